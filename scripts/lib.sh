@@ -1,0 +1,10 @@
+# Shared by the scripts: where the builds go and how they are configured.
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+jobs=$(nproc 2>/dev/null || echo 4)
+
+configure() {  # configure DIR BUILD_TYPE CXX CC [extra cmake args...]
+  local dir=$1 type=$2 cxx=$3 cc=$4
+  shift 4
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" \
+    -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="$cc" "$@" >/dev/null
+}
