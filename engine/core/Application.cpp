@@ -1,0 +1,156 @@
+#include "engine/core/Application.h"
+
+#include <array>
+#include <atomic>
+#include <utility>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Player.h"
+
+namespace engine {
+namespace {
+
+constexpr std::array<std::pair<RuntimePlatform, std::string_view>, 8> kPlatformNames{{
+    {RuntimePlatform::Android, "Android"},
+    {RuntimePlatform::IPhonePlayer, "IPhonePlayer"},
+    {RuntimePlatform::LinuxPlayer, "LinuxPlayer"},
+    {RuntimePlatform::WindowsPlayer, "WindowsPlayer"},
+    {RuntimePlatform::OSXPlayer, "OSXPlayer"},
+    {RuntimePlatform::LinuxEditor, "LinuxEditor"},
+    {RuntimePlatform::WindowsEditor, "WindowsEditor"},
+    {RuntimePlatform::OSXEditor, "OSXEditor"},
+}};
+
+constexpr std::array<std::pair<NetworkReachability, std::string_view>, 3> kReachabilityNames{{
+    {NetworkReachability::NotReachable, "NotReachable"},
+    {NetworkReachability::ReachableViaCarrierDataNetwork, "ReachableViaCarrierDataNetwork"},
+    {NetworkReachability::ReachableViaLocalAreaNetwork, "ReachableViaLocalAreaNetwork"},
+}};
+
+template <class Enum, size_t N>
+std::string_view NameOf(const std::array<std::pair<Enum, std::string_view>, N>& names, Enum value) {
+  for (const auto& [candidate, name] : names)
+    if (candidate == value) return name;
+  return "?";
+}
+
+template <class Enum, size_t N>
+std::optional<Enum> ValueOf(const std::array<std::pair<Enum, std::string_view>, N>& names, std::string_view name) {
+  for (const auto& [candidate, candidateName] : names)
+    if (candidateName == name) return candidate;
+  return std::nullopt;
+}
+
+// An enum setting spelt by name; an unknown name keeps `def` and says so.
+template <class Enum, size_t N>
+Enum ReadEnumSetting(const Settings& settings, std::string_view key,
+                     const std::array<std::pair<Enum, std::string_view>, N>& names, Enum def) {
+  std::string name = settings.GetString(key, NameOf(names, def));
+  if (auto value = ValueOf(names, name)) return *value;
+  Debug::LogError("Application: unknown " + std::string(key) + " '" + name + "' in the settings; using " +
+                  std::string(NameOf(names, def)));
+  return def;
+}
+
+void EnsureFolder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) Debug::LogError("Application: cannot create " + folder.string() + ": " + ec.message());
+}
+
+struct State {
+  std::filesystem::path dataPath;
+  std::filesystem::path streamingAssetsPath;
+  std::filesystem::path persistentDataPath;
+  std::filesystem::path temporaryCachePath;
+  RuntimePlatform platform = RuntimePlatform::Android;
+  std::string version = "1.0";
+  std::string identifier = "com.morvanta.vostrel";
+  int targetFrameRate = -1;
+  bool runInBackground = false;
+  bool playing = false;
+};
+
+State& Current() {
+  static State state;
+  return state;
+}
+
+std::atomic<NetworkReachability> g_reachability{NetworkReachability::ReachableViaLocalAreaNetwork};
+
+}  // namespace
+
+std::string_view RuntimePlatformName(RuntimePlatform platform) { return NameOf(kPlatformNames, platform); }
+
+std::optional<RuntimePlatform> ParseRuntimePlatform(std::string_view name) { return ValueOf(kPlatformNames, name); }
+
+std::string_view NetworkReachabilityName(NetworkReachability reachability) {
+  return NameOf(kReachabilityNames, reachability);
+}
+
+std::optional<NetworkReachability> ParseNetworkReachability(std::string_view name) {
+  return ValueOf(kReachabilityNames, name);
+}
+
+void Application::Configure(const Settings& settings, const std::filesystem::path& dataPath) {
+  State& state = Current();
+  bool playing = state.playing;
+  state = State{};
+  // Whether a Player exists is not a setting: the Player owns that flag across reconfiguration.
+  state.playing = playing;
+  state.dataPath = dataPath;
+  state.streamingAssetsPath = dataPath / "StreamingAssets";
+  state.persistentDataPath = dataPath / "Persistent";
+  state.temporaryCachePath = dataPath / "Cache";
+  EnsureFolder(state.persistentDataPath);
+  EnsureFolder(state.temporaryCachePath);
+
+  state.platform = ReadEnumSetting(settings, "platform", kPlatformNames, RuntimePlatform::Android);
+  state.version = settings.GetString("version", state.version);
+  state.identifier = settings.GetString("identifier", state.identifier);
+  state.targetFrameRate = settings.GetInt("targetFrameRate", state.targetFrameRate);
+  state.runInBackground = settings.GetBool("runInBackground", state.runInBackground);
+  g_reachability.store(ReadEnumSetting(settings, "internetReachability", kReachabilityNames,
+                                       NetworkReachability::ReachableViaLocalAreaNetwork));
+}
+
+const std::filesystem::path& Application::dataPath() { return Current().dataPath; }
+const std::filesystem::path& Application::streamingAssetsPath() { return Current().streamingAssetsPath; }
+const std::filesystem::path& Application::persistentDataPath() { return Current().persistentDataPath; }
+const std::filesystem::path& Application::temporaryCachePath() { return Current().temporaryCachePath; }
+
+RuntimePlatform Application::platform() { return Current().platform; }
+
+bool Application::isEditor() {
+  switch (Current().platform) {
+    case RuntimePlatform::LinuxEditor:
+    case RuntimePlatform::WindowsEditor:
+    case RuntimePlatform::OSXEditor: return true;
+    default: return false;
+  }
+}
+
+bool Application::isMobilePlatform() {
+  return Current().platform == RuntimePlatform::Android || Current().platform == RuntimePlatform::IPhonePlayer;
+}
+
+const std::string& Application::version() { return Current().version; }
+const std::string& Application::identifier() { return Current().identifier; }
+
+int Application::TargetFrameRate() { return Current().targetFrameRate; }
+void Application::SetTargetFrameRate(int frameRate) { Current().targetFrameRate = frameRate; }
+
+bool Application::runInBackground() { return Current().runInBackground; }
+void Application::SetRunInBackground(bool value) { Current().runInBackground = value; }
+
+NetworkReachability Application::internetReachability() { return g_reachability.load(); }
+void Application::SetInternetReachability(NetworkReachability reachability) { g_reachability.store(reachability); }
+
+bool Application::isPlaying() { return Current().playing; }
+void Application::SetPlaying(bool playing) { Current().playing = playing; }
+
+void Application::Quit() {
+  if (auto player = Player::Current()) player->RequestQuit();
+}
+
+}  // namespace engine

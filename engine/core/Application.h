@@ -1,0 +1,71 @@
+// Facts about the running application: where its data lives, which platform it poses as, its frame
+// pacing and whether it is playing. Main thread only, except internetReachability(), which any thread
+// may read (the network threads ask before they dial).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Settings.h"
+
+namespace engine {
+
+enum class RuntimePlatform {
+  Android,
+  IPhonePlayer,
+  LinuxPlayer,
+  WindowsPlayer,
+  OSXPlayer,
+  LinuxEditor,
+  WindowsEditor,
+  OSXEditor
+};
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+std::string_view RuntimePlatformName(RuntimePlatform platform);
+std::optional<RuntimePlatform> ParseRuntimePlatform(std::string_view name);
+std::string_view NetworkReachabilityName(NetworkReachability reachability);
+std::optional<NetworkReachability> ParseNetworkReachability(std::string_view name);
+
+class Application {
+ public:
+  // Resets every setting-driven fact from `settings`; the Player calls this before its first frame.
+  // Settings: "platform", "version", "identifier", "targetFrameRate", "runInBackground",
+  // "internetReachability" (enum names as strings).
+  static void Configure(const Settings& settings, const std::filesystem::path& dataPath);
+
+  static const std::filesystem::path& dataPath();
+  static const std::filesystem::path& streamingAssetsPath();
+  // Both writable folders exist once Configure has run.
+  static const std::filesystem::path& persistentDataPath();
+  static const std::filesystem::path& temporaryCachePath();
+
+  static RuntimePlatform platform();
+  static bool isEditor();
+  static bool isMobilePlatform();
+  static const std::string& version();
+  static const std::string& identifier();
+
+  // -1 leaves the pace to the platform (the client then runs unpaced).
+  static int TargetFrameRate();
+  static void SetTargetFrameRate(int frameRate);
+
+  static bool runInBackground();
+  static void SetRunInBackground(bool value);
+
+  static NetworkReachability internetReachability();
+  // Lets tests and the desktop run pretend the network came and went.
+  static void SetInternetReachability(NetworkReachability reachability);
+
+  // True while a Player exists; only the Player sets it.
+  static bool isPlaying();
+  static void SetPlaying(bool playing);
+
+  // Asks the current Player to end the loop after this frame; without a Player it does nothing.
+  static void Quit();
+};
+
+}  // namespace engine

@@ -1,0 +1,301 @@
+#include "engine/core/Player.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/core/Application.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/CallbackGuard.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/InvokeList.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Random.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/core/ThreadPool.h"
+
+namespace engine {
+namespace {
+
+Player* g_current = nullptr;
+
+// Fixed steps compare sums of float steps; this keeps an exact multiple from missing its last step.
+constexpr double kFixedStepTolerance = 1e-6;
+// Deferred destroys requested by OnDestroy run in the same step, a bounded number of times.
+constexpr int kDestroyRounds = 16;
+// Without a target frame rate the real clock still paces, as a phone's display would.
+constexpr int kDefaultFrameRate = 60;
+
+}  // namespace
+
+Player::Player(PlayerOptions options)
+    : m_dataPath(options.dataPath), m_settings(std::move(options.settings), options.dataPath) {
+  if (g_current) throw std::logic_error("engine::Player: another Player is running; only one may exist at a time");
+  g_current = this;
+  try {
+    m_routines = std::make_unique<RoutineScheduler>(m_time);
+    m_invokes = std::make_unique<InvokeList>(m_time);
+    m_scenes.reset(new SceneManager());
+    Application::Configure(m_settings, m_dataPath);
+    Screen::Configure(m_settings);
+    Random::Configure(m_settings);
+  } catch (...) {
+    // A Player that failed to start must not block the next one.
+    g_current = nullptr;
+    throw;
+  }
+  Application::SetPlaying(true);
+}
+
+Player::~Player() {
+  m_shuttingDown = true;
+  m_scenes->DestroyEverything();
+  ProcessDestroys();
+  m_routines.reset();
+  m_invokes.reset();
+  m_scenes.reset();
+  m_destroyQueue.clear();
+  ThreadPool::Shutdown();
+  MainThreadQueue::Clear();
+  Application::SetPlaying(false);
+  g_current = nullptr;
+}
+
+Player* Player::Current() { return g_current; }
+
+// ---- Clock ---------------------------------------------------------------------------------------
+
+void Player::RunFrame(float deltaSeconds) {
+  if (m_inFrame) {
+    Debug::LogError("Player::RunFrame was called from inside a frame; frames cannot nest, so it was ignored");
+    return;
+  }
+  if (!(deltaSeconds >= 0.0f)) {
+    Debug::LogError("Player::RunFrame(" + std::to_string(deltaSeconds) + "): a frame cannot step back in time");
+    return;
+  }
+  if (m_paused || m_hasQuit) {
+    m_time.realtimeSinceStartup += deltaSeconds;
+    return;
+  }
+  Frame(deltaSeconds);
+}
+
+void Player::RunFrames(int count, float deltaSeconds) {
+  for (int i = 0; i < count; ++i) RunFrame(deltaSeconds);
+}
+
+void Player::AdvanceRealTime(double seconds) {
+  if (seconds > 0.0) m_time.realtimeSinceStartup += seconds;
+}
+
+int Player::RunRealtime(int maxFrames, double maxSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(maxSeconds));
+  auto last = start;
+  int frames = 0;
+  while (!m_hasQuit && (maxFrames <= 0 || frames < maxFrames)) {
+    const auto now = Clock::now();
+    if (maxSeconds > 0.0 && now >= deadline) break;
+    const double real = std::chrono::duration<double>(now - last).count();
+    last = now;
+    if (m_paused)
+      m_time.realtimeSinceStartup += real;
+    else
+      Frame(real);
+    ++frames;
+    const int rate = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : kDefaultFrameRate;
+    auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    if (maxSeconds > 0.0) next = std::min(next, deadline);
+    std::this_thread::sleep_until(next);
+  }
+  return 0;
+}
+
+void Player::AdvanceTime(double realDelta) {
+  m_time.realtimeSinceStartup += realDelta;
+  const double step = m_time.captureFramerate > 0 ? 1.0 / m_time.captureFramerate : realDelta;
+  m_time.unscaledDeltaTime = static_cast<float>(step);
+  m_time.unscaledTime += m_time.unscaledDeltaTime;
+  // The clamp applies to the real step before scaling, so a slowed game is never clamped twice.
+  const double clamped = std::min(step, static_cast<double>(m_time.maximumDeltaTime));
+  m_time.deltaTime = static_cast<float>(clamped * m_time.timeScale);
+  m_time.time += m_time.deltaTime;
+  ++m_time.frameCount;
+}
+
+// ---- The frame -----------------------------------------------------------------------------------
+
+void Player::Frame(double realDelta) {
+  m_inFrame = true;
+  AdvanceTime(realDelta);
+  MainThreadQueue::Drain();
+  RunStarts();
+  RunFixedSteps();
+  RunPhase(&Behaviour::Update, "Update");
+  m_routines->ResumeUpdate();
+  m_invokes->Run();
+  RunPhase(&Behaviour::LateUpdate, "LateUpdate");
+  if (m_guiEnabled) RunPhase(&Behaviour::OnGUI, "OnGUI");
+  m_routines->ResumeEndOfFrame();
+  ProcessDestroys();
+  m_scenes->ProcessRequests();
+  m_inFrame = false;
+  CompactBehaviours();
+  if (m_quitRequested) Quit();
+}
+
+void Player::RunStarts() {
+  m_startBatch.swap(m_pendingStarts);
+  std::erase(m_startBatch, nullptr);
+  std::sort(m_startBatch.begin(), m_startBatch.end(),
+            [](const Behaviour* a, const Behaviour* b) { return a->m_listIndex < b->m_listIndex; });
+  ++m_iterating;
+  // Unregister nulls entries of this batch, so a Start that destroys a later behaviour is safe.
+  for (size_t i = 0; i < m_startBatch.size(); ++i) {
+    Behaviour* behaviour = m_startBatch[i];
+    if (!behaviour) continue;
+    behaviour->m_startQueued = false;
+    // One disabled meanwhile is queued again when it is next enabled.
+    if (behaviour->m_started || !behaviour->m_activeAndEnabled) continue;
+    behaviour->m_started = true;
+    detail::GuardedCall(behaviour->m_typeName, "Start", [behaviour] { behaviour->Start(); });
+  }
+  --m_iterating;
+  m_startBatch.clear();
+}
+
+void Player::RunFixedSteps() {
+  if (m_time.timeScale <= 0.0f) return;
+  while (m_time.fixedTime + m_time.fixedDeltaTime <= m_time.time + kFixedStepTolerance) {
+    m_time.fixedTime += m_time.fixedDeltaTime;
+    m_time.inFixedTimeStep = true;
+    RunPhase(&Behaviour::FixedUpdate, "FixedUpdate");
+    m_routines->ResumeFixedUpdate();
+    m_time.inFixedTimeStep = false;
+  }
+}
+
+void Player::RunPhase(void (Behaviour::*callback)(), std::string_view callbackName) {
+  ++m_iterating;
+  // Behaviours added during the phase are past `count`; they wait for the next frame's pass.
+  const size_t count = m_behaviours.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* behaviour = m_behaviours[i];
+    if (!behaviour || !behaviour->m_activeAndEnabled || !behaviour->m_started) continue;
+    // The callback may destroy its own behaviour: nothing of it is read afterwards.
+    try {
+      (behaviour->*callback)();
+    } catch (...) {
+      detail::LogCallbackException(behaviour->m_typeName, callbackName);
+    }
+  }
+  --m_iterating;
+}
+
+void Player::ProcessDestroys() {
+  for (int round = 0; round < kDestroyRounds && !m_destroyQueue.empty(); ++round) {
+    std::vector<Ref<Object>> batch = std::move(m_destroyQueue);
+    m_destroyQueue.clear();
+    for (const auto& ref : batch)
+      if (Object* object = ref.Get()) Object::DestroyImmediate(object);
+  }
+}
+
+void Player::CompactBehaviours() {
+  if (m_iterating > 0 || m_tombstones == 0) return;
+  size_t kept = 0;
+  for (Behaviour* behaviour : m_behaviours) {
+    if (!behaviour) continue;
+    behaviour->m_listIndex = kept;
+    m_behaviours[kept++] = behaviour;
+  }
+  m_behaviours.resize(kept);
+  m_tombstones = 0;
+}
+
+// ---- Behaviour list ------------------------------------------------------------------------------
+
+void Player::Register(Behaviour& behaviour) {
+  behaviour.m_listIndex = m_behaviours.size();
+  m_behaviours.push_back(&behaviour);
+}
+
+void Player::Unregister(Behaviour& behaviour) {
+  if (behaviour.m_listIndex != Behaviour::kNotListed) {
+    m_behaviours[behaviour.m_listIndex] = nullptr;
+    behaviour.m_listIndex = Behaviour::kNotListed;
+    ++m_tombstones;
+  }
+  if (behaviour.m_startQueued) {
+    std::replace(m_pendingStarts.begin(), m_pendingStarts.end(), &behaviour, static_cast<Behaviour*>(nullptr));
+    std::replace(m_startBatch.begin(), m_startBatch.end(), &behaviour, static_cast<Behaviour*>(nullptr));
+    behaviour.m_startQueued = false;
+  }
+  // Between frames nothing compacts the list; keep churn without frames from growing it for ever.
+  if (!m_inFrame && m_tombstones > 64 && m_tombstones * 2 > m_behaviours.size()) CompactBehaviours();
+}
+
+void Player::QueueStart(Behaviour& behaviour) {
+  if (behaviour.m_started || behaviour.m_startQueued) return;
+  behaviour.m_startQueued = true;
+  m_pendingStarts.push_back(&behaviour);
+}
+
+void Player::QueueDestroy(Object& object) { m_destroyQueue.emplace_back(&object); }
+
+// ---- Pause, focus and quit -----------------------------------------------------------------------
+
+template <class Callback>
+void Player::Broadcast(std::string_view callbackName, Callback&& callback) {
+  ++m_iterating;
+  const size_t count = m_behaviours.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* behaviour = m_behaviours[i];
+    if (!behaviour || !behaviour->m_awoken || behaviour->m_destroyCalled) continue;
+    try {
+      callback(*behaviour);
+    } catch (...) {
+      detail::LogCallbackException(behaviour->m_typeName, callbackName);
+    }
+  }
+  --m_iterating;
+  if (!m_inFrame) CompactBehaviours();
+}
+
+void Player::Pause() {
+  if (m_paused || m_hasQuit) return;
+  m_paused = true;
+  Broadcast("OnApplicationFocus", [](Behaviour& behaviour) { behaviour.OnApplicationFocus(false); });
+  Broadcast("OnApplicationPause", [](Behaviour& behaviour) { behaviour.OnApplicationPause(true); });
+}
+
+void Player::Resume() {
+  if (!m_paused) return;
+  m_paused = false;
+  Broadcast("OnApplicationPause", [](Behaviour& behaviour) { behaviour.OnApplicationPause(false); });
+  Broadcast("OnApplicationFocus", [](Behaviour& behaviour) { behaviour.OnApplicationFocus(true); });
+}
+
+void Player::RequestQuit() {
+  if (m_hasQuit) return;
+  if (m_inFrame) {
+    m_quitRequested = true;
+    return;
+  }
+  Quit();
+}
+
+void Player::Quit() {
+  m_quitRequested = false;
+  // Set first: a quit handler that asks to quit again is answered by this quit.
+  m_hasQuit = true;
+  Broadcast("OnApplicationQuit", [](Behaviour& behaviour) { behaviour.OnApplicationQuit(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#include "support/PlayerFixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace test {
+
+TempFolder::TempFolder(std::string_view prefix) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (!mkdtemp(buffer.data())) throw std::runtime_error("TempFolder: cannot create a folder from " + pattern);
+  m_path = buffer.data();
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(m_path, ignored);
+}
+
+std::filesystem::path TempFolder::Write(const std::filesystem::path& relative, std::string_view contents) const {
+  const auto full = m_path / relative;
+  std::filesystem::create_directories(full.parent_path());
+  std::ofstream out(full, std::ios::binary | std::ios::trunc);
+  out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+  if (!out) throw std::runtime_error("TempFolder: cannot write " + full.string());
+  return full;
+}
+
+void PlayerFixture::SetUp() {
+  m_folder = std::make_unique<TempFolder>();
+  m_log = std::make_unique<engine::LogCapture>();
+  RestartPlayer(PlayerSettings());
+}
+
+void PlayerFixture::TearDown() {
+  // The Player first: its objects' OnDestroy may still log, and may still read the data folder.
+  m_player.reset();
+  m_log.reset();
+  m_folder.reset();
+}
+
+void PlayerFixture::RestartPlayer(nlohmann::json settings) {
+  m_player.reset();
+  engine::PlayerOptions options;
+  options.dataPath = m_folder->path();
+  options.settings = std::move(settings);
+  m_player = std::make_unique<engine::Player>(std::move(options));
+}
+
+}  // namespace test
