@@ -1,5 +1,8 @@
 #include "engine/core/MainThreadQueue.h"
 
+#include <atomic>
+#include <thread>
+
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -88,5 +91,14 @@ size_t MainThreadQueue::PendingCount() {
   std::lock_guard lock(queue.mutex);
   return queue.actions.size();
 }
+
+namespace {
+// Static initialisation runs on the thread that starts the process.
+std::atomic<std::thread::id> g_mainThread{std::this_thread::get_id()};
+}  // namespace
+
+bool MainThreadQueue::IsMainThread() { return std::this_thread::get_id() == g_mainThread.load(std::memory_order_acquire); }
+
+void MainThreadQueue::SetMainThread() { g_mainThread.store(std::this_thread::get_id(), std::memory_order_release); }
 
 }  // namespace engine

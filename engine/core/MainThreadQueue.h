@@ -20,6 +20,12 @@ class MainThreadQueue {
   // Drops everything not yet run, including the rest of a drain in progress.
   static void Clear();
   static size_t PendingCount();
+
+  // The main thread is the one that made the running Player; before any Player, the thread that
+  // started the process. Any thread may ask.
+  static bool IsMainThread();
+  // The Player calls this from its constructor.
+  static void SetMainThread();
 };
 
 }  // namespace engine

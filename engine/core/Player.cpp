@@ -48,6 +48,7 @@ Player::Player(PlayerOptions options)
     g_current = nullptr;
     throw;
   }
+  MainThreadQueue::SetMainThread();
   Application::SetPlaying(true);
 }
 

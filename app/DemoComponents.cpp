@@ -1,0 +1,109 @@
+#include "app/DemoComponents.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Application.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace client {
+namespace {
+
+std::string Seconds(float seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f s", seconds);
+  return text;
+}
+
+std::string Stamp() {
+  char text[48];
+  std::snprintf(text, sizeof text, "[frame %d, t=%.3f] ", engine::Time::frameCount(), engine::Time::time());
+  return text;
+}
+
+// Waits `waitTime` seconds of game time after it starts, then loads `nextScene` in place of its own.
+class DemoSplash : public engine::Behaviour {
+  ENGINE_COMPONENT(DemoSplash)
+
+ public:
+  float waitTime = 0.0f;
+  std::string nextScene = "Scenes/Start";
+
+ protected:
+  void Start() override {
+    m_startTime = engine::Time::time();
+    engine::Debug::Log(Stamp() + "splash: showing for " + Seconds(waitTime));
+  }
+  void Update() override {
+    if (m_loading || engine::Time::time() - m_startTime <= waitTime) return;
+    m_loading = true;
+    engine::Debug::Log(Stamp() + "splash: loading " + nextScene);
+    engine::SceneManager::LoadScene(nextScene);
+  }
+  void OnDestroy() override { engine::Debug::Log(Stamp() + "splash: gone with its scene"); }
+
+ private:
+  float m_startTime = 0.0f;
+  bool m_loading = false;
+};
+
+// Logs its life for a few frames, runs a routine that waits, and quits the client after `quitAfter`
+// seconds of game time.
+class DemoLogger : public engine::Behaviour {
+  ENGINE_COMPONENT(DemoLogger)
+
+ public:
+  std::string label = "logger";
+  int logFrames = 3;
+  float quitAfter = 1.0f;
+  engine::Ref<engine::GameObject> partner;
+
+ protected:
+  void Awake() override { Say("Awake"); }
+  void OnEnable() override { Say("OnEnable"); }
+  void Start() override {
+    Say(std::string("Start; partner is ") + (partner ? partner->name() : "none"));
+    StartCoroutine(Countdown(quitAfter));
+  }
+  void Update() override {
+    if (m_updates++ < logFrames) Say("Update");
+  }
+  void OnDisable() override { Say("OnDisable"); }
+  void OnDestroy() override { Say("OnDestroy"); }
+  void OnApplicationQuit() override { Say("OnApplicationQuit"); }
+
+ private:
+  void Say(const std::string& what) const { engine::Debug::Log(Stamp() + label + ": " + what); }
+
+  static engine::Routine Countdown(float seconds) {
+    engine::Debug::Log(Stamp() + "routine: waiting " + Seconds(seconds) + " of game time");
+    co_await engine::WaitForSeconds{seconds * 0.5f};
+    engine::Debug::Log(Stamp() + "routine: half way");
+    co_await engine::WaitForSeconds{seconds * 0.5f};
+    co_await engine::WaitForEndOfFrame{};
+    engine::Debug::Log(Stamp() + "routine: done, quitting");
+    engine::Application::Quit();
+  }
+
+  int m_updates = 0;
+};
+
+}  // namespace
+
+void RegisterDemoComponents() {
+  engine::ComponentRegistry::Register<DemoSplash>()
+      .Field("waitTime", &DemoSplash::waitTime)
+      .Field("nextScene", &DemoSplash::nextScene);
+  engine::ComponentRegistry::Register<DemoLogger>()
+      .Field("label", &DemoLogger::label)
+      .Field("logFrames", &DemoLogger::logFrames)
+      .Field("quitAfter", &DemoLogger::quitAfter)
+      .Field("partner", &DemoLogger::partner);
+}
+
+}  // namespace client

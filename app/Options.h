@@ -1,0 +1,28 @@
+// The client's command line.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace client {
+
+struct Options {
+  std::filesystem::path dataPath;
+  int frames = 0;        // 0: no limit
+  double seconds = 0.0;  // 0: no limit
+  int fps = 0;           // 0: the data folder's own target frame rate
+  bool help = false;
+};
+
+// Parses `args` (without the program name). An error message on bad input.
+struct ParseResult {
+  Options options;
+  std::string error;
+};
+ParseResult ParseOptions(const std::vector<std::string>& args);
+
+extern const char* const kUsage;
+
+}  // namespace client
