@@ -1,0 +1,47 @@
+// The run settings: filled once at start-up from the values authored on the start scene, read by the
+// subsystems, read and changed by the scripts. Main thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class ApplicationSettings {
+ public:
+  ApplicationSettings() = default;
+
+  // Always stored as off, whatever it is given: this client loads everything from asset bundles, even
+  // from a start scene authored in debug mode.
+  static bool GetDebugMode();
+  static void SetDebugMode(bool value);
+
+  static bool GetCheckUpdate();
+  static void SetCheckUpdate(bool value);
+  static int GetChannelType();
+  static void SetChannelType(int value);
+  static int GetAssetChannelType();
+  static void SetAssetChannelType(int value);
+  static int GetVersion();
+  static void SetVersion(int value);
+  static bool GetConnectOuterNet();
+  static void SetConnectOuterNet(bool value);
+
+  // Told the stored debug mode after every SetDebugMode; the loader-type switch of LoadManager hangs here.
+  static inline std::function<void(bool debugMode)> LoaderTypeSwitch;
+
+  static inline bool debugMode = false;
+  static inline bool showLuaLog = false;
+  static inline bool showLuaWarning = false;
+  static inline bool showLuaError = false;
+  static inline std::string webPath;
+  static inline int gameFps = 45;
+  static inline int uiFps = 60;
+  // A loopback placeholder: the real login list's address is authored on the start scene.
+  static inline std::string lgListDomain = "http://127.0.0.1:8080/serverlist";
+
+ private:
+  static inline bool s_checkUpdate = false;
+  static inline int s_channelType = 0;
+  static inline int s_assetChannelType = 0;
+  static inline int s_version = 0;
+  static inline bool s_connectOuterNet = false;
+};
