@@ -6,13 +6,18 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "framework/core/DebugHelper.h"
 
 namespace client {
 namespace {
+
+// The demo logs through the system's own log, under its start-up category.
+void Print(const std::string& text) {
+  GameCommon::DebugTools::DebugHelper::Log(GameCommon::DebugTools::DebugTypeEnum::Start, text);
+}
 
 std::string Seconds(float seconds) {
   char text[32];
@@ -37,15 +42,15 @@ class DemoSplash : public engine::Behaviour {
  protected:
   void Start() override {
     m_startTime = engine::Time::time();
-    engine::Debug::Log(Stamp() + "splash: showing for " + Seconds(waitTime));
+    Print(Stamp() + "splash: showing for " + Seconds(waitTime));
   }
   void Update() override {
     if (m_loading || engine::Time::time() - m_startTime <= waitTime) return;
     m_loading = true;
-    engine::Debug::Log(Stamp() + "splash: loading " + nextScene);
+    Print(Stamp() + "splash: loading " + nextScene);
     engine::SceneManager::LoadScene(nextScene);
   }
-  void OnDestroy() override { engine::Debug::Log(Stamp() + "splash: gone with its scene"); }
+  void OnDestroy() override { Print(Stamp() + "splash: gone with its scene"); }
 
  private:
   float m_startTime = 0.0f;
@@ -53,7 +58,7 @@ class DemoSplash : public engine::Behaviour {
 };
 
 // Logs its life for a few frames, runs a routine that waits, and quits the client after `quitAfter`
-// seconds of game time.
+// seconds of game time (never when it is 0).
 class DemoLogger : public engine::Behaviour {
   ENGINE_COMPONENT(DemoLogger)
 
@@ -68,7 +73,7 @@ class DemoLogger : public engine::Behaviour {
   void OnEnable() override { Say("OnEnable"); }
   void Start() override {
     Say(std::string("Start; partner is ") + (partner ? partner->name() : "none"));
-    StartCoroutine(Countdown(quitAfter));
+    if (quitAfter > 0) StartCoroutine(Countdown(quitAfter));
   }
   void Update() override {
     if (m_updates++ < logFrames) Say("Update");
@@ -78,15 +83,15 @@ class DemoLogger : public engine::Behaviour {
   void OnApplicationQuit() override { Say("OnApplicationQuit"); }
 
  private:
-  void Say(const std::string& what) const { engine::Debug::Log(Stamp() + label + ": " + what); }
+  void Say(const std::string& what) const { Print(Stamp() + label + ": " + what); }
 
   static engine::Routine Countdown(float seconds) {
-    engine::Debug::Log(Stamp() + "routine: waiting " + Seconds(seconds) + " of game time");
+    Print(Stamp() + "routine: waiting " + Seconds(seconds) + " of game time");
     co_await engine::WaitForSeconds{seconds * 0.5f};
-    engine::Debug::Log(Stamp() + "routine: half way");
+    Print(Stamp() + "routine: half way");
     co_await engine::WaitForSeconds{seconds * 0.5f};
     co_await engine::WaitForEndOfFrame{};
-    engine::Debug::Log(Stamp() + "routine: done, quitting");
+    Print(Stamp() + "routine: done, quitting");
     engine::Application::Quit();
   }
 

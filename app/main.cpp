@@ -11,6 +11,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Player.h"
 #include "engine/core/SceneManager.h"
+#include "framework/core/Delay.h"
 
 int main(int argc, char** argv) {
   const auto parsed = client::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   try {
     engine::Player player(engine::PlayerOptions{options.dataPath, nlohmann::json::object()});
     engine::InstallBuiltinContent(player);
+    RegisterDelayComponents();
     client::RegisterDemoComponents();
 
     const std::string firstScene = player.settings().GetString("firstScene", "Scenes/Splash");
