@@ -11,6 +11,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Player.h"
 #include "engine/core/SceneManager.h"
+#include "engine/java/DesktopJava.h"
 #include "framework/core/Delay.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
 
   try {
     engine::Player player(engine::PlayerOptions{options.dataPath, nlohmann::json::object()});
+    engine::InstallDesktopJava();
     engine::InstallBuiltinContent(player);
     RegisterDelayComponents();
     client::RegisterDemoComponents();
