@@ -4,6 +4,8 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
@@ -22,6 +24,11 @@ namespace engine {
 namespace {
 
 Player* g_current = nullptr;
+
+std::vector<std::pair<const void*, void (*)()>>& ShutdownHooks() {
+  static std::vector<std::pair<const void*, void (*)()>> hooks;
+  return hooks;
+}
 
 // Fixed steps compare sums of float steps; this keeps an exact multiple from missing its last step.
 constexpr double kFixedStepTolerance = 1e-6;
@@ -60,6 +67,7 @@ Player::~Player() {
   m_invokes.reset();
   m_scenes.reset();
   m_destroyQueue.clear();
+  for (const auto& [key, hook] : ShutdownHooks()) hook();
   ThreadPool::Shutdown();
   MainThreadQueue::Clear();
   Application::SetPlaying(false);
@@ -67,6 +75,13 @@ Player::~Player() {
 }
 
 Player* Player::Current() { return g_current; }
+
+void Player::AddShutdownHook(const void* key, void (*hook)()) {
+  auto& hooks = ShutdownHooks();
+  for (const auto& entry : hooks)
+    if (entry.first == key) return;
+  hooks.emplace_back(key, hook);
+}
 
 // ---- Clock ---------------------------------------------------------------------------------------
 

@@ -51,6 +51,12 @@ class Player {
 
   static Player* Current();
 
+  // Engine services outside the core (the web thread, say) that must stop with a Player: every hook
+  // runs in the Player's destructor after its objects are gone and before the main-thread queue is
+  // cleared, in the order the hooks were added. Hooks live for the process; adding the same key again
+  // does nothing.
+  static void AddShutdownHook(const void* key, void (*hook)());
+
   // The virtual clock (tests): one frame whose real step is `deltaSeconds`. Skipped while paused or
   // after quitting (real time still moves), refused (error) from inside a frame.
   void RunFrame(float deltaSeconds);
