@@ -18,6 +18,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Player.h"
+#include "engine/web/NoProxy.h"
 
 namespace engine::detail {
 namespace {
@@ -50,20 +51,6 @@ std::string UrlForCurl(std::string_view url) {
     }
   }
   return out;
-}
-
-// Loopback never goes through a proxy (the local servers of tests and tools); other hosts follow the
-// environment's no_proxy, which curl would otherwise read itself.
-const std::string& NoProxyList() {
-  static const std::string list = [] {
-    const char* env = std::getenv("no_proxy");
-    if (!env || !*env) env = std::getenv("NO_PROXY");
-    std::string value = env ? env : "";
-    if (value == "*") return value;
-    if (!value.empty()) value += ',';
-    return value + "localhost,127.0.0.1,::1";
-  }();
-  return list;
 }
 
 }  // namespace
@@ -484,3 +471,21 @@ void WebTransfer::DeliverCompletion(const std::shared_ptr<TransferOperation>& co
 void ShutdownWebThread() { WebThread::Instance().Shutdown(); }
 
 }  // namespace engine::detail
+
+namespace engine {
+
+// Loopback never goes through a proxy (the local servers of tests and tools); other hosts follow the
+// environment's no_proxy, which curl would otherwise read itself.
+const std::string& NoProxyList() {
+  static const std::string list = [] {
+    const char* env = std::getenv("no_proxy");
+    if (!env || !*env) env = std::getenv("NO_PROXY");
+    std::string value = env ? env : "";
+    if (value == "*") return value;
+    if (!value.empty()) value += ',';
+    return value + "localhost,127.0.0.1,::1";
+  }();
+  return list;
+}
+
+}  // namespace engine

@@ -8,16 +8,12 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/web/NoProxy.h"
+
 namespace HttpServer {
 namespace {
 
 constexpr long kMaxRedirects = 32;
-
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 std::string_view Trim(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n");
@@ -36,16 +32,6 @@ void InitCurlOnce() {
     return true;
   }();
   (void)initialised;
-}
-
-// Loopback servers are ours (tests, the dev server): never route them through a proxy.
-std::string NoProxyList() {
-  const char* env = std::getenv("no_proxy");
-  if (!env || !*env) env = std::getenv("NO_PROXY");
-  std::string value = env ? env : "";
-  if (value == "*") return value;
-  if (!value.empty()) value += ',';
-  return value + "localhost,127.0.0.1,::1";
 }
 
 struct Answer {
@@ -103,7 +89,7 @@ HttpResponse::HttpResponse(long statusCode, engine::WebHeaders headers, std::vec
 
 std::string HttpResponse::GetResponseHeader(std::string_view name) const {
   for (const auto& [key, value] : m_headers) {
-    if (SameName(key, name)) return value;
+    if (engine::SameHeaderName(key, name)) return value;
   }
   return {};
 }
@@ -130,14 +116,14 @@ std::unique_ptr<HttpResponse> HttpServerConnection::CreateGetHttpResponse(const 
                                        " hold a line break or NUL, which would forge header lines");
   }
   const std::string scheme = url.substr(0, schemeEnd);
-  if (!SameName(scheme, "http") && !SameName(scheme, "https")) return nullptr;
+  if (!engine::SameHeaderName(scheme, "http") && !engine::SameHeaderName(scheme, "https")) return nullptr;
 
   InitCurlOnce();
   EasyHandle easy;
   if (!easy.get()) throw HttpRequestError("CreateGetHttpResponse: cannot start a request for " + url, false);
   char errorBuffer[CURL_ERROR_SIZE] = {};
   Answer answer;
-  const std::string noProxy = NoProxyList();
+  const std::string& noProxy = engine::NoProxyList();
   const std::string agent = userAgent.empty() ? std::string(DefaultUserAgent) : userAgent;
 
   CURL* handle = easy.get();
