@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/content/BundleFormat.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/Template.h"
@@ -28,21 +29,8 @@ BuiltinSceneSource::BuiltinSceneSource(std::filesystem::path dataPath, std::shar
     : m_dataPath(std::move(dataPath)), m_resolver(std::move(resolver)) {}
 
 std::string BuiltinSceneSource::CheckSceneName(std::string_view name) {
-  if (name.find('\\') != std::string_view::npos) return "backslashes are not allowed";
-  if (name.find('\0') != std::string_view::npos) return "NUL characters are not allowed";
-  if (name.starts_with('/')) return "absolute paths are not allowed";
+  if (std::string why = bundle::CheckRelativePath(name); !why.empty()) return why;
   if (!name.starts_with(kScenesFolder)) return "built-in scene names start with \"Scenes/\"";
-  std::string_view rest = name;
-  while (true) {
-    const size_t slash = rest.find('/');
-    const std::string_view part = rest.substr(0, slash);
-    if (part.empty()) return "empty path parts are not allowed";
-    if (part == "." || part == "..") return "\".\" and \"..\" are not allowed";
-    // A drive or stream name ("C:") would leave the folder on another system.
-    if (part.find(':') != std::string_view::npos) return "colons are not allowed";
-    if (slash == std::string_view::npos) break;
-    rest.remove_prefix(slash + 1);
-  }
   return {};
 }
 

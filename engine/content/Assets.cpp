@@ -1,0 +1,83 @@
+#include "engine/content/Assets.h"
+
+#include <algorithm>
+
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+namespace {
+
+template <class Map, class Value>
+Value Find(const Map& map, std::string_view key, Value fallback) {
+  const auto found = map.find(key);
+  return found == map.end() ? fallback : found->second;
+}
+
+}  // namespace
+
+TextAsset::TextAsset(std::string name, std::vector<std::uint8_t> bytes)
+    : Object(std::move(name)), m_bytes(std::move(bytes)) {}
+
+std::string_view TextAsset::text() const {
+  return std::string_view(reinterpret_cast<const char*>(m_bytes.data()), m_bytes.size());
+}
+
+Shader::Shader(std::string name, std::vector<std::string> properties, int renderQueue)
+    : Object(std::move(name)), m_properties(std::move(properties)), m_renderQueue(renderQueue) {}
+
+bool Shader::HasProperty(std::string_view property) const {
+  return std::find(m_properties.begin(), m_properties.end(), property) != m_properties.end();
+}
+
+Material::Material(std::string name, std::string shaderName)
+    : Object(std::move(name)), m_shaderName(std::move(shaderName)) {}
+
+float Material::GetFloat(std::string_view property) const { return Find(m_floats, property, 0.0f); }
+
+void Material::SetFloat(std::string_view property, float value) {
+  m_floats.insert_or_assign(std::string(property), value);
+}
+
+Color Material::GetColor(std::string_view property) const { return Find(m_colors, property, Color(0, 0, 0, 0)); }
+
+void Material::SetColor(std::string_view property, Color value) {
+  m_colors.insert_or_assign(std::string(property), value);
+}
+
+Vector4 Material::GetVector(std::string_view property) const { return Find(m_vectors, property, Vector4()); }
+
+void Material::SetVector(std::string_view property, Vector4 value) {
+  m_vectors.insert_or_assign(std::string(property), value);
+}
+
+std::shared_ptr<Texture2D> Material::GetTexture(std::string_view property) const {
+  return Find(m_textures, property, std::shared_ptr<Texture2D>());
+}
+
+void Material::SetTexture(std::string_view property, std::shared_ptr<Texture2D> texture) {
+  m_textures.insert_or_assign(std::string(property), std::move(texture));
+}
+
+bool Material::HasProperty(std::string_view property) const {
+  return m_floats.contains(property) || m_colors.contains(property) || m_vectors.contains(property) ||
+         m_textures.contains(property);
+}
+
+void Material::EnableKeyword(std::string_view keyword) { m_keywords.emplace(keyword); }
+
+void Material::DisableKeyword(std::string_view keyword) {
+  if (const auto found = m_keywords.find(keyword); found != m_keywords.end()) m_keywords.erase(found);
+}
+
+bool Material::IsKeywordEnabled(std::string_view keyword) const { return m_keywords.contains(keyword); }
+
+std::vector<std::string> Material::shaderKeywords() const { return {m_keywords.begin(), m_keywords.end()}; }
+
+AudioClip::AudioClip(std::string name, int channels, int frequency, std::int64_t samples)
+    : Object(std::move(name)), m_channels(channels), m_frequency(frequency), m_samples(samples) {}
+
+float AudioClip::length() const {
+  return m_frequency > 0 ? static_cast<float>(static_cast<double>(m_samples) / m_frequency) : 0.0f;
+}
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+// The small assets that content carries as data: text, shaders, materials and audio clips. Textures
+// are engine/render's Texture2D, templates and scenes are in Template.h. Assets are shared
+// (std::shared_ptr) and named after their file without its last extension. Made on any thread by the
+// decoder; once handed out, main thread only.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+class Texture2D;
+
+// A text file's bytes exactly as packed: Lua modules, XML, JSON, protocol descriptions. No decoding
+// of any kind is applied; text() is the same bytes seen as a string.
+class TextAsset final : public Object {
+ public:
+  static constexpr std::string_view AssetTypeName = "TextAsset";
+
+  TextAsset(std::string name, std::vector<std::uint8_t> bytes);
+
+  const std::vector<std::uint8_t>& bytes() const { return m_bytes; }
+  std::string_view text() const;
+
+ private:
+  std::vector<std::uint8_t> m_bytes;
+};
+
+// A shader as the headless engine knows one: its name (what materials and look-ups name it by), the
+// properties it declares and its default render queue. Authored as JSON (".shader"):
+//   { "name": "AlphaTexture", "properties": ["_MainTex", "_Alpha"], "renderQueue": 3000 }
+class Shader final : public Object {
+ public:
+  static constexpr std::string_view AssetTypeName = "Shader";
+  static constexpr int kDefaultRenderQueue = 2000;
+
+  Shader(std::string name, std::vector<std::string> properties, int renderQueue);
+
+  const std::vector<std::string>& properties() const { return m_properties; }
+  bool HasProperty(std::string_view property) const;
+  int renderQueue() const { return m_renderQueue; }
+
+ private:
+  std::vector<std::string> m_properties;
+  int m_renderQueue;
+};
+
+// A material: the name of its shader and its property values, kept as data. Authored as JSON (".mat"):
+//   { "shader": "AlphaTexture", "renderQueue": -1, "keywords": ["SHADOW_ON"],
+//     "floats": { "_Alpha": 1 }, "colors": { "_Color": [1, 1, 1, 1] }, "vectors": { "_Tile": [1, 1, 0, 0] },
+//     "textures": { "_MainTex": { "asset": "ui/atlas/main.png" } } }
+// A texture names its asset by path, so a material depends on the bundle that holds it.
+class Material final : public Object {
+ public:
+  static constexpr std::string_view AssetTypeName = "Material";
+
+  Material(std::string name, std::string shaderName);
+
+  const std::string& shaderName() const { return m_shaderName; }
+  void SetShaderName(std::string shaderName) { m_shaderName = std::move(shaderName); }
+  // -1: the shader's own queue.
+  int renderQueue() const { return m_renderQueue; }
+  void SetRenderQueue(int renderQueue) { m_renderQueue = renderQueue; }
+
+  // Unset properties read as 0, transparent black, the zero vector and no texture.
+  float GetFloat(std::string_view property) const;
+  void SetFloat(std::string_view property, float value);
+  Color GetColor(std::string_view property) const;
+  void SetColor(std::string_view property, Color value);
+  Vector4 GetVector(std::string_view property) const;
+  void SetVector(std::string_view property, Vector4 value);
+  std::shared_ptr<Texture2D> GetTexture(std::string_view property) const;
+  void SetTexture(std::string_view property, std::shared_ptr<Texture2D> texture);
+  // True when any kind of value is set under the name.
+  bool HasProperty(std::string_view property) const;
+
+  void EnableKeyword(std::string_view keyword);
+  void DisableKeyword(std::string_view keyword);
+  bool IsKeywordEnabled(std::string_view keyword) const;
+  // Sorted.
+  std::vector<std::string> shaderKeywords() const;
+
+ private:
+  std::string m_shaderName;
+  int m_renderQueue = -1;
+  std::map<std::string, float, std::less<>> m_floats;
+  std::map<std::string, Color, std::less<>> m_colors;
+  std::map<std::string, Vector4, std::less<>> m_vectors;
+  std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> m_textures;
+  std::set<std::string, std::less<>> m_keywords;
+};
+
+// An audio clip's facts, read from its file's header (PCM WAV or Ogg Vorbis); nothing is played.
+class AudioClip final : public Object {
+ public:
+  static constexpr std::string_view AssetTypeName = "AudioClip";
+
+  AudioClip(std::string name, int channels, int frequency, std::int64_t samples);
+
+  int channels() const { return m_channels; }
+  int frequency() const { return m_frequency; }
+  // Sample frames per channel.
+  std::int64_t samples() const { return m_samples; }
+  // Seconds.
+  float length() const;
+
+ private:
+  int m_channels;
+  int m_frequency;
+  std::int64_t m_samples;
+};
+
+}  // namespace engine

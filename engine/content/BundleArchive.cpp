@@ -1,0 +1,148 @@
+// Runs on the thread pool (Open, for asynchronous bundle opens) and on the main thread (Open and Read).
+#include "engine/content/BundleArchive.h"
+
+#include <zip.h>
+#include <zlib.h>
+
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "engine/content/ContentError.h"
+
+namespace engine::detail {
+namespace {
+
+constexpr std::array<char, 4> kLocalHeader{'P', 'K', '\3', '\4'};
+
+std::uint32_t Crc32Of(std::ifstream& in) {
+  std::array<char, 64 * 1024> buffer;
+  uLong crc = crc32(0L, Z_NULL, 0);
+  while (in) {
+    in.read(buffer.data(), buffer.size());
+    const std::streamsize got = in.gcount();
+    if (got > 0) crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(got));
+  }
+  return static_cast<std::uint32_t>(crc);
+}
+
+std::string Describe(zip_error_t& error) {
+  switch (zip_error_code_zip(&error)) {
+    case ZIP_ER_NOZIP: return "no complete zip archive behind the offset: the file is truncated or damaged";
+    case ZIP_ER_INCONS: return "the zip archive is inconsistent: the file is truncated or damaged";
+    default: return std::string("libzip cannot open it: ") + zip_error_strerror(&error);
+  }
+}
+
+}  // namespace
+
+BundleArchive::BundleArchive(std::filesystem::path path, zip* archive) : m_path(std::move(path)), m_archive(archive) {}
+
+BundleArchive::~BundleArchive() { zip_discard(m_archive); }
+
+std::unique_ptr<BundleArchive> BundleArchive::Open(const std::filesystem::path& path, std::uint32_t crc,
+                                                   std::uint64_t offset) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) throw BundleOpenError("there is no such file");
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) throw BundleOpenError("cannot read its size: " + ec.message());
+  if (size < offset + kLocalHeader.size())
+    throw BundleOpenError("the file has " + std::to_string(size) + " bytes, too few for a bundle behind the offset " +
+                          std::to_string(offset) + " (a wrong offset, or a truncated file)");
+
+  // Checked here rather than left to libzip, so that a wrong offset says so instead of "damaged".
+  std::ifstream in(path, std::ios::binary);
+  std::array<char, 4> start{};
+  in.seekg(static_cast<std::streamoff>(offset));
+  in.read(start.data(), start.size());
+  if (!in) throw BundleOpenError("cannot read the file");
+  if (start != kLocalHeader)
+    throw BundleOpenError("no zip archive starts at the byte offset " + std::to_string(offset) +
+                          " (a wrong offset, or not a bundle)");
+  if (crc != 0) {
+    in.seekg(static_cast<std::streamoff>(offset));
+    const std::uint32_t actual = Crc32Of(in);
+    if (actual != crc)
+      throw BundleOpenError("its CRC-32 is " + std::to_string(actual) + ", not the expected " + std::to_string(crc) +
+                            " (an outdated or damaged file)");
+  }
+  in.close();
+
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_file_create(path.c_str(), offset, -1, &error);
+  if (!source) {
+    const std::string why = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    throw BundleOpenError("libzip cannot read it: " + why);
+  }
+  zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+  if (!archive) {
+    zip_source_free(source);
+    const std::string why = Describe(error);
+    zip_error_fini(&error);
+    throw BundleOpenError(why);
+  }
+  zip_error_fini(&error);
+  std::unique_ptr<BundleArchive> opened(new BundleArchive(path, archive));
+
+  std::vector<std::uint8_t> indexBytes;
+  try {
+    indexBytes = opened->ReadLocked(bundle::kIndexEntry);
+  } catch (const std::exception& e) {
+    throw BundleOpenError(std::string("not a bundle: ") + e.what());
+  }
+  try {
+    const auto document = nlohmann::json::parse(indexBytes.begin(), indexBytes.end());
+    opened->m_index = bundle::BundleIndex::FromJson(document, std::string(bundle::kIndexEntry));
+  } catch (const nlohmann::json::exception& e) {
+    throw BundleOpenError(std::string("its index is not JSON: ") + e.what());
+  } catch (const ContentError& e) {
+    throw BundleOpenError(std::string("its index is damaged: ") + e.what());
+  }
+  const auto has = [&](const std::string& entry) { return zip_name_locate(archive, entry.c_str(), 0) >= 0; };
+  for (const bundle::IndexAsset& asset : opened->m_index.assets)
+    if (!has(asset.path)) throw BundleOpenError("its index lists \"" + asset.path + "\", which the archive lacks");
+  for (const std::string& scene : opened->m_index.scenePaths)
+    if (!has(bundle::LowerAscii(scene)))
+      throw BundleOpenError("its index lists the scene \"" + scene + "\", which the archive lacks");
+  return opened;
+}
+
+std::vector<std::uint8_t> BundleArchive::Read(std::string_view entry) {
+  std::lock_guard lock(m_mutex);
+  return ReadLocked(entry);
+}
+
+std::vector<std::uint8_t> BundleArchive::ReadLocked(std::string_view entry) {
+  const std::string name(entry);
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat(m_archive, name.c_str(), 0, &stat) != 0) throw std::runtime_error("no entry \"" + name + "\"");
+  zip_file_t* file = zip_fopen_index(m_archive, stat.index, 0);
+  if (!file) throw std::runtime_error("cannot read \"" + name + "\": " + zip_strerror(m_archive));
+  std::vector<std::uint8_t> bytes(static_cast<size_t>(stat.size));
+  zip_uint64_t done = 0;
+  while (done < stat.size) {
+    const zip_int64_t got = zip_fread(file, bytes.data() + done, stat.size - done);
+    if (got <= 0) {
+      const std::string why = got < 0 ? zip_file_strerror(file) : "the entry ends early";
+      zip_fclose(file);
+      throw std::runtime_error("cannot read \"" + name + "\": " + why);
+    }
+    done += static_cast<zip_uint64_t>(got);
+  }
+  // Closing checks the entry's CRC, which catches a file damaged after it was opened.
+  if (const int closed = zip_fclose(file); closed != 0) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, closed);
+    const std::string why = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    throw std::runtime_error("cannot read \"" + name + "\": " + why);
+  }
+  return bytes;
+}
+
+}  // namespace engine::detail
