@@ -41,14 +41,11 @@ inline constexpr std::string_view kTexture2D = "Texture2D";
 inline constexpr std::string_view kAudioClip = "AudioClip";
 inline constexpr std::string_view kManifest = "AssetBundleManifest";
 
-// The type name a typed load filters by: the class's AssetTypeName; "" (any type) for a class without
-// one, except the texture class of engine/render, whose files are known by their extension.
+// The type name a typed load filters by: the class's AssetTypeName; "" (any type) for a class without one.
 template <class T>
 constexpr std::string_view TypeNameOf() {
   if constexpr (requires { T::AssetTypeName; })
     return T::AssetTypeName;
-  else if constexpr (std::is_same_v<T, Texture2D>)
-    return kTexture2D;
   else
     return {};
 }

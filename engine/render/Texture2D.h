@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -18,6 +19,8 @@ enum class TextureFormat { RGBA32 };
 
 class Texture2D : public Object {
  public:
+  static constexpr std::string_view AssetTypeName = "Texture2D";
+
   // Transparent black. Throws std::invalid_argument unless both sides are positive.
   Texture2D(int width, int height);
 
