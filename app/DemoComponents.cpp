@@ -1,6 +1,7 @@
 #include "app/DemoComponents.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "engine/content/ComponentRegistry.h"
@@ -9,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/Texture2D.h"
 #include "framework/core/DebugHelper.h"
 
 namespace client {
@@ -67,12 +69,15 @@ class DemoLogger : public engine::Behaviour {
   int logFrames = 3;
   float quitAfter = 1.0f;
   engine::Ref<engine::GameObject> partner;
+  std::shared_ptr<engine::Texture2D> icon;
 
  protected:
   void Awake() override { Say("Awake"); }
   void OnEnable() override { Say("OnEnable"); }
   void Start() override {
     Say(std::string("Start; partner is ") + (partner ? partner->name() : "none"));
+    if (icon)
+      Say("icon " + std::to_string(icon->width()) + "x" + std::to_string(icon->height()) + " from " + icon->name());
     if (quitAfter > 0) StartCoroutine(Countdown(quitAfter));
   }
   void Update() override {
@@ -108,7 +113,8 @@ void RegisterDemoComponents() {
       .Field("label", &DemoLogger::label)
       .Field("logFrames", &DemoLogger::logFrames)
       .Field("quitAfter", &DemoLogger::quitAfter)
-      .Field("partner", &DemoLogger::partner);
+      .Field("partner", &DemoLogger::partner)
+      .Field("icon", &DemoLogger::icon);
 }
 
 }  // namespace client
