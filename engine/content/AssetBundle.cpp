@@ -3,6 +3,8 @@
 // so they sit under their own lock (a leaf).
 #include "engine/content/AssetBundle.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <deque>
 #include <mutex>
@@ -81,10 +83,13 @@ HoldState& TheHold() {
   return hold;
 }
 
+// A file is known by its device and inode (one stat; every path to it, links included, gives the same
+// key); a path that names no file yet by its absolute, normalised text.
 std::string ClaimKey(const std::filesystem::path& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0) return "inode:" + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
   std::error_code ec;
-  std::filesystem::path key = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
-  return ec ? std::filesystem::absolute(path).lexically_normal().string() : key.string();
+  return std::filesystem::absolute(path, ec).lexically_normal().string();
 }
 
 bool Claim(const std::string& key) {

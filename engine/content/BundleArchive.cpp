@@ -4,9 +4,12 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <sys/stat.h>
+
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -17,14 +20,12 @@ namespace {
 
 constexpr std::array<char, 4> kLocalHeader{'P', 'K', '\3', '\4'};
 
-std::uint32_t Crc32Of(std::ifstream& in) {
+std::uint32_t Crc32Of(std::FILE* file) {
   std::array<char, 64 * 1024> buffer;
   uLong crc = crc32(0L, Z_NULL, 0);
-  while (in) {
-    in.read(buffer.data(), buffer.size());
-    const std::streamsize got = in.gcount();
-    if (got > 0) crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(got));
-  }
+  size_t got = 0;
+  while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0)
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(got));
   return static_cast<std::uint32_t>(crc);
 }
 
@@ -44,40 +45,50 @@ BundleArchive::~BundleArchive() { zip_discard(m_archive); }
 
 std::unique_ptr<BundleArchive> BundleArchive::Open(const std::filesystem::path& path, std::uint32_t crc,
                                                    std::uint64_t offset) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) throw BundleOpenError("there is no such file");
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) throw BundleOpenError("cannot read its size: " + ec.message());
+  // One open and one fstat: a cold open of many small bundles is dominated by system calls.
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file)
+    throw BundleOpenError(errno == ENOENT ? "there is no such file"
+                                          : std::string("cannot open it: ") + std::strerror(errno));
+  struct FileCloser {
+    std::FILE*& file;
+    ~FileCloser() {
+      if (file) std::fclose(file);
+    }
+  } closer{file};
+  struct stat info {};
+  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) throw BundleOpenError("there is no such file");
+  const auto size = static_cast<std::uintmax_t>(info.st_size);
   if (size < offset + kLocalHeader.size())
     throw BundleOpenError("the file has " + std::to_string(size) + " bytes, too few for a bundle behind the offset " +
                           std::to_string(offset) + " (a wrong offset, or a truncated file)");
 
   // Checked here rather than left to libzip, so that a wrong offset says so instead of "damaged".
-  std::ifstream in(path, std::ios::binary);
   std::array<char, 4> start{};
-  in.seekg(static_cast<std::streamoff>(offset));
-  in.read(start.data(), start.size());
-  if (!in) throw BundleOpenError("cannot read the file");
+  if (fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0 ||
+      std::fread(start.data(), 1, start.size(), file) != start.size())
+    throw BundleOpenError("cannot read the file");
   if (start != kLocalHeader)
     throw BundleOpenError("no zip archive starts at the byte offset " + std::to_string(offset) +
                           " (a wrong offset, or not a bundle)");
   if (crc != 0) {
-    in.seekg(static_cast<std::streamoff>(offset));
-    const std::uint32_t actual = Crc32Of(in);
+    fseeko(file, static_cast<off_t>(offset), SEEK_SET);
+    const std::uint32_t actual = Crc32Of(file);
     if (actual != crc)
       throw BundleOpenError("its CRC-32 is " + std::to_string(actual) + ", not the expected " + std::to_string(crc) +
                             " (an outdated or damaged file)");
   }
-  in.close();
 
   zip_error_t error;
   zip_error_init(&error);
-  zip_source_t* source = zip_source_file_create(path.c_str(), offset, -1, &error);
+  // libzip takes the file over from here (it closes it with the source).
+  zip_source_t* source = zip_source_filep_create(file, offset, -1, &error);
   if (!source) {
     const std::string why = zip_error_strerror(&error);
     zip_error_fini(&error);
     throw BundleOpenError("libzip cannot read it: " + why);
   }
+  file = nullptr;
   zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
   if (!archive) {
     zip_source_free(source);

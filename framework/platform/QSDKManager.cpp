@@ -1,0 +1,3 @@
+#include "framework/platform/QSDKManager.h"
+
+int QSDKManager::channelType() const { return 0; }

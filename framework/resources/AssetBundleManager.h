@@ -1,0 +1,232 @@
+// The cache of open asset bundles. It knows every bundle's dependencies from the content's manifest,
+// opens a bundle and its dependencies synchronously or as frame-stepped routines on CoroutineHelper,
+// counts how many requests hold each bundle and closes a bundle when its last count goes. A bundle that
+// cannot be opened asynchronously goes through the web fallback once before the request gives up.
+// Every public member is exported to the scripts, which also call the manager directly.
+//
+// A bundle name is a relative path inside the bundle folder, lower case, with "/" between folders
+// ("ui/login", "parent/scenes/city"). Whatever callers pass is turned into one by NormalizeBundleName
+// wherever a name is counted or looked up, so "UI\Login" and "ui/login" are the same bundle everywhere.
+//
+// Main thread only. Asynchronous opens and asset loads are the engine's asynchronous requests, waited on
+// by routines on CoroutineHelper; every callback, registration and count change runs on the main thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Routine.h"
+#include "framework/core/SingleInstance.h"
+
+namespace engine {
+class AssetBundle;
+class AssetBundleCreateRequest;
+class AssetBundleManifest;
+class AssetBundleRequest;
+class Object;
+}  // namespace engine
+
+class AssetBundleManager;
+
+// One pending asynchronous request: a bundle and the dependencies it waits for. Exported to the scripts.
+class BundleLoadInfo {
+ public:
+  using LoadedAction = std::function<void()>;
+  using ProgressAction = std::function<void(float)>;
+  // Told the name of the bundle that could not be opened.
+  using FailedAction = std::function<void(const std::string& bundleName)>;
+  using OpenTest = std::function<bool(const std::string& bundleName)>;
+
+  // `isOpen` names the bundles open already: they are not waited for, so they do not count in allNum.
+  void Init(std::string path, std::vector<std::string> dependencyPaths, LoadedAction loaded,
+            ProgressAction onProgressChange, const OpenTest& isOpen, FailedAction onFailed = {});
+
+  // True for the requested bundle and each of its dependencies.
+  bool contains(std::string_view name) const;
+  void AddLoadedNum();
+  // 1 when nothing had to be waited for.
+  float GetProgress() const;
+  bool IsAllLoaded() const;
+
+  std::string path;
+  std::vector<std::string> dependencyPaths;
+  LoadedAction loaded;
+  ProgressAction onProgressChange;
+  FailedAction onFailed;
+  // Registrations counted so far, and the number needed.
+  float num = 0.0f;
+  float allNum = 0.0f;
+
+ private:
+  friend class AssetBundleManager;
+
+  // Takes `name` off the bundles still awaited; false when it was not awaited (any more). A bundle
+  // closed and opened again while the request waits must not count twice, or the request would
+  // complete before its last bundle is open.
+  bool TakeAwaited(std::string_view name);
+  bool Awaits(std::string_view name) const;
+
+  std::vector<std::string> m_awaited;
+  // Completed or failed: later registrations pass it by.
+  bool m_finished = false;
+};
+
+class AssetBundleManager : public SingleInstance<AssetBundleManager> {
+ public:
+  using AssetAction = std::function<void(std::shared_ptr<engine::Object> asset)>;
+  using LoadedAction = BundleLoadInfo::LoadedAction;
+  using ProgressAction = BundleLoadInfo::ProgressAction;
+  using FailedAction = BundleLoadInfo::FailedAction;
+  using BundleMap = std::unordered_map<std::string, std::shared_ptr<engine::AssetBundle>>;
+
+  // Reads the installed package's content version from the packaged "Android/PackageInfo.txt" (its
+  // "appVer"); an unreadable one is logged and leaves the version empty, which makes the version
+  // download folder the patched bundle folder.
+  AssetBundleManager();
+  ~AssetBundleManager() override;
+  AssetBundleManager(const AssetBundleManager&) = delete;
+  AssetBundleManager& operator=(const AssetBundleManager&) = delete;
+
+  // Lower case (ASCII), every "\" turned into "/".
+  static std::string NormalizeBundleName(std::string_view path);
+
+  // Start-up, before any load: the load records' switch, the bundle folders, and the manifest. Throws
+  // std::runtime_error when the manifest bundle cannot be opened or holds no manifest: nothing can be
+  // loaded without it, so start-up must not go on.
+  void Init(bool record);
+
+  // Counted synchronous load of a bundle's main asset: the bundle and each of its dependencies gain one
+  // count, whether or not the load succeeds (the caller releases it with Unload). Null, logged, when the
+  // bundle cannot be opened or has no main asset. A bundle whose asynchronous open is under way is not
+  // opened twice: that open is finished now and its bundle used.
+  std::shared_ptr<engine::Object> LoadMainAsset(std::string_view path);
+  // The same, asynchronously: onLoadSuccess gets the main asset, or onFailed (when given) hears which
+  // bundle could not be opened, or that the main asset is missing. At most one of them is called
+  // (neither, when the routine host dies first).
+  void LoadMainAssetAsync(std::string_view path, AssetAction onLoadSuccess, ProgressAction onProgressChange = {},
+                          FailedAction onFailed = {});
+  // Counted asynchronous open of a bundle and its dependencies; the caller runs the routine. Every
+  // dependency opens in a routine of its own; the routine itself ends when the requested bundle's own
+  // open ends (at once when another request is opening it already), and the request completes through
+  // onAllLoaded once everything is open. A bundle that cannot be opened fails every request waiting
+  // for it through onFailed, once; onAllLoaded is then never called, and the counts stay for the caller
+  // to release.
+  engine::Routine LoadAllAsync(std::string path, LoadedAction onAllLoaded, ProgressAction onProgressChange = {},
+                               FailedAction onFailed = {});
+  // Uncounted synchronous open of a bundle and its dependencies; null when the bundle itself cannot be
+  // opened (each failure is logged and starts a background open).
+  std::shared_ptr<engine::AssetBundle> LoadAll(std::string_view path);
+  // Takes one count off the bundle and each of its dependencies, closing every one whose count runs
+  // out. `unloadAssets` is not read: a close always takes the assets loaded from the bundle with it.
+  void Unload(std::string_view assetBundleName, bool unloadAssets);
+  // A bundle is open under the name and still alive.
+  bool bundleLoaded(std::string_view name) const;
+  // Stops filling assetsLoaded and drops it.
+  void StopAssetsLoad();
+  void PrintAssetBundleDic();
+  // Writes the load records. Nothing is recorded yet, so there is nothing to write.
+  void SaveRecord();
+
+  // The content version of the installed package; "" when it could not be read.
+  std::string currentVersion;
+  // The byte offset at which the bundle data begins inside every bundle file; passed to every open.
+  static inline std::uint64_t offSet = 0;
+  // Every open bundle by name, the manifest bundle included.
+  BundleMap assetBundleDic;
+  // Every bundle registered since Init, in order, repeats included; none after StopAssetsLoad.
+  std::optional<std::vector<std::string>> assetsLoaded;
+  // Whether the load records are kept.
+  bool recordLoadedBundles = false;
+  // The download folder of the current content version: P/Android/<version>/AssetBundles.
+  std::string assetBundleVersionPath;
+
+ protected:
+  // The web fallback: fetches a bundle from the update server into the version download folder, after
+  // which the asynchronous open tries that file once more. The download is not part of the client yet,
+  // so it ends at once and the retry fails, which fails the requests waiting for the bundle.
+  virtual engine::Routine LoadWeb(std::string name);
+
+ private:
+  // Init with no arguments belongs to the generic singleton; the manager's start-up needs the flag.
+  using SingleInstance<AssetBundleManager>::Init;
+
+  using Dependencies = std::shared_ptr<const std::vector<std::string>>;
+  class OpenInFlight;
+
+  // Logs why a name cannot be loaded (no manifest yet, or a name that would leave the bundle folders).
+  bool CanLoad(const std::string& name, std::string_view caller) const;
+  // The manifest's dependencies of a bundle, direct and indirect, in the order they are opened.
+  Dependencies GetDependencies(const std::string& name);
+  bool IsOpen(const std::string& name) const;
+  bool IsInFlight(const std::string& name) const;
+
+  // Which of the two writable bundle folders exist, looked at once for a whole synchronous load: a
+  // bundle with ten dependencies would otherwise ask twice per bundle about folders that, before the
+  // first download or patch, are not there.
+  struct FolderPresence {
+    bool download = false;
+    bool patched = false;
+  };
+  // The file a bundle is opened from: the first that exists of the version download folder, the
+  // patched bundle folder and the packaged folder (the packaged path when none does). `presence`, when
+  // given, is filled on first use and then spares the look at a missing folder.
+  std::string GetAssetBundlePath(const std::string& name, std::optional<FolderPresence>* presence = nullptr) const;
+  std::shared_ptr<engine::AssetBundle> LoadAllNamed(const std::string& name,
+                                                    const std::vector<std::string>& dependencies);
+  std::shared_ptr<engine::AssetBundle> LoadSingle(const std::string& name, std::string_view parent,
+                                                  std::optional<FolderPresence>& presence);
+  // A synchronous caller takes over the asynchronous open of the same bundle: the bundle, or null when
+  // that open failed (or can only finish later), in which case the background open goes on.
+  std::shared_ptr<engine::AssetBundle> TakeOverOpen(const std::string& name);
+  // Registration after every successful open; completes the requests it was the last bundle of.
+  void loaded(const std::string& name, const std::shared_ptr<engine::AssetBundle>& bundle);
+  // Starts the asynchronous open of a bundle in a routine of its own on CoroutineHelper.
+  void StartOpen(const std::string& name);
+  engine::Routine LoadBundleAsync(std::string name);
+  // Fails, once each, every pending request that waits for the bundle.
+  void FailRequests(const std::string& name);
+  void Finish(const std::shared_ptr<BundleLoadInfo>& info);
+  // The completion of LoadMainAssetAsync, once its bundles are open.
+  void LoadMainAssetOf(const std::string& name, const AssetAction& onLoadSuccess, const FailedAction& onFailed);
+  engine::Routine AwaitMainAsset(std::shared_ptr<engine::AssetBundleRequest> request, std::string name,
+                                 AssetAction onLoadSuccess, FailedAction onFailed);
+
+  void AddToDenpendencyDic(const std::string& name, const std::vector<std::string>& dependencies);
+  void Release(std::unordered_map<std::string, int>::iterator counted);
+  void UnloadTrue(const std::string& name);
+  void CheckBalance() const;
+
+  // The load records: only the switch so far; noting the names and writing the files come with the web
+  // fallback's download.
+  void SetUpRecords(bool record);
+  void AddToDic(const std::string& name);
+  void AddToWebDic(const std::string& name);
+
+  std::shared_ptr<engine::AssetBundleManifest> m_assetBundleManifest;
+  std::string m_manifestFilePath = "AssetBundles";
+  bool m_b_assetLoaded = true;
+  // Bundles whose asynchronous open is under way, each with the engine's open request while there is
+  // one (none while the web fallback runs). One open per name: later requests join it.
+  std::unordered_map<std::string, std::shared_ptr<engine::AssetBundleCreateRequest>> m_bundleLoading;
+  std::string m_streamingAssetBundlePath;
+  // The patched bundle folder, where the content updater extracts patch archives.
+  std::string m_cachedAssetBundlePath;
+  std::unordered_map<std::string, int> m_dependencyNum;
+  std::vector<std::shared_ptr<BundleLoadInfo>> m_loadInfoList;
+  // The manifest's lists, read once per name: the manifest is fixed from Init on.
+  std::unordered_map<std::string, Dependencies> m_dependencies;
+  // The main asset each open bundle answered last, so that a bundle held open answers it again with
+  // one look-up. Forgotten when the bundle closes or is registered anew.
+  struct MainAsset {
+    const engine::AssetBundle* bundle = nullptr;
+    std::string path;
+    std::weak_ptr<engine::Object> asset;
+  };
+  std::unordered_map<std::string, MainAsset> m_mainAssets;
+};
