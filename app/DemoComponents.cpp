@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/Instantiate.h"
+#include "engine/content/Template.h"
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Texture2D.h"
 #include "framework/core/DebugHelper.h"
+#include "framework/resources/AssetBundleManager.h"
 
 namespace client {
 namespace {
@@ -103,6 +106,29 @@ class DemoLogger : public engine::Behaviour {
   int m_updates = 0;
 };
 
+// Opens the bundle manager, loads a window template from a bundle (its dependency, the shared texture
+// bundle, opens with it) and instantiates it; unloads the bundle when it is destroyed.
+class DemoBundleLoader : public engine::Behaviour {
+  ENGINE_COMPONENT(DemoBundleLoader)
+
+ public:
+  std::string bundle = "ui/banner";
+
+ protected:
+  void Start() override {
+    auto& manager = AssetBundleManager::Instance();
+    manager.Init(false);
+    auto asset = std::dynamic_pointer_cast<engine::Template>(manager.LoadMainAsset(bundle));
+    if (!asset) {
+      Print(Stamp() + "bundles: " + bundle + " has no template to show");
+      return;
+    }
+    engine::GameObject* shown = engine::Instantiate(*asset, transform());
+    Print(Stamp() + "bundles: " + bundle + " opened, showing " + shown->name());
+  }
+  void OnDestroy() override { AssetBundleManager::Instance().Unload(bundle, true); }
+};
+
 }  // namespace
 
 void RegisterDemoComponents() {
@@ -115,6 +141,7 @@ void RegisterDemoComponents() {
       .Field("quitAfter", &DemoLogger::quitAfter)
       .Field("partner", &DemoLogger::partner)
       .Field("icon", &DemoLogger::icon);
+  engine::ComponentRegistry::Register<DemoBundleLoader>().Field("bundle", &DemoBundleLoader::bundle);
 }
 
 }  // namespace client

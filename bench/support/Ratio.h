@@ -14,6 +14,9 @@ namespace bench {
 
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
+  // No colours: the ratio line must read `<id>: <ratio>` to whatever parses it.
+  RecordingReporter() : ConsoleReporter(OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs) {
       if (run.error_occurred) continue;

@@ -35,8 +35,8 @@ class SingleInstance {
   virtual void Init() {}
 
   // Forgets the stored instance; the next Instance() makes a new one. The forgotten object is not told
-  // and stays in memory until the process ends, because callers (this very call, often) may still hold
-  // it.
+  // and stays in memory for the life of the process, because callers (this very call, often) may still
+  // hold it.
   virtual void Destroy() {
     T* self = static_cast<T*>(this);
     s_instance.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
@@ -46,9 +46,11 @@ class SingleInstance {
   SingleInstance() = default;
 
  private:
+  // Never freed: a singleton's destructor at process exit would run after the engine statics it
+  // touches (bundle registries, logs) are gone, in an order nobody controls.
   static std::vector<std::unique_ptr<T>>& Owned() {
-    static std::vector<std::unique_ptr<T>> owned;
-    return owned;
+    static auto* owned = new std::vector<std::unique_ptr<T>>();
+    return *owned;
   }
 
   static inline std::atomic<T*> s_instance{nullptr};
