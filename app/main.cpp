@@ -13,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/java/DesktopJava.h"
 #include "framework/core/Delay.h"
+#include "framework/resources/LoadManager.h"
 
 int main(int argc, char** argv) {
   const auto parsed = client::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     engine::InstallDesktopJava();
     engine::InstallBuiltinContent(player);
     RegisterDelayComponents();
+    RegisterLoaderTypeSwitch();
     client::RegisterDemoComponents();
 
     const std::string firstScene = player.settings().GetString("firstScene", "Scenes/Splash");

@@ -1,0 +1,3 @@
+#include "framework/resources/LoaderBehaviour.h"
+
+void LoaderBehaviour::OnDestroy() { loader.reset(); }
