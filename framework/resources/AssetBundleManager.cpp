@@ -492,7 +492,8 @@ engine::Routine AssetBundleManager::LoadBundleAsync(std::string name) {
       // The retry below still runs: it fails on its own when the download did not bring the file.
       engine::Debug::LogError("AssetBundleManager: the web fallback for " + Quoted(name) + " failed: " + e.what());
     }
-    request = engine::AssetBundle::LoadFromFileAsync(AssetBundlePath::Join({assetBundleVersionPath, name}), 0, offSet);
+    // Through the one file choice, so that the retry opens whatever the next synchronous open would.
+    request = engine::AssetBundle::LoadFromFileAsync(GetAssetBundlePath(name), 0, offSet);
     open.Set(request);
     co_await request;
     if (!open.StillOurs()) co_return;
@@ -507,8 +508,6 @@ engine::Routine AssetBundleManager::LoadBundleAsync(std::string name) {
   AddToWebDic(name);
   loaded(name, bundle);
 }
-
-engine::Routine AssetBundleManager::LoadWeb(std::string name) { co_return; }
 
 // ---- Counting and closing ------------------------------------------------------------------------
 
@@ -566,10 +565,4 @@ void AssetBundleManager::StopAssetsLoad() {
 
 void AssetBundleManager::PrintAssetBundleDic() {}
 
-void AssetBundleManager::SaveRecord() {}
-
-void AssetBundleManager::SetUpRecords(bool record) { recordLoadedBundles = record; }
-
-void AssetBundleManager::AddToDic(const std::string& name) {}
-
-void AssetBundleManager::AddToWebDic(const std::string& name) {}
+// SaveRecord, SetDownAction, DownAsset, LoadWeb and the load records are in AssetBundleWeb.cpp.

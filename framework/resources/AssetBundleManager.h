@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Routine.h"
@@ -31,6 +32,10 @@ class AssetBundleManifest;
 class AssetBundleRequest;
 class Object;
 }  // namespace engine
+
+namespace HttpNet {
+class DownloadScript;
+}
 
 class AssetBundleManager;
 
@@ -84,6 +89,7 @@ class AssetBundleManager : public SingleInstance<AssetBundleManager> {
   using ProgressAction = BundleLoadInfo::ProgressAction;
   using FailedAction = BundleLoadInfo::FailedAction;
   using BundleMap = std::unordered_map<std::string, std::shared_ptr<engine::AssetBundle>>;
+  using DownloadAction = std::function<void(HttpNet::DownloadScript& download)>;
 
   // Reads the installed package's content version from the packaged "Android/PackageInfo.txt" (its
   // "appVer"); an unreadable one is logged and leaves the version empty, which makes the version
@@ -130,8 +136,16 @@ class AssetBundleManager : public SingleInstance<AssetBundleManager> {
   // Stops filling assetsLoaded and drops it.
   void StopAssetsLoad();
   void PrintAssetBundleDic();
-  // Writes the load records. Nothing is recorded yet, so there is nothing to write.
+  // Writes both load records, each through a temporary file renamed over the old one, so that a crash
+  // mid-write leaves the previous record rather than half a list. Does nothing while recording is off;
+  // a file that cannot be written is logged and the other one is still written.
   void SaveRecord();
+  // The speed report of every web fallback download that begins from now on.
+  void SetDownAction(DownloadAction action);
+  // Fetches a bundle and its dependencies ahead of use when any of their files is missing: a counted
+  // asynchronous open (which runs the web fallback for each missing file), released again once the
+  // request has completed or failed. Nothing at all when every file is there, or in debug mode.
+  engine::Routine DownAsset(std::string assetBundleName);
 
   // The content version of the installed package; "" when it could not be read.
   std::string currentVersion;
@@ -148,9 +162,12 @@ class AssetBundleManager : public SingleInstance<AssetBundleManager> {
 
  protected:
   // The web fallback: fetches a bundle from the update server into the version download folder, after
-  // which the asynchronous open tries that file once more. The download is not part of the client yet,
-  // so it ends at once and the retry fails, which fails the requests waiting for the bundle.
+  // which the asynchronous open tries the file choice once more. Runs at most once per target file and
+  // run. A size of exactly 253 bytes is how the update server says "no such bundle", so such an answer
+  // is never downloaded; neither is one whose size cannot be learned.
   virtual engine::Routine LoadWeb(std::string name);
+  // A file of the bundle is in the version download folder or in a folder the file choice falls back to.
+  bool CheckAsset(const std::string& name) const;
 
  private:
   // Init with no arguments belongs to the generic singleton; the manager's start-up needs the flag.
@@ -202,10 +219,28 @@ class AssetBundleManager : public SingleInstance<AssetBundleManager> {
   void UnloadTrue(const std::string& name);
   void CheckBalance() const;
 
-  // The load records: only the switch so far; noting the names and writing the files come with the web
-  // fallback's download.
+  // The load records: which bundles were opened synchronously, and which only asynchronously, merged
+  // over all runs. A name is never in both.
+  struct Record {
+    std::vector<std::string> names;
+    std::unordered_set<std::string> index;
+
+    bool Contains(const std::string& name) const { return index.contains(name); }
+    void Add(const std::string& name);
+    void Remove(const std::string& name);
+  };
   void SetUpRecords(bool record);
+  // Reads both record files once recording is on, whether it was switched on at Init or later by the
+  // scripts; false while it is off.
+  bool RecordsReady();
+  // A file that is absent is created empty. One that holds no JSON array of strings is set aside
+  // (".bad" appended to its name) and logged, and its list starts empty: losing the statistics of
+  // earlier runs is better than a client that cannot start.
+  static Record ReadRecord(const std::string& path);
+  static void WriteRecord(const std::string& path, const Record& record);
+  // Notes a synchronous open or reuse (it moves the name out of the asynchronous list).
   void AddToDic(const std::string& name);
+  // Notes a successful asynchronous open of a name in neither list.
   void AddToWebDic(const std::string& name);
 
   std::shared_ptr<engine::AssetBundleManifest> m_assetBundleManifest;
@@ -229,4 +264,13 @@ class AssetBundleManager : public SingleInstance<AssetBundleManager> {
     std::weak_ptr<engine::Object> asset;
   };
   std::unordered_map<std::string, MainAsset> m_mainAssets;
+
+  bool m_recordsRead = false;
+  Record m_loadedBundles;
+  std::string m_loadedAssetsPath;
+  Record m_webLoadedBundles;
+  std::string m_webLoadedAssetsPath;
+  // Every target file the web fallback ran for in this run; never cleared, never stored.
+  std::unordered_set<std::string> m_webLoadBundles;
+  DownloadAction m_downloadAction;
 };

@@ -1,0 +1,306 @@
+#include "framework/resources/DownloadScript.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/core/CoroutineHelper.h"
+#include "support/WebTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using HttpNet::DownloadScript;
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// What one download reported, for the checks after it ended.
+struct Outcome {
+  bool probed = false;
+  bool succeeded = false;
+  std::vector<std::string> failures;
+  std::vector<float> progressAtReports;
+  int speedReports = 0;
+  bool Ended() const { return succeeded || !failures.empty(); }
+};
+
+class DownloadScriptTest : public test::WebTest {
+ protected:
+  fs::path Target() const { return dataPath() / "bundles" / "sub" / "file.bin"; }
+  fs::path Partial() const { return DownloadScript::PartialPathOf(Target()); }
+
+  void WritePartial(const std::string& contents) {
+    fs::create_directories(Partial().parent_path());
+    std::ofstream(Partial(), std::ios::binary) << contents;
+  }
+
+  // Runs the probe to its end (or its error).
+  void Probe(DownloadScript& script, const std::string& url) {
+    bool probed = false;
+    CoroutineHelper::Instance()->StartCoroutine(
+        [](DownloadScript* s, std::string u, std::string p, bool* flag) -> engine::Routine {
+          try {
+            co_await s->GetFileSize(u, p, [flag](uint64_t) { *flag = true; });
+          } catch (const std::exception&) {
+          }
+          *flag = true;
+        }(&script, url, Target().string(), &probed));
+    ASSERT_TRUE(PumpUntil([&] { return probed; }));
+  }
+
+  Outcome Download(DownloadScript& script, const std::string& url) {
+    Outcome outcome;
+    CoroutineHelper::Instance()->StartCoroutine(script.DownloadFile(
+        url, Target().string(), [](float) { ADD_FAILURE() << "onProgressChange is never called"; },
+        [&outcome] { outcome.succeeded = true; }, [&outcome](const std::string& e) { outcome.failures.push_back(e); },
+        [&outcome](DownloadScript& s) {
+          ++outcome.speedReports;
+          outcome.progressAtReports.push_back(s.progress);
+        }));
+    EXPECT_TRUE(PumpUntil([&] { return outcome.Ended(); }));
+    return outcome;
+  }
+
+  std::string LastRange() const {
+    auto requests = const_cast<DownloadScriptTest*>(this)->server().Requests();
+    return requests.empty() ? std::string("<none>") : requests.back().Header("Range");
+  }
+};
+
+TEST_F(DownloadScriptTest, ProbeReadsTheLengthAndNotesThePartialFile) {
+  server().Route("/f", {.body = BinaryBody(1000)});
+  WritePartial(BinaryBody(400));
+  DownloadScript script;
+  uint64_t reported = 0;
+  bool done = false;
+  CoroutineHelper::Instance()->StartCoroutine(
+      [](DownloadScript* s, std::string u, std::string p, uint64_t* out, bool* flag) -> engine::Routine {
+        co_await s->GetFileSize(u, p, [out](uint64_t length) { *out = length; });
+        *flag = true;
+      }(&script, server().Url("/f"), Target().string(), &reported, &done));
+  ASSERT_TRUE(PumpUntil([&] { return done; }));
+  EXPECT_EQ(reported, 1000u);
+  EXPECT_EQ(script.totalLength, 1000u);
+  EXPECT_EQ(script.GetAlreadyDownloaded(), 400u);
+  EXPECT_EQ(ErrorCount("文件已存在，已下载400"), 1u);
+  EXPECT_EQ(server().Requests().at(0).method, "HEAD");
+}
+
+TEST_F(DownloadScriptTest, ProbeOfAStreamedAnswerReadsItsLength) {
+  server().Route("/f", {.body = BinaryBody(1000), .pieceSize = 64, .pieceDelay = std::chrono::milliseconds(5)});
+  DownloadScript script;
+  Probe(script, server().Url("/f"));
+  EXPECT_EQ(script.totalLength, 1000u);
+}
+
+TEST_F(DownloadScriptTest, ProbeOfAnAbsentFileIsAnErrorNotASize) {
+  // The 404 page has a Content-Length too; it must not become the size of the file.
+  DownloadScript script;
+  script.totalLength = 77;
+  bool called = false;
+  std::string caught;
+  CoroutineHelper::Instance()->StartCoroutine(
+      [](DownloadScript* s, std::string u, std::string p, bool* flag, std::string* error) -> engine::Routine {
+        try {
+          co_await s->GetFileSize(u, p, [flag](uint64_t) { *flag = true; });
+        } catch (const std::runtime_error& e) {
+          *error = e.what();
+        }
+        if (error->empty()) *error = "<no error>";
+      }(&script, server().Url("/missing"), Target().string(), &called, &caught));
+  ASSERT_TRUE(PumpUntil([&] { return !caught.empty(); }));
+  EXPECT_NE(caught, "<no error>");
+  EXPECT_FALSE(called);
+  EXPECT_EQ(script.totalLength, 77u);
+}
+
+TEST_F(DownloadScriptTest, ResumesThePartialFileWithARangeAndRenamesWhenComplete) {
+  const std::string body = BinaryBody(1000);
+  server().Route("/f", {.body = body});
+  WritePartial(body.substr(0, 400));
+  DownloadScript script;
+  Probe(script, server().Url("/f"));
+  const Outcome outcome = Download(script, server().Url("/f"));
+  ASSERT_TRUE(outcome.succeeded) << (outcome.failures.empty() ? "" : outcome.failures[0]);
+  EXPECT_EQ(LastRange(), "bytes=400-");
+  EXPECT_EQ(ReadFile(Target()), body);
+  EXPECT_FALSE(fs::exists(Partial()));
+  EXPECT_FLOAT_EQ(script.progress, 1.0f);
+  // Finished within a frame or so: no speed report, one call at the end.
+  EXPECT_EQ(outcome.speedReports, 1);
+  EXPECT_EQ(log().Count(engine::LogType::Info, "File successfully downloaded" + server().Url("/f")), 1u);
+}
+
+TEST_F(DownloadScriptTest, RangeStartsAtThePartialFileAsItIsNow) {
+  const std::string body = BinaryBody(1000);
+  server().Route("/f", {.body = body});
+  WritePartial(body.substr(0, 400));
+  DownloadScript script;
+  Probe(script, server().Url("/f"));
+  WritePartial(body.substr(0, 500));
+  const Outcome outcome = Download(script, server().Url("/f"));
+  ASSERT_TRUE(outcome.succeeded);
+  EXPECT_EQ(LastRange(), "bytes=500-");
+  EXPECT_EQ(ReadFile(Target()), body);
+}
+
+TEST_F(DownloadScriptTest, CompleteFileSucceedsWithoutARequest) {
+  fs::create_directories(Target().parent_path());
+  std::ofstream(Target(), std::ios::binary) << BinaryBody(1000);
+  server().Route("/f", {.body = BinaryBody(1000)});
+  DownloadScript script;
+  Probe(script, server().Url("/f"));
+  const size_t before = server().Requests().size();
+  const Outcome outcome = Download(script, server().Url("/f"));
+  EXPECT_TRUE(outcome.succeeded);
+  EXPECT_EQ(server().Requests().size(), before);
+  EXPECT_EQ(ErrorCount("文件已下载完成，已下载1000"), 1u);
+}
+
+TEST_F(DownloadScriptTest, OversizedPartialFileIsDeletedAndFetchedWhole) {
+  const std::string body = BinaryBody(1000);
+  server().Route("/f", {.body = body});
+  WritePartial(BinaryBody(1200));
+  DownloadScript script;
+  Probe(script, server().Url("/f"));
+  ASSERT_EQ(script.GetAlreadyDownloaded(), 1200u);
+  const Outcome outcome = Download(script, server().Url("/f"));
+  ASSERT_TRUE(outcome.succeeded);
+  EXPECT_EQ(LastRange(), "");
+  EXPECT_EQ(ReadFile(Target()), body);
+  EXPECT_EQ(ErrorCount("已下载部分异常过大，重新下载1200   1000   " + server().Url("/f")), 1u);
+}
+
+// Servers that answer the range request with something other than the asked part: nothing wrong ever
+// stands under the final name, and at the latest the next attempt, starting again from empty, gets the
+// whole file.
+TEST_F(DownloadScriptTest, OddAnswersToTheRangeNeverLeaveAWrongFile) {
+  const std::string body = BinaryBody(1000);
+  struct Case {
+    const char* name;
+    test::HttpRoute route;
+  };
+  const std::vector<Case> cases = {
+      // The loopback server slices every answer to a Range: a 2xx other than 206 carries only the tail,
+      // which must not be taken for the whole file.
+      {"2xx other than 206", {.status = 203, .body = body}},
+      {"206 from the wrong start", {.status = 206, .body = body, .headers = {{"Content-Range", "bytes 0-999/1000"}}}},
+      {"range beyond the server's file", {.status = 416, .headers = {{"Content-Range", "bytes */1000"}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(Target());
+    WritePartial(body.substr(0, 400));
+    server().Route("/f", c.route);
+    bool done = false;
+    for (int attempt = 0; attempt < 2 && !done; ++attempt) {
+      if (attempt == 1) server().Route("/f", {.body = body});
+      DownloadScript script;
+      script.totalLength = 1000;
+      const Outcome outcome = Download(script, server().Url("/f"));
+      done = outcome.succeeded;
+      if (fs::exists(Target())) {
+        EXPECT_EQ(ReadFile(Target()), body);
+      }
+    }
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(fs::exists(Partial()));
+  }
+}
+
+TEST_F(DownloadScriptTest, RangeNotSatisfiableIsCheckedAgainstTheExpectedLength) {
+  const std::string body = BinaryBody(1000);
+  server().Route("/f", {.status = 416, .headers = {{"Content-Range", "bytes */1000"}}});
+  WritePartial(body);
+  DownloadScript script;
+  script.totalLength = 1000;
+  Outcome outcome = Download(script, server().Url("/f"));
+  EXPECT_TRUE(outcome.succeeded);
+  EXPECT_EQ(ReadFile(Target()), body);
+
+  // A partial file that is not of the expected length: 416 cannot make it complete.
+  fs::remove(Target());
+  WritePartial(body.substr(0, 600));
+  DownloadScript other;
+  other.totalLength = 900;
+  outcome = Download(other, server().Url("/f"));
+  EXPECT_FALSE(outcome.succeeded);
+  EXPECT_FALSE(fs::exists(Target()));
+}
+
+TEST_F(DownloadScriptTest, FailedDownloadReportsTheErrorAndKeepsThePartialFile) {
+  const std::string body = BinaryBody(1000);
+  WritePartial(body.substr(0, 400));
+  DownloadScript script;
+  script.totalLength = 1000;
+  const Outcome outcome =
+      Download(script, "http://127.0.0.1:" + std::to_string(test::HttpTestServer::ClosedPort()) + "/f");
+  ASSERT_EQ(outcome.failures.size(), 1u);
+  EXPECT_FALSE(outcome.failures[0].empty());
+  EXPECT_FALSE(outcome.succeeded);
+  EXPECT_FALSE(fs::exists(Target()));
+  EXPECT_EQ(ReadFile(Partial()), body.substr(0, 400));
+  EXPECT_EQ(ErrorCount(outcome.failures[0]), 1u);
+}
+
+TEST_F(DownloadScriptTest, BrokenOffBodyLeavesAResumablePartialFileOnly) {
+  // The server stops mid-body; what arrived stays beside the target, never under its name.
+  const std::string body = BinaryBody(200000);
+  server().Route("/f", {.body = body, .pieceSize = 50000, .pieceDelay = std::chrono::seconds(30)});
+  DownloadScript script;
+  script.totalLength = body.size();
+  Outcome outcome;
+  CoroutineHelper::Instance()->StartCoroutine(script.DownloadFile(
+      server().Url("/f"), Target().string(), nullptr, [&] { outcome.succeeded = true; },
+      [&](const std::string& e) { outcome.failures.push_back(e); }, [](DownloadScript&) {}));
+  ASSERT_TRUE(PumpUntil([&] { return script.progress > 0.0f; }));
+  EXPECT_LT(script.progress, 1.0f);
+  server().Stop();
+  ASSERT_TRUE(PumpUntil([&] { return outcome.Ended(); }));
+  EXPECT_FALSE(outcome.succeeded);
+  EXPECT_FALSE(fs::exists(Target()));
+  ASSERT_TRUE(fs::exists(Partial()));
+  EXPECT_EQ(ReadFile(Partial()), body.substr(0, fs::file_size(Partial())));
+}
+
+TEST_F(DownloadScriptTest, SlowDownloadReportsSpeedAndProgressOncePerSecond) {
+  const std::string body = BinaryBody(40000);
+  server().Route("/f", {.body = body, .pieceSize = 10000, .pieceDelay = std::chrono::milliseconds(150)});
+  DownloadScript script;
+  script.totalLength = body.size();
+  const Outcome outcome = Download(script, server().Url("/f"));
+  ASSERT_TRUE(outcome.succeeded);
+  // Frames of 0.02 s of game time: reports come once 50 frames passed with bytes moving.
+  EXPECT_GE(outcome.speedReports, 2);
+  for (size_t i = 1; i < outcome.progressAtReports.size(); ++i)
+    EXPECT_GE(outcome.progressAtReports[i], outcome.progressAtReports[i - 1]);
+  EXPECT_FLOAT_EQ(outcome.progressAtReports.back(), 1.0f);
+}
+
+TEST_F(DownloadScriptTest, WithoutAProbeProgressStaysFiniteAndTheFileIsFetchedWhole) {
+  const std::string body = BinaryBody(30000);
+  server().Route("/f", {.body = body, .pieceSize = 10000, .pieceDelay = std::chrono::milliseconds(100)});
+  DownloadScript script;
+  bool finite = true;
+  bool ended = false;
+  CoroutineHelper::Instance()->StartCoroutine(script.DownloadFile(
+      server().Url("/f"), Target().string(), nullptr, [&] { ended = true; }, [&](const std::string&) { ended = true; },
+      [](DownloadScript&) {}));
+  ASSERT_TRUE(PumpUntil([&] { return ended; }, [&] { finite = finite && std::isfinite(script.progress); }));
+  EXPECT_TRUE(finite);
+  EXPECT_EQ(ReadFile(Target()), body);
+}
+
+}  // namespace
