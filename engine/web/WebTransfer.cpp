@@ -272,6 +272,8 @@ void WebThread::Activate(const std::shared_ptr<WebTransfer>& shared) {
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(easy, CURLOPT_NOPROXY, NoProxyList().c_str());
+  // Larger reads than curl's 16 KB default: downloads of whole bundles and patch archives are the common case.
+  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024);
   if (transfer.timeoutSeconds > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(transfer.timeoutSeconds));
   switch (transfer.method) {
     case WebTransfer::Method::Get: break;

@@ -1,0 +1,251 @@
+#include "framework/core/core_lua.h"
+
+#include <any>
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Transform.h"
+#include "engine/lua/Lua.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+#include "engine/system/DateTime.h"
+#include "framework/core/ActionList.h"
+#include "framework/core/ApplicationSettings.h"
+#include "framework/core/CoroutineHelper.h"
+#include "framework/core/DebugHelper.h"
+#include "framework/core/DebugTypeEnum.h"
+#include "framework/core/Delay.h"
+#include "framework/core/Helpers.h"
+#include "framework/core/Identity.h"
+#include "framework/core/LayerDefault.h"
+#include "framework/core/PathCreater.h"
+#include "framework/core/TimeTask.h"
+#include "framework/core/TransformExtension.h"
+
+namespace {
+
+using engine::lua::LuaEnv;
+
+void ExportSettings(LuaEnv& env) {
+  using S = ApplicationSettings;
+  env.Class<ApplicationSettings>("ApplicationSettings")
+      .StaticProperty("DebugMode", &S::GetDebugMode, &S::SetDebugMode)
+      .StaticProperty("CheckUpdate", &S::GetCheckUpdate, &S::SetCheckUpdate)
+      .StaticProperty("ChannelType", &S::GetChannelType, &S::SetChannelType)
+      .StaticProperty("AssetChannelType", &S::GetAssetChannelType, &S::SetAssetChannelType)
+      .StaticProperty("Version", &S::GetVersion, &S::SetVersion)
+      .StaticProperty("ConnectOuterNet", &S::GetConnectOuterNet, &S::SetConnectOuterNet)
+      .StaticProperty("debugMode", &S::debugMode)
+      .StaticProperty("showLuaLog", &S::showLuaLog)
+      .StaticProperty("showLuaWarning", &S::showLuaWarning)
+      .StaticProperty("showLuaError", &S::showLuaError)
+      .StaticProperty("webPath", &S::webPath)
+      .StaticProperty("gameFps", &S::gameFps)
+      .StaticProperty("uiFps", &S::uiFps)
+      .StaticProperty("lgListDomain", &S::lgListDomain);
+}
+
+// An atomic switch as a read-write static property.
+template <class B>
+void AtomicSwitch(B& cls, std::string_view name, std::atomic<bool>* flag) {
+  cls.StaticProperty(
+      name, [flag] { return flag->load(); }, [flag](bool value) { flag->store(value); });
+}
+
+void ExportDebug(LuaEnv& env) {
+  using GameCommon::DebugTools::DebugHelper;
+  using GameCommon::DebugTools::DebugTypeEnum;
+  auto types = env.Enum<DebugTypeEnum>("GameCommon.DebugTools.DebugTypeEnum");
+  for (int i = static_cast<int>(DebugTypeEnum::Start); i <= static_cast<int>(DebugTypeEnum::End); ++i) {
+    const auto type = static_cast<DebugTypeEnum>(i);
+    types.Value(GameCommon::DebugTools::DebugTypeName(type), type);
+  }
+  auto helper = env.Class<DebugHelper>("GameCommon.DebugTools.DebugHelper");
+  helper
+      .Static("Log", [](DebugTypeEnum type, std::string_view str,
+                        std::optional<bool> assertion) { DebugHelper::Log(type, str, assertion.value_or(false)); })
+      .Static("LogWarning",
+              [](DebugTypeEnum type, std::string_view str, std::optional<bool> assertion) {
+                DebugHelper::LogWarning(type, str, assertion.value_or(false));
+              })
+      .Static("LogError", [](DebugTypeEnum type, std::string_view str, std::optional<bool> assertion) {
+        DebugHelper::LogError(type, str, assertion.value_or(false));
+      });
+  AtomicSwitch(helper, "m_debug", &DebugHelper::m_debug);
+  AtomicSwitch(helper, "m_debugWarn", &DebugHelper::m_debugWarn);
+  AtomicSwitch(helper, "m_debugError", &DebugHelper::m_debugError);
+  AtomicSwitch(helper, "m_showInWindow", &DebugHelper::m_showInWindow);
+}
+
+void ExportTimers(LuaEnv& env) {
+  using Fun = TimeTask::TimeTaskFun;
+  using Over = TimeTask::OverFun;
+  env.Class<TimeTask>("TimeTask")
+      .Method("Update", &TimeTask::Update)
+      .Method("GetToGetherPer", &TimeTask::GetToGetherPer)
+      .Method("GetPassTime", &TimeTask::GetPassTime)
+      .Method("GetRemainingTime", &TimeTask::GetRemainingTime)
+      .Property("m_fun", &TimeTask::GetFun, &TimeTask::SetFun)
+      .Property("RunInBackground", &TimeTask::GetRunInBackground, &TimeTask::SetRunInBackground)
+      .Property("Name", &TimeTask::GetName, &TimeTask::SetName)
+      .Method("ChangeTargetTime", &TimeTask::ChangeTargetTime)
+      .Method("NoUse", &TimeTask::NoUse)
+      .Method("Stop", &TimeTask::Stop)
+      .Method("Work", &TimeTask::Work)
+      .Method("IsStop", &TimeTask::IsStop);
+
+  // The forms go from the most arguments to the fewest: the first form whose parameters fit is
+  // taken, and the argument a task hands back fits any parameter.
+  env.Class<TimeTaskManager>("TimeTaskManager")
+      .Static("Instance", []() -> TimeTaskManager& { return TimeTaskManager::Instance(); })
+      .Method("AddTask",
+              [](TimeTaskManager& self, Fun fun, float time, float updateTime, Over over, std::any o,
+                 std::optional<bool> runInBackground) {
+                return self.AddTask(std::move(fun), time, updateTime, std::move(over), std::move(o),
+                                    runInBackground.value_or(true));
+              })
+      .Method("AddTask",
+              [](TimeTaskManager& self, Fun fun, float time, float updateTime, std::any o,
+                 std::optional<bool> runInBackground) {
+                return self.AddTask(std::move(fun), time, updateTime, std::move(o), runInBackground.value_or(true));
+              })
+      .Method("AddTask",
+              [](TimeTaskManager& self, Fun fun, float time, std::any o, std::optional<bool> runInBackground) {
+                return self.AddTask(std::move(fun), time, std::move(o), runInBackground.value_or(true));
+              })
+      .Method("RemoveTask", &TimeTaskManager::RemoveTask)
+      .Method("Update", &TimeTaskManager::Update)
+      .Method("Release", &TimeTaskManager::Release)
+      .Method("Stop", &TimeTaskManager::Stop)
+      .Method("Start", &TimeTaskManager::Start);
+
+  env.Class<TimeCounter>("TimeCounter")
+      .Constructor<>()
+      .Constructor<float>()
+      .Method("GetPassTime", &TimeCounter::GetPassTime)
+      .Method("GetEndTime", &TimeCounter::GetEndTime)
+      .Method("AddStartTime", &TimeCounter::AddStartTime)
+      .Method("ResetCounter", &TimeCounter::ResetCounter);
+}
+
+void ExportActionsAndDelays(LuaEnv& env) {
+  env.Class<ActionList>("ActionList")
+      .Static("Instance", []() -> ActionList& { return ActionList::Instance(); })
+      .Method("Add", [](ActionList& self, ActionList::Action action) { self.Add(std::move(action)); })
+      .Method("Update", &ActionList::Update)
+      .Method("SetLoginServer", &ActionList::SetLoginServer)
+      .Method("ExeLoginServer", &ActionList::ExeLoginServer)
+      .Method("SetGameServer", &ActionList::SetGameServer)
+      .Method("ExeGameServer", &ActionList::ExeGameServer);
+
+  env.Class<Delay, engine::Behaviour>("Delay")
+      .Property("delayTime", &Delay::delayTime)
+      .Static("GetDelayList", &Delay::GetDelayList)
+      .Static("CancelAllDelay", &Delay::CancelAllDelay)
+      .Static("RestartAllDelay", &Delay::RestartAllDelay)
+      .Method("CancelDelay", &Delay::CancelDelay)
+      .Method("RestartDelay", &Delay::RestartDelay)
+      .Method("ResetTime", &Delay::ResetTime)
+      .Method("DelayFunc", &Delay::DelayFunc);
+  env.Class<DelayHide, engine::Behaviour>("DelayHide")
+      .Property("delayTime", &DelayHide::delayTime)
+      .Static("GetDelayList", &DelayHide::GetDelayList)
+      .Static("CancelAllDelay", &DelayHide::CancelAllDelay)
+      .Method("CancelDelay", &DelayHide::CancelDelay)
+      .Method("DelayFunc", &DelayHide::DelayFunc);
+
+  env.Class<TransformExtension>("TransformExtension")
+      .Static("SlerpLookAt", &TransformExtension::SlerpLookAt)
+      .Static("StopSlerpLookAt", &TransformExtension::StopSlerpLookAt)
+      .Static("CheckTransform", &TransformExtension::CheckTransform)
+      .Static("Update", &TransformExtension::Update);
+
+  env.Class<CoroutineHelper, engine::Behaviour>("CoroutineHelper").Static("Instance", [] {
+    return CoroutineHelper::Instance();
+  });
+}
+
+void ExportSmallPieces(LuaEnv& env) {
+  env.Class<Identity>("Identity").Static("GetIdentity", &Identity::GetIdentity);
+
+  env.Class<LayerDefault>("LayerDefault")
+      .Constant("UILayer", LayerDefault::UILayer)
+      .Constant("CharacterLayer", LayerDefault::CharacterLayer)
+      .Constant("TerrainLayer", LayerDefault::TerrainLayer)
+      .Constant("UI2Layer", LayerDefault::UI2Layer)
+      .Constant("UIModel", LayerDefault::UIModel)
+      .Constant("UILayerID", LayerDefault::UILayerID)
+      .Constant("SkillLayerID", LayerDefault::SkillLayerID)
+      .Constant("CharacterLayerID", LayerDefault::CharacterLayerID)
+      .Constant("TerrainLayerID", LayerDefault::TerrainLayerID)
+      .Constant("GuideLayerID", LayerDefault::GuideLayerID)
+      .Constant("ControlKeyLayerID", LayerDefault::ControlKeyLayerID);
+
+  env.Class<GameCommon::PathCreater>("GameCommon.PathCreater")
+      .Static("GetDirs", &GameCommon::PathCreater::GetDirs)
+      .Static("GetFiles", &GameCommon::PathCreater::GetFiles)
+      .Static("RemovePathBySuffix", &GameCommon::PathCreater::RemovePathBySuffix)
+      .Static("ReplacePaths", &GameCommon::PathCreater::ReplacePaths)
+      .Static("CreatePathHaveFileName", &GameCommon::PathCreater::CreatePathHaveFileName);
+}
+
+// The hashing, file, folder and time members and the small device ones. The web request, the JSON
+// nodes and the texture load belong to areas whose classes are not exported yet.
+void ExportHelpers(LuaEnv& env) {
+  env.Class<Helpers::FinishedTask, engine::AsyncOperation>("Helpers.FinishedTask")
+      .Property("Result", &Helpers::FinishedTask::Result);
+  env.Class<Helpers>("Helpers")
+      .StaticProperty("defaultTime", &Helpers::defaultTime)
+      // Lua strings carry any bytes, so the byte array comes as one string.
+      .Static("GetMD5FromBytes",
+              [](std::string_view bytes) {
+                return Helpers::GetMD5FromBytes(
+                    std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+              })
+      .Static("GetMD5", &Helpers::GetMD5)
+      .Static("Crypto", &Helpers::Crypto)
+      .Static("GetMD5FromPath", &Helpers::GetMD5FromPath)
+      .Static("MoveFile", &Helpers::MoveFile)
+      .Static("CopyAndReplaceDirectory",
+              [](std::string_view src, std::string_view dst, Helpers::PathAction func, Helpers::PathFilter filter) {
+                Helpers::CopyAndReplaceDirectory(src, dst, std::move(func), std::move(filter));
+              })
+      .Static("CopyAndReplaceDirectory",
+              [](std::string_view src, std::string_view dst, Helpers::PathAction func,
+                 const std::vector<std::string>& filter) {
+                Helpers::CopyAndReplaceDirectory(src, dst, std::move(func), filter);
+              })
+      .Static("GetBundleLuaPath", &Helpers::GetBundleLuaPath)
+      .Static("GetTimeStamp", &Helpers::GetTimeStamp)
+      .Static("GetDateTime", &Helpers::GetDateTime)
+      .Static("DateTimeToString", &Helpers::DateTimeToString)
+      .Static("StringToDateTime", &Helpers::StringToDateTime)
+      .Static("MakeTimeCounter", &Helpers::MakeTimeCounter)
+      .Static("GetStringCnt", &Helpers::GetStringCnt)
+      .Static("GetSystemType", &Helpers::GetSystemType)
+      .Static("ColorToHex", &Helpers::ColorToHex)
+      .Static("HexToColor", &Helpers::HexToColor)
+      .Static("Vibrate", &Helpers::Vibrate)
+      .Static("ShakePhone", &Helpers::ShakePhone)
+      .Static("isLiuHaiScreen", &Helpers::isLiuHaiScreen)
+      .Static("SetClipboardText", &Helpers::SetClipboardText)
+      .Static("GetClipboardText", &Helpers::GetClipboardText);
+}
+
+}  // namespace
+
+void RegisterCoreLua(LuaEnv& env) {
+  ExportSettings(env);
+  ExportDebug(env);
+  ExportTimers(env);
+  ExportActionsAndDelays(env);
+  ExportSmallPieces(env);
+  ExportHelpers(env);
+}

@@ -1,0 +1,12 @@
+#include "framework/core/core_lua.h"
+#include "framework/resources/resources_lua.h"
+#include "framework/scripting/Exports.h"
+#include "framework/scripting/engine_lua.h"
+
+void RegisterAllExports(engine::lua::LuaEnv& env) {
+  // The engine first: the framework's classes derive from its classes and take them as arguments,
+  // and a base must be exported before the classes built on it.
+  RegisterEngineLua(env);
+  RegisterCoreLua(env);
+  RegisterResourcesLua(env);
+}

@@ -1,0 +1,185 @@
+// What the scripts reach through the one registration list: each exported area called from Lua, the
+// Lua stack left as it was after every call.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/lua/Lua.h"
+#include "framework/core/ActionList.h"
+#include "framework/core/ApplicationSettings.h"
+#include "framework/core/TimeTask.h"
+#include "framework/resources/LoadManager.h"
+#include "framework/scripting/Exports.h"
+#include "support/PlayerFixture.h"
+
+namespace {
+
+class ExportsTest : public test::PlayerFixture {
+ protected:
+  void SetUp() override {
+    PlayerFixture::SetUp();
+    m_env = std::make_unique<engine::lua::LuaEnv>();
+    RegisterLoaderTypeSwitch();
+    RegisterAllExports(*m_env);
+    EXPECT_EQ(lua_gettop(m_env->State()), 0) << "registration left values on the Lua stack";
+  }
+  void TearDown() override {
+    // The singletons outlive the test; what the scripts left in them must not reach the next one.
+    TimeTaskManager::Instance().Release();
+    ActionList::Instance().Update();
+    m_env.reset();
+    PlayerFixture::TearDown();
+  }
+
+  engine::lua::LuaEnv& env() { return *m_env; }
+
+  // Runs the chunk and gives its one result as text; the stack must be where it was.
+  std::string Run(const std::string& code) {
+    lua_State* L = env().State();
+    const int top = lua_gettop(L);
+    std::string result;
+    try {
+      const std::vector<engine::lua::Value> values = env().DoString(code);
+      result = values.empty() ? std::string("<none>") : values.front().As<std::string>();
+    } catch (const engine::lua::LuaError& error) {
+      result = std::string("error: ") + error.what();
+    }
+    EXPECT_EQ(lua_gettop(L), top) << code;
+    return result;
+  }
+
+ private:
+  std::unique_ptr<engine::lua::LuaEnv> m_env;
+};
+
+struct SnippetCase {
+  const char* area;
+  const char* code;
+  const char* expected;
+};
+
+TEST_F(ExportsTest, EachAreaAnswersItsScripts) {
+  const SnippetCase cases[] = {
+      // The engine's value types.
+      {"Vector3 arithmetic",
+       "local v = Vector3(1, 2, 3) * 2 local w = 2 * Vector3(1, 0, 0) "
+       "return string.format('%g %g %g %g', v.x, v.z, w.x, Vector3.Dot(v, w))",
+       "2 6 2 4"},
+      {"Vector3 constants are copies", "local z = Vector3.zero z.x = 5 return string.format('%g', Vector3.zero.x)",
+       "0"},
+      {"Vector2 magnitude", "return string.format('%g', Vector2(3, 4).magnitude)", "5"},
+      {"Vector4 equality", "return tostring(Vector4(1, 2, 3, 4) == Vector4(1, 2, 3, 4))", "true"},
+      {"Quaternion turns a vector",
+       "local v = Quaternion.Euler(0, 90, 0) * Vector3.forward "
+       "return string.format('%.0f %.0f', v.x, math.abs(v.z))",
+       "1 0"},
+      {"Quaternion turns a vector inside a coroutine",
+       "return coroutine.wrap(function() local v = Quaternion.Euler(0, 90, 0) * Vector3.forward "
+       "return string.format('%.0f', v.x) end)()",
+       "1"},
+      {"Quaternion composes",
+       "return tostring(Quaternion.identity * Quaternion.Euler(0, 90, 0) == Quaternion.Euler(0, 90, 0))", "true"},
+      {"Color scaling", "local c = Color.red * 0.5 return string.format('%g %g %g', c.r, c.g, c.a)", "0.5 0 0.5"},
+      // Scene objects.
+      {"GameObject and Transform",
+       "local go = GameObject.Create('hero') go.transform.localPosition = Vector3(1, 2, 3) "
+       "local hand = GameObject.Create('hand', go.transform) "
+       "return hand.transform.parent.gameObject.name .. ' ' .. string.format('%g', hand.transform.position.y)",
+       "hero 2"},
+      {"GameObject.Find", "GameObject.Create('findme') return GameObject.Find('findme').name", "findme"},
+      {"destroyed object",
+       "local go = GameObject.Create('gone') Object.DestroyImmediate(go) return tostring(go:IsNull())", "true"},
+      {"Transform.Rotate with Euler angles",
+       "local t = GameObject.Create('spin').transform t:Rotate(Vector3(0, 90, 0)) "
+       "return string.format('%.0f', t.eulerAngles.y)",
+       "90"},
+      {"Time.timeScale",
+       "Time.timeScale = 0.5 local s = Time.timeScale Time.timeScale = 1 return string.format('%g', s)", "0.5"},
+      {"Application", "return type(Application.Quit) .. ' ' .. type(Application.persistentDataPath)",
+       "function string"},
+      // The core.
+      {"ApplicationSettings fields and properties",
+       "local S = ApplicationSettings local fps, version = S.gameFps, S.Version "
+       "S.gameFps = 30 S.Version = 905 local seen = S.gameFps .. ' ' .. S.Version "
+       "S.gameFps = fps S.Version = version return seen",
+       "30 905"},
+      {"ApplicationSettings.DebugMode re-derives the loader type",
+       "local old = LoadManager.Instance().globalLoaderType ApplicationSettings.DebugMode = true "
+       "local seen = tostring(ApplicationSettings.DebugMode) .. ' ' .. LoadManager.Instance().globalLoaderType "
+       "LoadManager.Instance().globalLoaderType = old return seen",
+       "false 2"},
+      {"DebugHelper switches",
+       "local D = GameCommon.DebugTools.DebugHelper D.m_debugWarn = false "
+       "local seen = D.m_debugWarn D.m_debugWarn = true return tostring(seen)",
+       "false"},
+      {"DebugTypeEnum", "return tostring(GameCommon.DebugTools.DebugTypeEnum.NetWorkLog)", "8"},
+      {"TimeCounter", "return string.format('%g', TimeCounter(5):GetEndTime())", "5"},
+      {"ActionList",
+       "ran = 'no' ActionList.Instance():Add(function() ran = 'yes' end) ActionList.Instance():Update() "
+       "return ran",
+       "yes"},
+      {"Identity counts up", "local a = Identity.GetIdentity() return tostring(Identity.GetIdentity() == a + 1)",
+       "true"},
+      {"LayerDefault", "return LayerDefault.UILayer .. ' ' .. LayerDefault.SkillLayerID", "5 1073741824"},
+      {"Helpers.GetMD5", "return Helpers.GetMD5('abc')", "900150983cd24fb0d6963f7d28e17f72"},
+      {"Helpers.GetMD5FromBytes keeps NULs",
+       "return tostring(Helpers.GetMD5FromBytes('a\\0b') == Helpers.GetMD5('a\\0b') "
+       "and Helpers.GetMD5('a\\0b') ~= Helpers.GetMD5('a'))",
+       "true"},
+      {"Helpers.GetTimeStamp", "return math.type(Helpers.GetTimeStamp(true))", "integer"},
+      {"Helpers.GetDateTime", "return tostring(Helpers.GetDateTime(0).Year > 1900)", "true"},
+      {"CoroutineHelper", "return tostring(CoroutineHelper.Instance().enabled)", "true"},
+      // Resources.
+      {"LoaderType", "return tostring(LoaderType.AssetBundle)", "2"},
+      {"AssetBundlePath fields", "return AssetBundlePath.bundlePath", "AssetBundles"},
+      {"ResourceManager and AssetBundleManager",
+       "return type(ResourceManager.LoadAsset) .. ' ' .. type(AssetBundleManager.Instance().bundleLoaded)",
+       "function function"},
+  };
+  for (const SnippetCase& c : cases) EXPECT_EQ(Run(c.code), c.expected) << c.area;
+}
+
+TEST_F(ExportsTest, BadCallsAreLuaErrorsThatLeaveTheStackBalanced) {
+  const SnippetCase cases[] = {
+      {"a vector times a table", "return Vector3(1, 2, 3) * {}", "number"},
+      {"a method of a destroyed object",
+       "local go = GameObject.Create('gone') Object.DestroyImmediate(go) return go.transform", "destroyed"},
+      {"a log call without its text", "GameCommon.DebugTools.DebugHelper.Log(1)", "DebugHelper.Log"},
+  };
+  for (const SnippetCase& c : cases) {
+    const std::string result = Run(c.code);
+    EXPECT_EQ(result.rfind("error: ", 0), 0u) << c.area << ": " << result;
+    EXPECT_NE(result.find(c.expected), std::string::npos) << c.area << ": " << result;
+  }
+}
+
+TEST_F(ExportsTest, DebugHelperLogReachesTheConsole) {
+  Run("GameCommon.DebugTools.DebugHelper.LogError(GameCommon.DebugTools.DebugTypeEnum.OtherLog, 'scripted failure')");
+  EXPECT_EQ(log().Count(engine::LogType::Error, "scripted failure"), 1u);
+}
+
+TEST_F(ExportsTest, TimeTaskCallsBackWithItsArgumentAndCanBeRemoved) {
+  EXPECT_EQ(Run("calls = 0 "
+                "local function step(o) calls = calls + o.step end "
+                "task = TimeTaskManager.Instance():AddTask(step, 10, 0.125, {step = 1}, false) "
+                "return tostring(task.m_fun == step)"),
+            "true");
+  player().RunFrame(0.25f);
+  Run("TimeTaskManager.Instance():Update()");
+  EXPECT_EQ(Run("return tostring(calls)"), "2");
+  Run("TimeTaskManager.Instance():RemoveTask(task)");
+  player().RunFrame(0.25f);
+  Run("TimeTaskManager.Instance():Update()");
+  EXPECT_EQ(Run("return tostring(calls)"), "2");
+}
+
+TEST_F(ExportsTest, ApplicationQuitEndsThePlayer) {
+  Run("Application.Quit()");
+  player().RunFrame(0.1f);
+  EXPECT_TRUE(player().HasQuit());
+}
+
+}  // namespace
