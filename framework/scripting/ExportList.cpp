@@ -2,6 +2,7 @@
 #include "framework/resources/resources_lua.h"
 #include "framework/scripting/Exports.h"
 #include "framework/scripting/engine_lua.h"
+#include "framework/scripting/scripting_lua.h"
 
 void RegisterAllExports(engine::lua::LuaEnv& env) {
   // The engine first: the framework's classes derive from its classes and take them as arguments,
@@ -9,4 +10,5 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterEngineLua(env);
   RegisterCoreLua(env);
   RegisterResourcesLua(env);
+  RegisterScriptingLua(env);
 }

@@ -356,3 +356,16 @@ TEST_F(LuaManagerTest, DestroyFromAScriptWaitsForTheScriptToReturn) {
 }
 
 }  // namespace
+
+TEST_F(LuaManagerTest, ScriptsReachTheHostThroughItsExport) {
+  Host().Init();
+  lua::LuaEnv& env = *LuaManager::GetUniqueEnv();
+  const int top = lua_gettop(env.State());
+  const auto results = env.DoString(
+      "local host = LuaManager.Instance()\n"
+      "return host:GetLuaModule('game') == require('game'), host:GetLuaModule('empty') == nil");
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_TRUE(results[0].As<bool>());
+  EXPECT_TRUE(results[1].As<bool>());
+  EXPECT_EQ(lua_gettop(env.State()), top);
+}
