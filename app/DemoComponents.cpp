@@ -12,9 +12,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/lua/Lua.h"
 #include "engine/render/Texture2D.h"
 #include "framework/core/DebugHelper.h"
 #include "framework/resources/AssetBundleManager.h"
+#include "framework/scripting/LuaManager.h"
 
 namespace client {
 namespace {
@@ -129,6 +131,24 @@ class DemoBundleLoader : public engine::Behaviour {
   void OnDestroy() override { AssetBundleManager::Instance().Unload(bundle, true); }
 };
 
+// Starts the Lua host and calls the demo's script module.
+class DemoScript : public engine::Behaviour {
+  ENGINE_COMPONENT(DemoScript)
+
+ public:
+  std::string module = "demo";
+
+ protected:
+  void Start() override {
+    LuaManager& host = LuaManager::Instance();
+    host.Init();
+    auto hello = host.GetLuaFunction<engine::lua::Function<int(std::string)>>(module, "Hello");
+    const int frames = hello("the demo's C++ side");
+    Print(Stamp() + "scripts: " + module + ".Hello answered " + std::to_string(frames));
+  }
+  void OnDestroy() override { LuaManager::Instance().Destroy(); }
+};
+
 }  // namespace
 
 void RegisterDemoComponents() {
@@ -142,6 +162,7 @@ void RegisterDemoComponents() {
       .Field("partner", &DemoLogger::partner)
       .Field("icon", &DemoLogger::icon);
   engine::ComponentRegistry::Register<DemoBundleLoader>().Field("bundle", &DemoBundleLoader::bundle);
+  engine::ComponentRegistry::Register<DemoScript>().Field("module", &DemoScript::module);
 }
 
 }  // namespace client
