@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/content/BundleFormat.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Object.h"
@@ -13,12 +14,7 @@
 
 namespace {
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-  return lower;
-}
+std::string Lower(std::string_view text) { return engine::bundle::LowerAscii(text); }
 
 bool NeedsParent(std::string_view path) {
   const std::string lower = Lower(path);

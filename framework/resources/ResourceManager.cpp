@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/content/BundleFormat.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/core/MainThreadQueue.h"
@@ -14,12 +15,7 @@
 
 namespace {
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-  return lower;
-}
+std::string Lower(std::string_view text) { return engine::bundle::LowerAscii(text); }
 
 // One path serves one kind of loader; asking it for the other kind is the caller's mistake, and a
 // silent reload would leave two loaders holding one bundle under one key.
