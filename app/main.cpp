@@ -14,6 +14,7 @@
 #include "engine/java/DesktopJava.h"
 #include "framework/core/Delay.h"
 #include "framework/resources/LoadManager.h"
+#include "framework/scripting/LuaBehaviourBase.h"
 
 int main(int argc, char** argv) {
   const auto parsed = client::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     engine::InstallDesktopJava();
     engine::InstallBuiltinContent(player);
     RegisterDelayComponents();
+    RegisterLuaBehaviourComponents();
     RegisterLoaderTypeSwitch();
     client::RegisterDemoComponents();
 

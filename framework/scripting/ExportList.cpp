@@ -1,8 +1,10 @@
 #include "framework/core/core_lua.h"
 #include "framework/resources/resources_lua.h"
 #include "framework/scripting/Exports.h"
+#include "framework/scripting/behaviours_lua.h"
 #include "framework/scripting/engine_lua.h"
 #include "framework/scripting/scripting_lua.h"
+#include "framework/scripting/sdk_lua.h"
 
 void RegisterAllExports(engine::lua::LuaEnv& env) {
   // The engine first: the framework's classes derive from its classes and take them as arguments,
@@ -11,4 +13,6 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterCoreLua(env);
   RegisterResourcesLua(env);
   RegisterScriptingLua(env);
+  RegisterBehavioursLua(env);
+  RegisterSdkLua(env);
 }

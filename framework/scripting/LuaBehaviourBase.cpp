@@ -1,0 +1,145 @@
+#include "framework/scripting/LuaBehaviourBase.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Transform.h"
+#include "engine/lua/LuaError.h"
+#include "engine/lua/Value.h"
+#include "engine/widgets/WidgetAnchor.h"
+#include "framework/scripting/LuaManager.h"
+#include "framework/scripting/PoolSpawBase.h"
+#include "framework/scripting/UILuaBehaviourModule.h"
+#include "framework/scripting/ViewBase.h"
+
+namespace {
+
+// The class-style binding uses the module name as a Lua local, so anything else cannot be bound.
+bool IsPlainIdentifier(std::string_view name) {
+  if (name.empty() || std::isdigit(static_cast<unsigned char>(name.front()))) return false;
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+}  // namespace
+
+std::vector<LuaBehaviourBase*> LuaBehaviourBase::list;
+
+LuaBehaviourBase::LuaBehaviourBase() = default;
+
+// A component torn down without its destroy handler (its object never woke, or the engine went away)
+// must not stay listed as a dangling pointer.
+LuaBehaviourBase::~LuaBehaviourBase() { RemoveFromList(); }
+
+void LuaBehaviourBase::Dispose() {
+  if (disposed) return;
+  disposed = true;
+  luaStart = luaDelegate();
+  luaUpdate = luaDelegate();
+  luaOnDestroy = luaDelegate();
+  luaFixedUpdate = luaDelegate();
+  luaLateUpdate = luaDelegate();
+  luaOnEnable = luaDelegate();
+  luaOnDisable = luaDelegate();
+  luaOnUpdateAnchors = luaDelegate();
+  table = engine::lua::Table();
+}
+
+void LuaBehaviourBase::UpdateAnchors() { CallScript(luaOnUpdateAnchors); }
+
+void LuaBehaviourBase::DisposeAll() {
+  // By index: a script cannot run from Dispose, but the list is the engine's to change, not ours.
+  for (size_t i = 0; i < list.size(); ++i)
+    if (!list[i]->disposed) list[i]->Dispose();
+}
+
+void LuaBehaviourBase::SetLuaModuleName() {
+  if (luaScriptName.empty()) luaScriptName = gameObject()->name();
+}
+
+void LuaBehaviourBase::SetLuaModule() {
+  if (!table.IsNil()) return;
+  const std::vector<engine::lua::Value> results = LuaManager::Instance().DoFile(luaScriptName, luaScriptName);
+  if (!results.empty() && results.front().Is<engine::lua::Table>()) table = results.front().As<engine::lua::Table>();
+}
+
+void LuaBehaviourBase::SetLuaClassModule() {
+  if (!table.IsNil()) return;
+  if (!IsPlainIdentifier(luaScriptName))
+    throw engine::lua::LuaError("'" + luaScriptName + "' is no plain Lua name, so it cannot be bound as a class");
+  const engine::lua::Table module = LuaManager::Instance().GetLuaModule(luaScriptName);
+  if (module.IsNil()) throw engine::lua::LuaError("module '" + luaScriptName + "' gave no table, so it has no new()");
+  const auto create = module.GetFunction<engine::lua::Value()>(std::string("new"));
+  const engine::lua::Value instance = create();
+  if (instance.Is<engine::lua::Table>()) table = instance.As<engine::lua::Table>();
+}
+
+void LuaBehaviourBase::Awake() {
+  list.push_back(this);
+  SetLuaModuleName();
+  SetLuaModule();
+  if (table.IsNil())
+    throw engine::lua::LuaError("LuaBehaviourBase: module '" + luaScriptName + "' gave no table for '" +
+                                gameObject()->name() + "'");
+  table.Set("gameObject", gameObject());
+  table.Set("transform", transform());
+  const luaDelegate awake = table.GetFunction<LuaDelegateSignature>(std::string("Awake"));
+  luaStart = table.GetFunction<LuaDelegateSignature>(std::string("Start"));
+  luaUpdate = table.GetFunction<LuaDelegateSignature>(std::string("Update"));
+  luaOnDestroy = table.GetFunction<LuaDelegateSignature>(std::string("OnDestroy"));
+  luaFixedUpdate = table.GetFunction<LuaDelegateSignature>(std::string("FixedUpdate"));
+  luaOnEnable = table.GetFunction<LuaDelegateSignature>(std::string("OnEnable"));
+  luaOnDisable = table.GetFunction<LuaDelegateSignature>(std::string("OnDisable"));
+  luaLateUpdate = table.GetFunction<LuaDelegateSignature>(std::string("LateUpdate"));
+  luaOnUpdateAnchors = table.GetFunction<LuaDelegateSignature>(std::string("OnUpdateAnchors"));
+  CallScript(awake);
+}
+
+void LuaBehaviourBase::OnEnable() {
+  // A window shown again must be laid out again: its anchors may have been switched off while hidden.
+  for (engine::WidgetAnchor* anchor : gameObject()->GetComponentsInChildren<engine::WidgetAnchor>(true))
+    anchor->SetEnabled(true);
+  CallScript(luaOnEnable);
+}
+
+void LuaBehaviourBase::OnDisable() { CallScript(luaOnDisable); }
+void LuaBehaviourBase::Start() { CallScript(luaStart); }
+void LuaBehaviourBase::Update() { CallScript(luaUpdate); }
+void LuaBehaviourBase::FixedUpdate() { CallScript(luaFixedUpdate); }
+void LuaBehaviourBase::LateUpdate() { CallScript(luaLateUpdate); }
+
+void LuaBehaviourBase::OnDestroy() {
+  LoaderBehaviour::OnDestroy();
+  // A failing script OnDestroy must not leave a table behind that would outlive the environment, nor
+  // a listed pointer to a component that is going away.
+  struct Finish {
+    LuaBehaviourBase* self;
+    ~Finish() {
+      if (!self->disposed) self->Dispose();
+      self->RemoveFromList();
+    }
+  } finish{this};
+  CallScript(luaOnDestroy);
+}
+
+void LuaBehaviourBase::CallScript(const luaDelegate& function) {
+  if (!function) return;
+  const luaDelegate call = function;
+  const engine::lua::Table self = table;
+  engine::GameObject* object = gameObject();
+  call(self, object);
+}
+
+void LuaBehaviourBase::RemoveFromList() {
+  const auto found = std::find(list.begin(), list.end(), this);
+  if (found != list.end()) list.erase(found);
+}
+
+void RegisterLuaBehaviourComponents() {
+  engine::ComponentRegistry::Register<LuaBehaviourBase>().Field("luaScriptName", &LuaBehaviourBase::luaScriptName);
+  engine::ComponentRegistry::Register<PoolSpawBase>().Field("luaScriptName", &PoolSpawBase::luaScriptName);
+  engine::ComponentRegistry::Register<UILuaBehaviourModule>().Field("luaScriptName",
+                                                                    &UILuaBehaviourModule::luaScriptName);
+  engine::ComponentRegistry::Register<ViewBase>().Field("luaScriptName", &ViewBase::luaScriptName);
+}

@@ -1,0 +1,3 @@
+#include "framework/scripting/UILuaBehaviourModule.h"
+
+void UILuaBehaviourModule::SetLuaModule() { SetLuaClassModule(); }

@@ -1,0 +1,6 @@
+// The Lua face of the SDK listener.
+#pragma once
+
+#include "engine/lua/LuaEnv.h"
+
+void RegisterSdkLua(engine::lua::LuaEnv& env);
