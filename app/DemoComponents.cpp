@@ -108,7 +108,7 @@ class DemoLogger : public engine::Behaviour {
   int m_updates = 0;
 };
 
-// Opens the bundle manager, loads a window template from a bundle (its dependency, the shared texture
+// Loads a window template from a bundle (its dependency, the shared texture
 // bundle, opens with it) and instantiates it; unloads the bundle when it is destroyed.
 class DemoBundleLoader : public engine::Behaviour {
   ENGINE_COMPONENT(DemoBundleLoader)
@@ -118,8 +118,8 @@ class DemoBundleLoader : public engine::Behaviour {
 
  protected:
   void Start() override {
+    // The entry behaviour's start-up has opened the manager and its manifest.
     auto& manager = AssetBundleManager::Instance();
-    manager.Init(false);
     auto asset = std::dynamic_pointer_cast<engine::Template>(manager.LoadMainAsset(bundle));
     if (!asset) {
       Print(Stamp() + "bundles: " + bundle + " has no template to show");
@@ -129,24 +129,6 @@ class DemoBundleLoader : public engine::Behaviour {
     Print(Stamp() + "bundles: " + bundle + " opened, showing " + shown->name());
   }
   void OnDestroy() override { AssetBundleManager::Instance().Unload(bundle, true); }
-};
-
-// Starts the Lua host and calls the demo's script module.
-class DemoScript : public engine::Behaviour {
-  ENGINE_COMPONENT(DemoScript)
-
- public:
-  std::string module = "demo";
-
- protected:
-  void Start() override {
-    LuaManager& host = LuaManager::Instance();
-    host.Init();
-    auto hello = host.GetLuaFunction<engine::lua::Function<int(std::string)>>(module, "Hello");
-    const int frames = hello("the demo's C++ side");
-    Print(Stamp() + "scripts: " + module + ".Hello answered " + std::to_string(frames));
-  }
-  void OnDestroy() override { LuaManager::Instance().Destroy(); }
 };
 
 }  // namespace
@@ -162,7 +144,6 @@ void RegisterDemoComponents() {
       .Field("partner", &DemoLogger::partner)
       .Field("icon", &DemoLogger::icon);
   engine::ComponentRegistry::Register<DemoBundleLoader>().Field("bundle", &DemoBundleLoader::bundle);
-  engine::ComponentRegistry::Register<DemoScript>().Field("module", &DemoScript::module);
 }
 
 }  // namespace client

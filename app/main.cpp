@@ -15,6 +15,7 @@
 #include "framework/core/Delay.h"
 #include "framework/resources/LoadManager.h"
 #include "framework/scripting/LuaBehaviourBase.h"
+#include "framework/scripting/WinMain.h"
 
 int main(int argc, char** argv) {
   const auto parsed = client::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     engine::InstallBuiltinContent(player);
     RegisterDelayComponents();
     RegisterLuaBehaviourComponents();
+    RegisterEntryComponents();
     RegisterLoaderTypeSwitch();
     client::RegisterDemoComponents();
 

@@ -1,0 +1,45 @@
+-- The script entry module: the host's Game runs StartUp once the Lua host is up, then Update every
+-- frame, FixedUpdate every physics step and Exit when the client quits.
+local DebugHelper = GameCommon.DebugTools.DebugHelper
+local Start = GameCommon.DebugTools.DebugTypeEnum.Start
+local rapidjson = require "rapidjson"
+
+local Game = {}
+
+-- Long enough for the demo's own objects to show their lives first.
+local quitAfter = 1.0
+local frames = 0
+local fixedSteps = 0
+local quitting = false
+
+function Game.StartUp()
+  DebugHelper.Log(Start, "game: StartUp, version " .. ApplicationSettings.Version .. ", " ..
+                         ApplicationSettings.gameFps .. " fps")
+  local text = rapidjson.encode({ name = "demo", level = 3 })
+  local back = rapidjson.decode(text)
+  DebugHelper.Log(Start, "game: json round trip gives " .. back.name .. " level " .. back.level)
+  -- The demo module answers the way it did when the C++ side called it.
+  DebugHelper.Log(Start, "game: demo.Hello answered " .. require("demo").Hello("the game module"))
+  TimeTaskManager.Instance():AddTask(function()
+    DebugHelper.Log(Start, "game: timer fired at frame " .. frames)
+  end, 0.3, "timer")
+end
+
+function Game.Update()
+  frames = frames + 1
+  if not quitting and Time.time >= quitAfter then
+    quitting = true
+    DebugHelper.Log(Start, "game: " .. frames .. " frames, " .. fixedSteps .. " fixed steps, quitting")
+    Application.Quit()
+  end
+end
+
+function Game.FixedUpdate()
+  fixedSteps = fixedSteps + 1
+end
+
+function Game.Exit()
+  DebugHelper.Log(Start, "game: Exit after " .. frames .. " frames")
+end
+
+return Game

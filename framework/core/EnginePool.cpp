@@ -1,0 +1,39 @@
+#include "framework/core/EnginePool.h"
+
+#include "engine/core/Object.h"
+#include "engine/widgets/WidgetPanel.h"
+#include "framework/core/LayerDefault.h"
+
+namespace Common::Pool::Engine {
+
+using GameCommon::DebugTools::DebugHelper;
+using GameCommon::DebugTools::DebugTypeEnum;
+
+PoolManager::PoolManager() {
+  // Persistent and under a panel, so pooled UI items keep drawing and nothing pooled is lost at a scene load.
+  m_root = engine::GameObject::Create("PoolManager");
+  if (!m_root) return;
+  m_root->AddComponent<engine::WidgetPanel>()->SetDepth(-4);
+  m_root->SetLayer(LayerDefault::UILayer);
+  engine::Object::DontDestroyOnLoad(m_root.Get());
+}
+
+engine::Transform* PoolManager::root() const { return m_root ? m_root->transform() : nullptr; }
+
+IPool* PoolManager::GetPool(std::type_index type, std::string_view name) const {
+  for (const auto& [identifier, pool] : m_poolSet)
+    if (identifier.Equal(name, type)) return pool.get();
+  return nullptr;
+}
+
+void PoolManager::Clear() {
+  for (auto& entry : m_poolSet) entry.second->Clear();
+  m_poolSet.clear();
+}
+
+void PoolManager::LogSpawnIsNull(std::string_view name) {
+  if (DebugHelper::m_debugError)
+    DebugHelper::LogError(DebugTypeEnum::RunningLog, std::string(name) + " spawn is null.");
+}
+
+}  // namespace Common::Pool::Engine

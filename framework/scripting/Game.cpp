@@ -1,0 +1,63 @@
+#include "framework/scripting/Game.h"
+
+#include <stdexcept>
+
+#include "engine/core/Application.h"
+#include "engine/core/Screen.h"
+#include "engine/lua/Table.h"
+#include "framework/core/ActionList.h"
+#include "framework/core/ApplicationSettings.h"
+#include "framework/core/TimeTask.h"
+#include "framework/core/TransformExtension.h"
+#include "framework/resources/AssetBundleManager.h"
+#include "framework/scripting/LuaBehaviourBase.h"
+#include "framework/scripting/LuaManager.h"
+#include "framework/scripting/SDKListener.h"
+
+void Game::Init(bool debugMode, bool checkUpdate, int channelType, int version, bool recordLoadedBundles) {
+  ApplicationSettings::SetDebugMode(debugMode);
+  ApplicationSettings::SetCheckUpdate(checkUpdate);
+  ApplicationSettings::SetChannelType(channelType);
+  ApplicationSettings::SetVersion(version);
+  if (!ApplicationSettings::GetDebugMode()) AssetBundleManager::Instance().Init(recordLoadedBundles);
+
+  engine::Application::SetTargetFrameRate(ApplicationSettings::gameFps);
+  engine::Application::SetRunInBackground(true);
+  engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
+
+  LuaManager& lua = LuaManager::Instance();
+  lua.Init();
+  const engine::lua::Table module = lua.GetLuaModule("Game");
+  // Nothing of the client can run without its entry module, so this stops the start-up loudly.
+  if (module.IsNil()) throw std::runtime_error("Game: the script module \"Game\" is missing or is no table");
+  const Action startUp = module.GetFunction<void()>("StartUp");
+  gameUpdate = module.GetFunction<void()>("Update");
+  gameFixedUpdate = module.GetFunction<void()>("FixedUpdate");
+  gameExit = module.GetFunction<void()>("Exit");
+  startUp();
+
+  SDKListener::Instance()->Init();
+}
+
+void Game::Update() {
+  TimeTaskManager::Instance().Update();
+  LuaManager::Instance().Update();
+  ActionList::Instance().Update();
+  TransformExtension::Update();
+  gameUpdate();
+}
+
+void Game::FixedUpdate() { gameFixedUpdate(); }
+
+void Game::OnApplicationQuit() {
+  AssetBundleManager::Instance().SaveRecord();
+  if (!m_destroyed) gameExit();
+}
+
+void Game::OnDestroy() {
+  m_destroyed = true;
+  gameUpdate = Action();
+  gameFixedUpdate = Action();
+  LuaBehaviourBase::DisposeAll();
+  LuaManager::Instance().Destroy();
+}

@@ -1,0 +1,63 @@
+#include "framework/scripting/WinMain.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "framework/core/ApplicationSettings.h"
+#include "framework/resources/AssetBundleManager.h"
+#include "framework/resources/AssetBundlePath.h"
+#include "framework/scripting/SplashScene.h"
+
+void WinMain::Awake() {
+  engine::Object::DontDestroyOnLoad(gameObject());
+  ApplicationSettings::SetAssetChannelType(assetChannelType);
+  ApplicationSettings::showLuaLog = showLuaLog;
+  ApplicationSettings::showLuaWarning = showLuaWarning;
+  ApplicationSettings::showLuaError = showLuaError;
+  ApplicationSettings::webPath = webPath;
+  ApplicationSettings::gameFps = gameFps;
+  ApplicationSettings::uiFps = uiFps;
+  ApplicationSettings::lgListDomain = lgListDomain;
+  AssetBundlePath::updateUrl = updateUrl;
+  // Game exists before its start-up runs, so the frame callbacks have it even when start-up throws.
+  game = std::make_unique<Game>();
+  game->Init(debugMode, checkUpdate, channelType, version, recordLoadedBundles);
+}
+
+void WinMain::Update() {
+  if (game) game->Update();
+}
+
+void WinMain::FixedUpdate() {
+  if (game) game->FixedUpdate();
+}
+
+void WinMain::OnApplicationPause(bool paused) {
+  if (paused) AssetBundleManager::Instance().SaveRecord();
+}
+
+void WinMain::OnApplicationQuit() {
+  if (game) game->OnApplicationQuit();
+}
+
+void WinMain::OnDestroy() {
+  if (game) game->OnDestroy();
+}
+
+void RegisterEntryComponents() {
+  engine::ComponentRegistry::Register<SplashScene>().Field("waitTime", &SplashScene::waitTime);
+  engine::ComponentRegistry::Register<WinMain>()
+      .Field("debugMode", &WinMain::debugMode)
+      .Field("checkUpdate", &WinMain::checkUpdate)
+      .Field("channelType", &WinMain::channelType)
+      .Field("assetChannelType", &WinMain::assetChannelType)
+      .Field("version", &WinMain::version)
+      .Field("webPath", &WinMain::webPath)
+      .Field("updateUrl", &WinMain::updateUrl)
+      .Field("lgListDomain", &WinMain::lgListDomain)
+      .Field("gameFps", &WinMain::gameFps)
+      .Field("uiFps", &WinMain::uiFps)
+      .Field("recordLoadedBundles", &WinMain::recordLoadedBundles)
+      .Field("showLuaLog", &WinMain::showLuaLog)
+      .Field("showLuaWarning", &WinMain::showLuaWarning)
+      .Field("showLuaError", &WinMain::showLuaError);
+}

@@ -1,0 +1,234 @@
+#include "framework/core/Pool.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <typeindex>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/widgets/WidgetPanel.h"
+#include "framework/core/EnginePool.h"
+#include "framework/core/LayerDefault.h"
+#include "framework/core/UnitBase.h"
+#include "support/PlayerFixture.h"
+
+namespace {
+
+using Common::Pool::Engine::PoolManager;
+
+class CountedUnit : public GameCommon::UnitBase {
+  ENGINE_COMPONENT(CountedUnit)
+
+ public:
+  CountedUnit() { ++made; }
+  void InitResource(std::string name, InitAction action) override {}
+
+  static inline int made = 0;
+};
+
+class OtherUnit : public GameCommon::UnitBase {
+  ENGINE_COMPONENT(OtherUnit)
+
+ public:
+  void InitResource(std::string name, InitAction action) override {}
+};
+
+class EnginePoolTest : public test::PlayerFixture {
+ protected:
+  void SetUp() override {
+    PlayerFixture::SetUp();
+    CountedUnit::made = 0;
+  }
+  void TearDown() override {
+    // The manager outlives the Player; a fresh one per test gets a root in the test's own Player.
+    if (PoolManager::HasInstance()) {
+      PoolManager::Instance().Clear();
+      PoolManager::Instance().Destroy();
+    }
+    PlayerFixture::TearDown();
+  }
+
+  static PoolManager& Pools() { return PoolManager::Instance(); }
+};
+
+TEST_F(EnginePoolTest, SpawnFreeSpawnHandsBackTheSameUnitAndMakesNoOther) {
+  CountedUnit* unit = Pools().Spawn<CountedUnit>("Fx");
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(unit->GetResourceName(), "Fx");
+  EXPECT_EQ(unit->gameObject()->name(), "Fx");
+
+  Pools().Free("Fx", unit);
+  EXPECT_FALSE(unit->gameObject()->activeSelf());
+  engine::Transform* set = unit->transform()->parent();
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->gameObject()->name(), "Set [Fx]");
+  EXPECT_EQ(set->parent(), Pools().root());
+
+  EXPECT_EQ(Pools().Spawn<CountedUnit>("Fx"), unit);
+  EXPECT_TRUE(unit->gameObject()->activeSelf());
+  EXPECT_EQ(CountedUnit::made, 1);
+}
+
+TEST_F(EnginePoolTest, PoolsAreKeyedByExactNameAndComponentType) {
+  CountedUnit* unit = Pools().Spawn<CountedUnit>("Fx");
+  Pools().Free("Fx", unit);
+
+  EXPECT_NE(Pools().GetPool(std::type_index(typeid(CountedUnit)), "Fx"), nullptr);
+  EXPECT_EQ(Pools().GetPool(std::type_index(typeid(CountedUnit)), "fx"), nullptr);
+  EXPECT_EQ(Pools().GetPool(std::type_index(typeid(OtherUnit)), "Fx"), nullptr);
+
+  OtherUnit* other = Pools().Spawn<OtherUnit>("Fx");
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(static_cast<GameCommon::UnitBase*>(other), static_cast<GameCommon::UnitBase*>(unit));
+  EXPECT_NE(Pools().Spawn<CountedUnit>("Fx2"), unit);
+  EXPECT_EQ(Pools().Spawn<CountedUnit>("Fx"), unit);
+}
+
+TEST_F(EnginePoolTest, FreeingTwiceParksTheUnitOnce) {
+  CountedUnit* unit = Pools().Spawn<CountedUnit>("Fx");
+  Pools().Free("Fx", unit);
+  Pools().Free("Fx", unit);
+
+  EXPECT_EQ(Pools().Spawn<CountedUnit>("Fx"), unit);
+  CountedUnit* second = Pools().Spawn<CountedUnit>("Fx");
+  EXPECT_NE(second, unit);
+  EXPECT_EQ(CountedUnit::made, 2);
+}
+
+TEST_F(EnginePoolTest, FreeingNothingOrADestroyedUnitDoesNothing) {
+  Pools().Free<CountedUnit>("Fx", nullptr);
+  CountedUnit* unit = Pools().Spawn<CountedUnit>("Fx");
+  engine::Ref<CountedUnit> ref(unit);
+  engine::Object::DestroyImmediate(unit->gameObject());
+  Pools().Free("Fx", ref.Get());
+
+  EXPECT_NE(Pools().Spawn<CountedUnit>("Fx"), nullptr);
+  EXPECT_EQ(CountedUnit::made, 2);
+}
+
+TEST_F(EnginePoolTest, AUnitDestroyedWhileParkedIsDroppedNotHandedOut) {
+  CountedUnit* unit = Pools().Spawn<CountedUnit>("Fx");
+  Pools().Free("Fx", unit);
+  engine::Object::DestroyImmediate(unit->gameObject());
+
+  CountedUnit* next = Pools().Spawn<CountedUnit>("Fx");
+  ASSERT_NE(next, nullptr);
+  EXPECT_TRUE(next->gameObject()->activeSelf());
+  EXPECT_EQ(CountedUnit::made, 2);
+}
+
+TEST_F(EnginePoolTest, ClearDestroysFreeUnitsAndSetsButSparesUnitsInUse) {
+  engine::Ref<CountedUnit> inUse(Pools().Spawn<CountedUnit>("Fx"));
+  engine::Ref<CountedUnit> parked(Pools().Spawn<CountedUnit>("Fx"));
+  Pools().Free("Fx", parked.Get());
+  engine::Ref<engine::GameObject> set(parked->transform()->parent()->gameObject());
+
+  Pools().Clear();
+
+  EXPECT_FALSE(parked);
+  EXPECT_FALSE(set);
+  ASSERT_TRUE(inUse);
+  EXPECT_TRUE(inUse->gameObject()->activeSelf());
+  EXPECT_EQ(Pools().GetPool(std::type_index(typeid(CountedUnit)), "Fx"), nullptr);
+}
+
+TEST_F(EnginePoolTest, ClearReportsAParkedUnitThatIsGone) {
+  CountedUnit* unit = Pools().Spawn<CountedUnit>("Fx");
+  Pools().Free("Fx", unit);
+  engine::Object::DestroyImmediate(unit->gameObject());
+
+  Pools().Clear();
+
+  EXPECT_EQ(ErrorCount("Clear Set [Fx] pool find null."), 1u);
+}
+
+TEST_F(EnginePoolTest, TheRootIsAPersistentUIPanelAtDepthMinusFour) {
+  engine::Transform* root = Pools().root();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->gameObject()->name(), "PoolManager");
+  EXPECT_EQ(root->gameObject()->layer(), LayerDefault::UILayer);
+  auto* panel = root->gameObject()->GetComponent<engine::WidgetPanel>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->depth(), -4);
+}
+
+// ---- the pool base ----
+
+// Its Create yields whatever the test says; it counts its steps.
+class ScriptedPool : public Common::Pool::Pool<std::shared_ptr<int>> {
+ public:
+  bool yieldNothing = false;
+  int creates = 0;
+  int shows = 0;
+  int hides = 0;
+
+ protected:
+  std::shared_ptr<int> Create() override {
+    ++creates;
+    return yieldNothing ? nullptr : std::make_shared<int>(creates);
+  }
+  void Hide(std::shared_ptr<int>&) override { ++hides; }
+  void Show(std::shared_ptr<int>&) override { ++shows; }
+};
+
+class PoolBaseTest : public test::PlayerFixture {};
+
+TEST_F(PoolBaseTest, ACreateThatYieldsNothingIsReportedAndSpawnsNothing) {
+  ScriptedPool pool;
+  pool.yieldNothing = true;
+
+  EXPECT_EQ(pool.Spawn(), nullptr);
+  EXPECT_EQ(pool.creates, 1);
+  EXPECT_EQ(pool.shows, 0);
+  EXPECT_EQ(ErrorCount("Pool create gave nothing."), 1u);
+}
+
+TEST_F(PoolBaseTest, FreeObjectsComeBackOldestFirst) {
+  ScriptedPool pool;
+  auto first = pool.Spawn();
+  auto second = pool.Spawn();
+  pool.Free(first);
+  pool.Free(second);
+  pool.Free(nullptr);
+
+  EXPECT_EQ(pool.hides, 2);
+  EXPECT_EQ(pool.Spawn(), first);
+  EXPECT_EQ(pool.Spawn(), second);
+  EXPECT_EQ(pool.creates, 2);
+  EXPECT_EQ(pool.shows, 4);
+}
+
+// ---- GameUnitCreater ----
+
+class GameUnitCreaterTest : public test::PlayerFixture {
+ protected:
+  void SetUp() override {
+    PlayerFixture::SetUp();
+    engine::ComponentRegistry::Register<CountedUnit>();
+  }
+};
+
+TEST_F(GameUnitCreaterTest, MakesARegisteredTypeByNameOnANewObject) {
+  engine::Component* unit = GameCommon::GameUnitCreater::CreateGameUnit("CountedUnit");
+  ASSERT_NE(unit, nullptr);
+  EXPECT_NE(dynamic_cast<CountedUnit*>(unit), nullptr);
+  EXPECT_EQ(unit->gameObject()->name(), "New Game Object");
+}
+
+TEST_F(GameUnitCreaterTest, AnUnknownTypeNameIsAClearErrorAndLeavesNoObject) {
+  EXPECT_EQ(GameCommon::GameUnitCreater::CreateGameUnit("NoSuchUnit"), nullptr);
+  EXPECT_EQ(ErrorCount("no component type named \"NoSuchUnit\""), 1u);
+  EXPECT_EQ(engine::GameObject::Find("New Game Object"), nullptr);
+}
+
+TEST_F(GameUnitCreaterTest, UnitDestroyRemovesItsObjectAtOnce) {
+  auto* unit = GameCommon::GameUnitCreater::CreateGameUnit<CountedUnit>();
+  engine::Ref<engine::GameObject> go(unit->gameObject());
+  unit->Destroy();
+  EXPECT_FALSE(go);
+}
+
+}  // namespace
