@@ -26,6 +26,7 @@
 #include "framework/scripting/WinMain.h"
 #include "support/PackedContent.h"
 #include "support/PlayerFixture.h"
+#include "support/ScriptingReset.h"
 
 namespace {
 
@@ -56,14 +57,7 @@ class GameTest : public test::PlayerFixture {
     PlayerFixture::TearDown();
     Reset();
   }
-  static void Reset() {
-    if (LuaManager::HasInstance()) LuaManager::Instance().Destroy();
-    ResourceManager::loaderDict.clear();
-    if (AssetBundleManager::HasInstance()) AssetBundleManager::Instance().Destroy();
-    if (LoadManager::HasInstance()) LoadManager::Instance().Destroy();
-    AssetBundlePath::cachedBundlePath.clear();
-    AssetBundlePath::streamingBundlePath.clear();
-  }
+  static void Reset() { test::ResetScriptingSingletons(); }
 
   // Packs the content with `gameModule` as the module "Game" (none when empty) and a plain module for
   // script-bound behaviours.

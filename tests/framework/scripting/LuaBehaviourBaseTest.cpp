@@ -22,6 +22,7 @@
 #include "framework/scripting/ViewBase.h"
 #include "support/PackedContent.h"
 #include "support/PlayerFixture.h"
+#include "support/ScriptingReset.h"
 
 namespace {
 
@@ -88,14 +89,7 @@ class LuaBehaviourBaseTest : public test::PlayerFixture {
     PlayerFixture::TearDown();
     Reset();
   }
-  static void Reset() {
-    if (LuaManager::HasInstance()) LuaManager::Instance().Destroy();
-    ResourceManager::loaderDict.clear();
-    if (AssetBundleManager::HasInstance()) AssetBundleManager::Instance().Destroy();
-    if (LoadManager::HasInstance()) LoadManager::Instance().Destroy();
-    AssetBundlePath::cachedBundlePath.clear();
-    AssetBundlePath::streamingBundlePath.clear();
-  }
+  static void Reset() { test::ResetScriptingSingletons(); }
 
   static lua::LuaEnv& Env() { return *LuaManager::Instance().luaEnv; }
 

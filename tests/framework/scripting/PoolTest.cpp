@@ -19,6 +19,7 @@
 #include "framework/scripting/PoolSpawBase.h"
 #include "support/PackedContent.h"
 #include "support/PlayerFixture.h"
+#include "support/ScriptingReset.h"
 
 namespace {
 
@@ -56,14 +57,7 @@ class LuaPoolTest : public test::PlayerFixture {
     PlayerFixture::TearDown();
     Reset();
   }
-  static void Reset() {
-    if (LuaManager::HasInstance()) LuaManager::Instance().Destroy();
-    ResourceManager::loaderDict.clear();
-    if (AssetBundleManager::HasInstance()) AssetBundleManager::Instance().Destroy();
-    if (LoadManager::HasInstance()) LoadManager::Instance().Destroy();
-    AssetBundlePath::cachedBundlePath.clear();
-    AssetBundlePath::streamingBundlePath.clear();
-  }
+  static void Reset() { test::ResetScriptingSingletons(); }
 
   static std::vector<std::string> Calls() {
     std::vector<std::string> calls;
