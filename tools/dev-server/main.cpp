@@ -1,0 +1,67 @@
+// dev-server: the loopback update server and game server the demo client talks to.
+// Each side runs on its own threads; main only parses the options, starts them and waits for a signal.
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void OnSignal(int) { g_stop = true; }
+
+struct Options {
+  int gamePort = 0;        // 0: no game server
+  int updatePort = 0;      // 0: no update server
+  std::string updateRoot;  // the update-server tree to serve
+};
+
+void Usage() {
+  std::puts(
+      "usage: dev-server [--game-port N] [--update-port N --update-root DIR]\n"
+      "  serves on 127.0.0.1 until interrupted");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    auto next = [&]() -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "dev-server: %s needs a value\n", argv[i]);
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (arg == "--game-port") {
+      options.gamePort = std::atoi(next());
+    } else if (arg == "--update-port") {
+      options.updatePort = std::atoi(next());
+    } else if (arg == "--update-root") {
+      options.updateRoot = next();
+    } else if (arg == "--help") {
+      Usage();
+      return 0;
+    } else {
+      std::fprintf(stderr, "dev-server: unknown option %s\n", argv[i]);
+      Usage();
+      return 2;
+    }
+  }
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  // The servers start here.
+
+  std::fprintf(stderr, "dev-server: ready\n");
+  while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::fprintf(stderr, "dev-server: stopped\n");
+  return 0;
+}
