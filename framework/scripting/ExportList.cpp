@@ -1,4 +1,5 @@
 #include "framework/core/core_lua.h"
+#include "framework/net/net_lua.h"
 #include "framework/resources/resources_lua.h"
 #include "framework/scripting/Exports.h"
 #include "framework/scripting/behaviours_lua.h"
@@ -15,4 +16,5 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterScriptingLua(env);
   RegisterBehavioursLua(env);
   RegisterSdkLua(env);
+  RegisterNetLua(env);
 }

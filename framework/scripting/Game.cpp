@@ -9,6 +9,8 @@
 #include "framework/core/ApplicationSettings.h"
 #include "framework/core/TimeTask.h"
 #include "framework/core/TransformExtension.h"
+#include "framework/net/LuaMessage.h"
+#include "framework/net/MessageProcesser.h"
 #include "framework/resources/AssetBundleManager.h"
 #include "framework/scripting/LuaBehaviourBase.h"
 #include "framework/scripting/LuaManager.h"
@@ -36,12 +38,14 @@ void Game::Init(bool debugMode, bool checkUpdate, int channelType, int version, 
   gameExit = module.GetFunction<void()>("Exit");
   startUp();
 
+  LuaMessage::InitAction();
   SDKListener::Instance()->Init();
 }
 
 void Game::Update() {
   TimeTaskManager::Instance().Update();
   LuaManager::Instance().Update();
+  MessageProcesser::Instance().Update();
   ActionList::Instance().Update();
   TransformExtension::Update();
   gameUpdate();

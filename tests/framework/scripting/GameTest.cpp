@@ -17,6 +17,8 @@
 #include "engine/lua/Lua.h"
 #include "framework/core/ActionList.h"
 #include "framework/core/ApplicationSettings.h"
+#include "framework/net/LuaMessage.h"
+#include "framework/net/MessageProcesser.h"
 #include "framework/resources/AssetBundleManager.h"
 #include "framework/resources/AssetBundlePath.h"
 #include "framework/resources/LoadManager.h"
@@ -38,7 +40,10 @@ using Names = std::vector<std::string>;
 // findings in globals instead.
 constexpr const char* kRecordingGame = R"(
   local Game = {}
-  function Game.StartUp() startedVersion = ApplicationSettings.Version end
+  function Game.StartUp()
+    startedVersion = ApplicationSettings.Version
+    NetMessageMgr = { Process = function(t) HostRecord('msg' .. t) end }
+  end
   function Game.Update() HostRecord('Update') end
   function Game.FixedUpdate() HostRecord('FixedUpdate') end
   function Game.Exit() HostRecord('Exit') end
@@ -146,14 +151,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Frames ---------------------------------------------------------------------------------------
 
-TEST_F(GameTest, EachFrameDrainsTheMainThreadQueueBeforeTheScriptUpdate) {
+TEST_F(GameTest, EachFrameDeliversMessagesThenDrainsTheMainThreadQueueBeforeTheScriptUpdate) {
   Pack(kRecordingGame);
   CreateEntry();
+  // Bound once at start-up, after StartUp defined the handler.
+  EXPECT_FALSE(LuaMessage::action.IsNil());
   ActionList::Instance().Add([this] { m_records.push_back("action"); });
+  MessageProcesser::Instance().AddMessage(LuaMessage(5, {}));
   player().RunFrame(0.01f);
   player().RunFrame(0.01f);
   std::erase(m_records, "FixedUpdate");
-  EXPECT_EQ(m_records, (Names{"action", "Update", "Update"}));
+  EXPECT_EQ(m_records, (Names{"msg5", "action", "Update", "Update"}));
 }
 
 TEST_F(GameTest, FixedStepsReachTheScriptFixedUpdate) {

@@ -1,0 +1,91 @@
+#include "framework/net/net_lua.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "engine/lua/Lua.h"
+#include "framework/net/LuaMessage.h"
+#include "framework/net/MessageCreater.h"
+#include "framework/net/MessageProcesser.h"
+#include "framework/net/NetworkHelper.h"
+#include "framework/net/ProtoCompromise.h"
+
+namespace {
+
+using engine::lua::LuaEnv;
+using ByteArray = std::vector<std::uint8_t>;
+
+std::span<const std::uint8_t> AsBytes(std::string_view text) {
+  return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+void ExportMessages(LuaEnv& env) {
+  env.Class<LuaMessage>("LuaMessage")
+      .Constructor()
+      .Static("InitAction", &LuaMessage::InitAction)
+      .Method("Process", &LuaMessage::Process)
+      .Property("LuaMsgType", &LuaMessage::LuaMsgType, &LuaMessage::SetLuaMsgType)
+      .Property("Stream", &LuaMessage::Stream, &LuaMessage::SetStream);
+
+  env.Class<MessageProcesser>("MessageProcesser")
+      .Static("Instance", []() -> MessageProcesser& { return MessageProcesser::Instance(); })
+      .Method("AddMessage", [](MessageProcesser& self, const LuaMessage& message) { self.AddMessage(message); })
+      .Method("Update", &MessageProcesser::Update);
+
+  using NetWork::MessageCreater;
+  env.Class<MessageCreater>("NetWork.MessageCreater")
+      .SharedConstructor()
+      .Constant("TYPESIZE", MessageCreater::TYPESIZE)
+      .Method("Init", &MessageCreater::Init)
+      .Method("AddMessage",
+              [](MessageCreater& self, std::string_view arr, int length) { self.AddMessage(AsBytes(arr), length); })
+      .Method("Work", &MessageCreater::Work)
+      .Method("ParseMessage", [](MessageCreater& self, int type, std::string_view stream) {
+        self.ParseMessage(type, ByteArray(stream.begin(), stream.end()));
+      });
+}
+
+void ExportScrambler(LuaEnv& env) {
+  env.Class<ProtoCompromise>("ProtoCompromise")
+      .Static("Instance", []() -> ProtoCompromise& { return ProtoCompromise::Instance(); })
+      .Property("k1", &ProtoCompromise::k1)
+      .Property("k2", &ProtoCompromise::k2)
+      .Property("k3", &ProtoCompromise::k3)
+      .Method("Reset", &ProtoCompromise::Reset)
+      // The batch is a string whose length is its capacity; Lua strings cannot change in place, so the
+      // batch and its new length come back (both unchanged when the frame is refused).
+      .Method("EncrytBytes", [](ProtoCompromise& self, std::string_view bytes, std::uint16_t codeID,
+                                std::string_view sendData, int sendLength) {
+        ByteArray batch(sendData.begin(), sendData.end());
+        self.EncrytBytes(AsBytes(bytes), codeID, batch, sendLength);
+        return std::make_tuple(batch, sendLength);
+      });
+}
+
+void ExportHelper(LuaEnv& env) {
+  env.Class<NetworkHelper>("NetworkHelper")
+      .Static("ConnectGameServer", &NetworkHelper::ConnectGameServer)
+      .Static("Send",
+              [](std::string_view data, std::uint16_t codeID) { return NetworkHelper::Send(AsBytes(data), codeID); })
+      .Static("ImmediatelySend",
+              [](std::string_view data, std::uint16_t codeID) {
+                return NetworkHelper::ImmediatelySend(AsBytes(data), codeID);
+              })
+      .Static("NotReachable", &NetworkHelper::NotReachable)
+      .Static("ConnectGameServerSuccessful", &NetworkHelper::ConnectGameServerSuccessful)
+      .Static("ConnectGameServerFailed", &NetworkHelper::ConnectGameServerFailed)
+      // Takes the scripts' exception object and, like the other hooks, does nothing with it.
+      .Static("NetworkException", [](const engine::lua::Value&) { NetworkHelper::NetworkException(); })
+      .Static("RepeatLogin", &NetworkHelper::RepeatLogin);
+}
+
+}  // namespace
+
+void RegisterNetLua(LuaEnv& env) {
+  ExportMessages(env);
+  ExportScrambler(env);
+  ExportHelper(env);
+}

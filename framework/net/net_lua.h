@@ -1,0 +1,8 @@
+// The Lua face of the game-server frames and the message queue: `LuaMessage`, `MessageProcesser`,
+// `NetWork.MessageCreater`, `ProtoCompromise` and `NetworkHelper`, each at its own global name. Byte
+// arrays are Lua strings.
+#pragma once
+
+#include "engine/lua/LuaEnv.h"
+
+void RegisterNetLua(engine::lua::LuaEnv& env);
