@@ -1,0 +1,187 @@
+// [MapServer] The game-server connection against the loopback game server: greeting, frames both ways,
+// refusals, connect failures and disconnects.
+#include "framework/net/MapServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "GameServerFixture.h"
+#include "framework/net/NetworkHelper.h"
+
+namespace {
+
+using test::GameFrame;
+using test::GameTestServer;
+
+class MapServerTest : public test::GameServerFixture {};
+
+std::size_t OpenDescriptors() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
+TEST_F(MapServerTest, GreetingComesFirstThenFramesInCallOrderScrambledWithTheSharedKey) {
+  ConnectAndWait();
+  EXPECT_EQ(m_server.Greeting(), (std::vector<std::uint8_t>{0x74, 0x00, 0x63, 0x00, 0x70, 0x00}));
+  EXPECT_TRUE(Server().Send(std::vector<std::uint8_t>{0xAA, 0xBB, 0xCC}, 1));
+  EXPECT_TRUE(Server().Send({}, 0x0102));
+  ASSERT_TRUE(test::WaitUntil([&] { return m_server.FrameCount() == 2; }));
+  EXPECT_EQ(m_server.Frames(), (std::vector<GameFrame>{{1, {0xAA, 0xBB, 0xCC}}, {0x0102, {}}}));
+  EXPECT_EQ(m_reconnects, 0);
+}
+
+TEST_F(MapServerTest, FramesFromTheServerReachTheScriptsInArrivalOrder) {
+  ConnectAndWait();
+  std::vector<std::uint8_t> wire;
+  for (std::uint16_t type : {5, 6, 7}) {
+    const auto frame = GameTestServer::Frame(type, std::vector<std::uint8_t>(type, static_cast<std::uint8_t>(type)));
+    wire.insert(wire.end(), frame.begin(), frame.end());
+  }
+  // An empty frame in between yields no message.
+  wire.insert(wire.begin() + 9, {0x02, 0x00});
+  m_server.SendBytes(wire);
+  ASSERT_TRUE(PumpUntil([&] { return m_received.size() >= 3; }));
+  ASSERT_EQ(m_received.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(m_received[i].type, 5 + i);
+    EXPECT_EQ(m_received[i].payload, std::vector<std::uint8_t>(5 + i, static_cast<std::uint8_t>(5 + i)));
+  }
+}
+
+TEST_F(MapServerTest, SendBeforeTheConnectIsRefusedAndLogged) {
+  Server().ConnectionServer("127.0.0.1", m_server.Port());
+  // The worker has had no cycle yet or is still connecting: either way nothing may be queued.
+  if (!Server().IsConnected()) {
+    EXPECT_FALSE(Server().Send(std::vector<std::uint8_t>{1}, 3));
+    EXPECT_GE(ErrorCount("Connected is false"), 1u);
+  }
+  ASSERT_TRUE(PumpUntil([&] { return Server().IsConnected(); }));
+  ASSERT_TRUE(Server().Send(std::vector<std::uint8_t>{2}, 4));
+  ASSERT_TRUE(test::WaitUntil([&] { return m_server.FrameCount() >= 1; }));
+  EXPECT_EQ(m_server.Frames(), (std::vector<GameFrame>{{4, {2}}}));
+}
+
+struct FailedConnectCase {
+  const char* name;
+  const char* address;
+  bool closedPort;
+};
+
+std::ostream& operator<<(std::ostream& out, const FailedConnectCase& c) { return out << c.name; }
+
+class FailedConnectTest : public MapServerTest, public ::testing::WithParamInterface<FailedConnectCase> {};
+
+TEST_P(FailedConnectTest, IsLoggedReportedAndEndsTheThread) {
+  int port = 1;
+  if (GetParam().closedPort) {
+    // A port that was just free: nothing listens there.
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    close(probe);
+  }
+  NetworkHelper::ConnectGameServer(GetParam().address, port);
+  EXPECT_TRUE(IThreadWorkerBase::WaitForAllThreads(std::chrono::milliseconds(5000)));
+  EXPECT_EQ(ErrorCount("连接失败"), 1u);
+  EXPECT_TRUE(log().Contains("游戏服务器连接失败"));
+  EXPECT_FALSE(Server().IsConnected());
+  EXPECT_EQ(m_reconnects, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(MapServer, FailedConnectTest,
+                         ::testing::Values(FailedConnectCase{"RefusedPort", "127.0.0.1", true},
+                                           FailedConnectCase{"HostName", "localhost", false},
+                                           FailedConnectCase{"Garbage", "127.0.0.1; rm -rf /", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MapServerTest, DisConnectDuringAHangingConnectLeavesNoSocketOpen) {
+  // A listener whose accept queue is full drops further handshakes, so a connect to it hangs.
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 0), 0);
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  std::vector<int> fillers;
+  for (int i = 0; i < 2; ++i) {
+    fillers.push_back(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    connect(fillers.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+  }
+  const std::size_t before = OpenDescriptors();
+  Server().ConnectionServer("127.0.0.1", ntohs(address.sin_port));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(Server().IsConnected());
+  Server().DisConnect();
+  EXPECT_TRUE(IThreadWorkerBase::WaitForAllThreads(std::chrono::milliseconds(3000)));
+  EXPECT_EQ(OpenDescriptors(), before);
+  EXPECT_EQ(ErrorCount("连接失败"), 0u) << "a disconnect is no failed connect";
+  for (int fd : fillers) close(fd);
+  close(listener);
+}
+
+TEST_F(MapServerTest, AfterDisConnectNothingIsSentAndNoReconnectIsAsked) {
+  ConnectAndWait();
+  Server().DisConnect();
+  EXPECT_FALSE(Server().IsConnected());
+  EXPECT_FALSE(Server().Send(std::vector<std::uint8_t>{1}, 1));
+  EXPECT_FALSE(Server().ImmediatelySend(std::vector<std::uint8_t>{1}, 1));
+  ASSERT_TRUE(IThreadWorkerBase::WaitForAllThreads(std::chrono::milliseconds(3000)));
+  ASSERT_TRUE(test::WaitUntil([&] { return !m_server.IsPeerOpen(); }));
+  Pump();
+  EXPECT_EQ(m_server.FrameCount(), 0u);
+  EXPECT_EQ(m_reconnects, 0);
+  EXPECT_TRUE(log().Contains("socket关闭"));
+}
+
+TEST_F(MapServerTest, AFrameThatDoesNotFitTheBatchIsRefusedAndTheKeyStreamStaysInStep) {
+  ConnectAndWait();
+  const std::vector<std::uint8_t> huge(NetWork::SocketClientConnection::kSendBufferSize - 3, 0x11);
+  EXPECT_FALSE(Server().Send(huge, 9));
+  EXPECT_TRUE(Server().Send(std::vector<std::uint8_t>{0x42}, 10));
+  ASSERT_TRUE(test::WaitUntil([&] { return m_server.FrameCount() == 1; }));
+  EXPECT_EQ(m_server.Frames(), (std::vector<GameFrame>{{10, {0x42}}}));
+}
+
+TEST_F(MapServerTest, ABadLengthFieldEndsTheStreamAfterTheFramesBeforeItAndAsksForAReconnect) {
+  ConnectAndWait();
+  auto wire = GameTestServer::Frame(1, std::vector<std::uint8_t>{1});
+  wire.insert(wire.end(), {0x00, 0x00, 0x05, 0x00});
+  const auto after = GameTestServer::Frame(2, std::vector<std::uint8_t>{2});
+  wire.insert(wire.end(), after.begin(), after.end());
+  m_server.SendBytes(wire);
+  ASSERT_TRUE(PumpUntil([&] { return m_reconnects == 1; }));
+  ASSERT_EQ(m_received.size(), 1u);
+  EXPECT_EQ(m_received[0].type, 1);
+  EXPECT_FALSE(Server().IsConnected());
+  ASSERT_TRUE(test::WaitUntil([&] { return !m_server.IsPeerOpen(); }));
+}
+
+class SlowCycleTest : public test::GameServerFixture {
+ protected:
+  // Long enough that nothing queued is flushed by a cycle while the test runs its calls.
+  int CycleMilliseconds() const override { return 60000; }
+};
+
+TEST_F(SlowCycleTest, ImmediatelySendGoesBehindTheFramesStillPending) {
+  ConnectAndWait();
+  ASSERT_TRUE(Server().Send(std::vector<std::uint8_t>{1}, 1));
+  ASSERT_TRUE(Server().Send(std::vector<std::uint8_t>{2}, 2));
+  ASSERT_TRUE(Server().ImmediatelySend(std::vector<std::uint8_t>{3}, 3));
+  ASSERT_TRUE(test::WaitUntil([&] { return m_server.FrameCount() == 3; }));
+  EXPECT_EQ(m_server.Frames(), (std::vector<GameFrame>{{1, {1}}, {2, {2}}, {3, {3}}}));
+  EXPECT_EQ(Server().Worker()->PendingBytes(), 0);
+}
+
+}  // namespace
