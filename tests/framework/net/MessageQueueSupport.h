@@ -49,7 +49,9 @@ class MessageQueueTest : public ::testing::Test {
     });
   }
   void TearDown() override {
-    if (!env().IsDisposed()) EXPECT_EQ(lua_gettop(env().State()), 0) << "a call left values on the Lua stack";
+    if (!env().IsDisposed()) {
+      EXPECT_EQ(lua_gettop(env().State()), 0) << "a call left values on the Lua stack";
+    }
     Fresh();
   }
 
