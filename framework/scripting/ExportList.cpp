@@ -1,4 +1,5 @@
 #include "framework/core/core_lua.h"
+#include "framework/net/mapserver_lua.h"
 #include "framework/net/net_lua.h"
 #include "framework/resources/resources_lua.h"
 #include "framework/scripting/Exports.h"
@@ -16,5 +17,6 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterScriptingLua(env);
   RegisterBehavioursLua(env);
   RegisterSdkLua(env);
+  RegisterMapServerLua(env);
   RegisterNetLua(env);
 }
