@@ -5,9 +5,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
+
+#include "tools/dev-server/GameServer.h"
 
 namespace {
 
@@ -59,6 +63,16 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
 
   // The servers start here.
+  std::unique_ptr<devserver::GameServer> game;
+  if (options.gamePort != 0) {
+    try {
+      game = std::make_unique<devserver::GameServer>(options.gamePort);
+    } catch (const std::runtime_error& e) {
+      std::fprintf(stderr, "dev-server: %s\n", e.what());
+      return 1;
+    }
+    std::fprintf(stderr, "dev-server: game server on 127.0.0.1:%d\n", game->Port());
+  }
 
   std::fprintf(stderr, "dev-server: ready\n");
   while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -3,6 +3,7 @@
 local DebugHelper = GameCommon.DebugTools.DebugHelper
 local Start = GameCommon.DebugTools.DebugTypeEnum.Start
 local rapidjson = require "rapidjson"
+local demo_net = require "demo_net"
 
 local Game = {}
 
@@ -23,11 +24,13 @@ function Game.StartUp()
   TimeTaskManager.Instance():AddTask(function()
     DebugHelper.Log(Start, "game: timer fired at frame " .. frames)
   end, 0.3, "timer")
+  demo_net.Start()
 end
 
 function Game.Update()
   frames = frames + 1
-  if not quitting and Time.time >= quitAfter then
+  demo_net.Update()
+  if not quitting and Time.time >= quitAfter and demo_net.Done() then
     quitting = true
     DebugHelper.Log(Start, "game: " .. frames .. " frames, " .. fixedSteps .. " fixed steps, quitting")
     Application.Quit()
@@ -39,6 +42,7 @@ function Game.FixedUpdate()
 end
 
 function Game.Exit()
+  demo_net.Stop()
   DebugHelper.Log(Start, "game: Exit after " .. frames .. " frames")
 end
 
