@@ -9,6 +9,7 @@
 #include "MessageQueueSupport.h"
 #include "engine/lua/Lua.h"
 #include "framework/scripting/Exports.h"
+#include "support/LuaSnippet.h"
 
 namespace {
 
@@ -20,19 +21,7 @@ class NetLuaTest : public test::MessageQueueTest {
     ASSERT_EQ(lua_gettop(env().State()), 0) << "registration left values on the Lua stack";
   }
 
-  std::string Run(const std::string& code) {
-    lua_State* L = env().State();
-    const int top = lua_gettop(L);
-    std::string result;
-    try {
-      const std::vector<engine::lua::Value> values = env().DoString(code);
-      result = values.empty() ? std::string("<none>") : values.front().As<std::string>();
-    } catch (const engine::lua::LuaError& error) {
-      result = std::string("error: ") + error.what();
-    }
-    EXPECT_EQ(lua_gettop(L), top) << code;
-    return result;
-  }
+  std::string Run(const std::string& code) { return test::RunSnippet(env(), code); }
 };
 
 struct SnippetCase {

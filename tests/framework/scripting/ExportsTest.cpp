@@ -13,6 +13,7 @@
 #include "framework/core/TimeTask.h"
 #include "framework/resources/LoadManager.h"
 #include "framework/scripting/Exports.h"
+#include "support/LuaSnippet.h"
 #include "support/PlayerFixture.h"
 
 namespace {
@@ -36,20 +37,7 @@ class ExportsTest : public test::PlayerFixture {
 
   engine::lua::LuaEnv& env() { return *m_env; }
 
-  // Runs the chunk and gives its one result as text; the stack must be where it was.
-  std::string Run(const std::string& code) {
-    lua_State* L = env().State();
-    const int top = lua_gettop(L);
-    std::string result;
-    try {
-      const std::vector<engine::lua::Value> values = env().DoString(code);
-      result = values.empty() ? std::string("<none>") : values.front().As<std::string>();
-    } catch (const engine::lua::LuaError& error) {
-      result = std::string("error: ") + error.what();
-    }
-    EXPECT_EQ(lua_gettop(L), top) << code;
-    return result;
-  }
+  std::string Run(const std::string& code) { return test::RunSnippet(env(), code); }
 
  private:
   std::unique_ptr<engine::lua::LuaEnv> m_env;
