@@ -1,0 +1,143 @@
+// Sustained receive of the game-server connection on loopback, end to end: a server pushes 64-byte
+// frames as fast as the socket takes them, the worker (its real 30 ms cycle) reads and splits them, and
+// the main thread drains the queue into a Lua handler. Its peer is the design's ceiling, one receive
+// buffer (409,600 bytes) per cycle, timed for the same bytes. Goal: at least 0.9x the ceiling.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "engine/lua/Lua.h"
+#include "framework/net/LuaMessage.h"
+#include "framework/net/MapServer.h"
+#include "framework/net/MessageCreater.h"
+#include "framework/net/MessageProcesser.h"
+#include "framework/net/ProtoCompromise.h"
+#include "framework/scripting/LuaManager.h"
+#include "support/Ratio.h"
+
+namespace {
+
+constexpr std::size_t kFrameSize = 64;
+// Bytes one iteration waits for: a few dozen cycles' worth, so that start and end effects stay small.
+constexpr std::int64_t kBytesPerIteration = 40 * static_cast<std::int64_t>(NetWork::MessageCreater::kReceiveBufferSize);
+constexpr double kCeilingBytesPerSecond = NetWork::MessageCreater::kReceiveBufferSize / 0.030;
+
+// Pushes frames to whoever connects, after reading the greeting, until it is destroyed.
+class FloodServer {
+ public:
+  FloodServer() {
+    m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 || listen(m_listen, 1) < 0 ||
+        getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length) < 0)
+      throw std::runtime_error("cannot listen on 127.0.0.1");
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] { Serve(); });
+  }
+  ~FloodServer() {
+    m_stop = true;
+    shutdown(m_listen, SHUT_RDWR);
+    m_thread.join();
+    close(m_listen);
+  }
+  int Port() const { return m_port; }
+
+ private:
+  void Serve() {
+    const int client = accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) return;
+    std::uint8_t greeting[6];
+    std::size_t got = 0;
+    while (got < sizeof greeting) {
+      const ssize_t n = recv(client, greeting + got, sizeof greeting - got, 0);
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    std::vector<std::uint8_t> block(kFrameSize * 4096);
+    for (std::size_t at = 0; at < block.size(); at += kFrameSize) {
+      block[at] = kFrameSize;
+      block[at + 2] = 7;
+      for (std::size_t i = 4; i < kFrameSize; ++i) block[at + i] = static_cast<std::uint8_t>(i);
+    }
+    std::size_t offset = 0;
+    while (!m_stop) {
+      pollfd wait{client, POLLOUT, 0};
+      if (poll(&wait, 1, 50) <= 0) continue;
+      const ssize_t n = send(client, block.data() + offset, block.size() - offset, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+      if (n > 0) offset = (offset + static_cast<std::size_t>(n)) % block.size();
+    }
+    close(client);
+  }
+
+  int m_listen = -1;
+  int m_port = 0;
+  std::atomic<bool> m_stop{false};
+  std::thread m_thread;
+};
+
+struct Connection {
+  Connection() {
+    LuaManager::Instance().luaEnv = std::make_unique<engine::lua::LuaEnv>();
+    LuaManager::Instance().luaEnv->DoString(
+        "received = 0 NetMessageMgr = { Process = function(t, s) received = received + #s + 4 end }");
+    LuaMessage::InitAction();
+    ProtoCompromise::Instance().Reset();
+    MapServer::Instance().ConnectionServer("127.0.0.1", server.Port());
+    while (!MapServer::Instance().IsConnected()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~Connection() { MapServer::Shutdown(); }
+
+  std::int64_t Received() { return LuaManager::Instance().luaEnv->Get<std::int64_t>("received"); }
+
+  FloodServer server;
+};
+
+Connection* g_connection = nullptr;
+
+void BM_ReceiveToLua(benchmark::State& state) {
+  for (auto _ : state) {
+    // The drain is the frame loop's, run here about as often as the client's frames come.
+    const std::int64_t start = g_connection->Received();
+    while (g_connection->Received() - start < kBytesPerIteration) {
+      MessageProcesser::Instance().Update();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * kBytesPerIteration);
+}
+
+void BM_DesignCeiling(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(static_cast<double>(kBytesPerIteration) / kCeilingBytesPerSecond);
+  state.SetBytesProcessed(state.iterations() * kBytesPerIteration);
+}
+
+BENCHMARK(BM_ReceiveToLua)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_DesignCeiling)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->UseManualTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Connection connection;
+  g_connection = &connection;
+  // Let the stream reach its steady pace before anything is timed.
+  while (connection.Received() < 4 * NetWork::MessageCreater::kReceiveBufferSize) {
+    MessageProcesser::Instance().Update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return bench::RunWithRatio(argc, argv, "receive_vs_ceiling", "BM_ReceiveToLua/iterations:3/repeats:3/real_time",
+                             "BM_DesignCeiling/iterations:3/repeats:3/manual_time", bench::RatioOf::Throughput);
+}
