@@ -155,7 +155,7 @@ TEST_P(ConnectionReliabilityTest, DeliversOnceInOrderAndAsksOneReconnectPerBreak
   ASSERT_TRUE(MapServer::Shutdown());
   Pump();
   EXPECT_EQ(m_reconnects, c.breaks ? 1 : 0);
-  if (!c.breaks) EXPECT_TRUE(m_server.IsPeerOpen() || m_server.Connections() == 1);
+  EXPECT_EQ(m_server.Connections(), 1) << "nothing connects again by itself";
 }
 
 INSTANTIATE_TEST_SUITE_P(MapServer, ConnectionReliabilityTest,

@@ -123,6 +123,7 @@ TEST_F(MapServerTest, DisConnectDuringAHangingConnectLeavesNoSocketOpen) {
   Server().ConnectionServer("127.0.0.1", ntohs(address.sin_port));
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(Server().IsConnected());
+  EXPECT_FALSE(log().Contains("游戏服务器连接成功")) << "the connect was meant to hang";
   Server().DisConnect();
   EXPECT_TRUE(IThreadWorkerBase::WaitForAllThreads(std::chrono::milliseconds(3000)));
   EXPECT_EQ(OpenDescriptors(), before);
