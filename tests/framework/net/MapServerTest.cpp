@@ -96,6 +96,9 @@ TEST_P(FailedConnectTest, IsLoggedReportedAndEndsTheThread) {
   EXPECT_TRUE(log().Contains("游戏服务器连接失败"));
   EXPECT_FALSE(Server().IsConnected());
   EXPECT_EQ(m_reconnects, 0);
+  // The ended worker is not reused as it is: a new request gets a worker that connects.
+  Server().ConnectionServer("127.0.0.1", m_server.Port());
+  EXPECT_TRUE(PumpUntil([&] { return Server().IsConnected(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(MapServer, FailedConnectTest,
@@ -167,6 +170,24 @@ TEST_F(MapServerTest, ABadLengthFieldEndsTheStreamAfterTheFramesBeforeItAndAsksF
   EXPECT_EQ(m_received[0].type, 1);
   EXPECT_FALSE(Server().IsConnected());
   ASSERT_TRUE(test::WaitUntil([&] { return !m_server.IsPeerOpen(); }));
+}
+
+// A worker whose greeting cannot be sent.
+class GreetingFails : public MapServerConnection {
+ public:
+  bool ConnectSucceed() override { return false; }
+};
+
+TEST_F(MapServerTest, AFailedGreetingClosesTheSocketAndReportsAFailedConnect) {
+  ThreadBase<GreetingFails> owner;
+  owner.Worker()->ConnectServer("127.0.0.1", m_server.Port());
+  owner.Start();
+  ASSERT_TRUE(test::WaitUntil([&] { return m_server.Connections() == 1 && !m_server.IsPeerOpen(); }));
+  owner.Stop();
+  EXPECT_FALSE(owner.Worker()->IsConnected());
+  EXPECT_TRUE(log().Contains("游戏服务器连接失败"));
+  EXPECT_TRUE(m_server.Greeting().empty());
+  EXPECT_EQ(m_reconnects, 0);
 }
 
 class SlowCycleTest : public test::GameServerFixture {
