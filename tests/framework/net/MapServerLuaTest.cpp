@@ -2,6 +2,7 @@
 #include "framework/net/mapserver_lua.h"
 
 #include "GameServerFixture.h"
+#include "support/LuaSnippet.h"
 
 namespace {
 
@@ -15,20 +16,7 @@ class MapServerLuaTest : public test::GameServerFixture {
   }
   engine::lua::LuaEnv& Lua() { return *LuaManager::Instance().luaEnv; }
 
-  // Runs `code` and answers its one result as text (or the error); the stack must be where it was.
-  std::string Run(const std::string& code) {
-    lua_State* L = Lua().State();
-    const int top = lua_gettop(L);
-    std::string result;
-    try {
-      const auto values = Lua().DoString(code);
-      result = values.empty() ? std::string("<none>") : values.front().As<std::string>();
-    } catch (const engine::lua::LuaError& error) {
-      result = std::string("error: ") + error.what();
-    }
-    EXPECT_EQ(lua_gettop(L), top) << code;
-    return result;
-  }
+  std::string Run(const std::string& code) { return test::RunSnippet(Lua(), code); }
 };
 
 TEST_F(MapServerLuaTest, ScriptsConnectSendAndDisconnect) {
