@@ -1,5 +1,6 @@
 #include "framework/core/core_lua.h"
 #include "framework/resources/resources_lua.h"
+#include "framework/resources/update_lua.h"
 #include "framework/scripting/Exports.h"
 #include "framework/scripting/behaviours_lua.h"
 #include "framework/scripting/engine_lua.h"
@@ -12,6 +13,7 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterEngineLua(env);
   RegisterCoreLua(env);
   RegisterResourcesLua(env);
+  RegisterUpdateLua(env);
   RegisterScriptingLua(env);
   RegisterBehavioursLua(env);
   RegisterSdkLua(env);
