@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,8 @@ struct PackOptions {
   // Empty: <sourceFolder>/bundles.json.
   std::filesystem::path descriptionFile;
   std::filesystem::path dataFolder;
+  // Replaces the description's "version" (a changed copy of a content packed as its next version).
+  std::optional<int> version;
 };
 
 PackResult Pack(const PackOptions& options);

@@ -5,9 +5,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <thread>
+
+#include "tools/dev-server/UpdateServer.h"
 
 namespace {
 
@@ -59,6 +62,21 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
 
   // The servers start here.
+  devserver::UpdateServer updateServer;
+  if (options.updatePort != 0 || !options.updateRoot.empty()) {
+    if (options.updateRoot.empty()) {
+      std::fprintf(stderr, "dev-server: --update-port needs --update-root\n");
+      return 2;
+    }
+    try {
+      const int port = updateServer.Start(options.updatePort, options.updateRoot);
+      std::fprintf(stderr, "dev-server: update server on http://127.0.0.1:%d serving %s\n", port,
+                   options.updateRoot.c_str());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "dev-server: %s\n", e.what());
+      return 1;
+    }
+  }
 
   std::fprintf(stderr, "dev-server: ready\n");
   while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
