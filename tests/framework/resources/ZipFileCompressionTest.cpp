@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "framework/core/ActionList.h"
+#include "framework/core/ApplicationSettings.h"
+#include "framework/resources/CompressionHelper.h"
 #include "framework/resources/UpdateTestSupport.h"
 #include "support/PlayerFixture.h"
 #include "tools/bundle-pack/PackFiles.h"
@@ -171,6 +173,34 @@ TEST_F(ZipFileCompressionTest, FailuresReplaceNothing) {
       EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
     }
     EXPECT_EQ(Tree(Target()), (std::map<std::string, std::string>{{"a.txt", "installed"}}));
+  }
+}
+
+// The scripts' asynchronous extraction: `ok` once on the main thread with the shared extractor, or a
+// logged failure and no `ok`.
+TEST_F(ZipFileCompressionTest, DecompressAsyncCallsBackWithTheSharedExtractorOrLogsTheFailure) {
+  bundlepack::ZipWriter writer;
+  writer.Add("a.txt", Bytes("a"));
+  const std::string archive = Archive(writer);
+  for (const bool present : {true, false}) {
+    SCOPED_TRACE(present ? "archive" : "no archive");
+    std::vector<std::shared_ptr<ICompression>> calls;
+    CompressionHelper::DecompressAsync(present ? archive : archive + ".missing", Target().string(), true,
+                                       [&](std::shared_ptr<ICompression> extractor) { calls.push_back(extractor); },
+                                       {});
+    for (int i = 0; i < 2000 && calls.empty() && ErrorCount("DecompressAsync") == 0; ++i) {
+      player().RunFrame(0.02f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    player().RunFrames(3, 0.02f);
+    if (present) {
+      ASSERT_EQ(calls.size(), 1u);
+      EXPECT_EQ(calls[0], ApplicationSettings::GlobalCompresser());
+      EXPECT_EQ(ReadText(Target() / "a.txt"), "a");
+    } else {
+      EXPECT_TRUE(calls.empty());
+      EXPECT_EQ(ErrorCount("DecompressAsync"), 1u);
+    }
   }
 }
 
