@@ -374,7 +374,7 @@ const PackedBundle* PackResult::Find(const std::string& name) const {
   return nullptr;
 }
 
-PackResult Pack(const PackOptions& options) {
+PackResult Pack(const PackOptions& options, std::optional<int> version) {
   PackOptions resolved = options;
   if (resolved.descriptionFile.empty()) resolved.descriptionFile = options.sourceFolder / kDefaultDescription;
   Planner planner(resolved, PackDescription::Read(resolved.descriptionFile));
@@ -382,7 +382,7 @@ PackResult Pack(const PackOptions& options) {
 
   PackResult result;
   result.dataFolder = options.dataFolder;
-  result.version = options.version.value_or(description.version);
+  result.version = version.value_or(description.version);
   result.appVer = description.appVer;
   std::vector<PlannedBundle> bundles = planner.PlanBundles(result.luaModules);
   const bool writesLuaPathList = !description.luaFolder.empty();

@@ -82,10 +82,10 @@ struct PackOptions {
   // Empty: <sourceFolder>/bundles.json.
   std::filesystem::path descriptionFile;
   std::filesystem::path dataFolder;
-  // Replaces the description's "version" (a changed copy of a content packed as its next version).
-  std::optional<int> version;
 };
 
-PackResult Pack(const PackOptions& options);
+// `version`, when given, replaces the description's "version" (a changed copy of a content packed as
+// its next version).
+PackResult Pack(const PackOptions& options, std::optional<int> version = std::nullopt);
 
 }  // namespace bundlepack

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,7 @@ bool ParseInt(const char* text, int& value) {
 int main(int argc, char** argv) {
   bundlepack::PackOptions options;
   bundlepack::PatchOptions patch;
+  std::optional<int> version;
   bool patchMode = false;
   const char* positional[3] = {};
   int positionals = 0;
@@ -51,7 +53,7 @@ int main(int argc, char** argv) {
     } else if (argument == "--description" && hasValue) {
       options.descriptionFile = argv[++i];
     } else if (argument == "--version" && hasValue && ParseInt(argv[i + 1], number)) {
-      options.version = number;
+      version = number;
       ++i;
     } else if (argument == "--channel" && hasValue && ParseInt(argv[i + 1], patch.channel)) {
       ++i;
@@ -83,7 +85,7 @@ int main(int argc, char** argv) {
     }
     options.sourceFolder = positional[0];
     options.dataFolder = positional[1];
-    const bundlepack::PackResult result = bundlepack::Pack(options);
+    const bundlepack::PackResult result = bundlepack::Pack(options, version);
     std::printf(
         "bundle-pack: %zu bundles and the manifest into %s (content %s, version %d, appVer %s, %zu Lua modules)\n",
         result.bundles.size(), bundlepack::DataLayout::BundleFolder(result.dataFolder).string().c_str(),
