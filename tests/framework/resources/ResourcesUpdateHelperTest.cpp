@@ -83,8 +83,8 @@ TEST_F(DeleteListTest, VersionFileIsWrittenBesideTheBundleFolderWithoutLineEnd) 
 }
 
 TEST(CompressionHelperTest, GzipRoundTripsAnyTextAndRefusesWhatIsNotGzip) {
-  for (const std::string text : {std::string(), std::string("hello"), std::string("中文 text"),
-                                 std::string("\0\x01\xff binary", 10), std::string(100000, 'z')}) {
+  for (const std::string& text : {std::string(), std::string("hello"), std::string("中文 text"),
+                                  std::string("\0\x01\xff binary", 10), std::string(100000, 'z')}) {
     EXPECT_EQ(CompressionHelper::DecompressString(CompressionHelper::CompressString(text)), text);
     const CompressionHelper::Bytes packed = CompressionHelper::Compress({text.begin(), text.end()});
     ASSERT_GE(packed.size(), 2u);

@@ -117,7 +117,9 @@ class UpdateTest : public WebTest {
     ResourcesUpdateManager& manager = ResourcesUpdateManager::Instance();
     manager.Init([calls] { ++*calls; });
     manager.CheckUpdate();
-    if (expectCallback) EXPECT_TRUE(PumpUntil([&] { return *calls > 0; }));
+    if (expectCallback) {
+      EXPECT_TRUE(PumpUntil([&] { return *calls > 0; }));
+    }
     for (int i = 0; i < 10; ++i) {
       player().RunFrame(0.02f);
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
