@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/resources/ZipFileCompression.h"
+#include "engine/content/AssetBundleManifest.h"
+#include "framework/resources/HttpClientDownload.h"
+#include "framework/resources/PackageBuildInfo.h"
 #include "framework/resources/UpdateTestSupport.h"
+#include "framework/resources/ZipFileCompression.h"
 
 namespace {
 
@@ -62,7 +65,8 @@ TEST_F(ResourcesUpdateManagerTest, PublishedVersionThatIsNotNewerIsNoUpdate) {
 
 // A published MD5 text is part of the archive's address and file name.
 TEST_F(ResourcesUpdateManagerTest, PublishedMd5ThatCouldChangeAnAddressOrPathIsRefused) {
-  const std::vector<std::string> refused = {"", "/", "\\", "..", "a/../b", "..\\x", std::string("ab\x01", 3), "a?b", "a b"};
+  const std::vector<std::string> refused = {"",    "/",  "\\", "..", "a/../b", "..\\x", std::string("ab\x01", 3),
+                                            "a?b", "a b"};
   for (const std::string& md5 : refused) {
     SCOPED_TRACE(md5);
     server().Route(VersionRoute(), {.body = md5 + "&9"});
@@ -172,6 +176,35 @@ TEST_F(ResourcesUpdateManagerTest, UpdateOverWithoutCallbackIsLoggedNotFatal) {
   EXPECT_EQ(ErrorCount("no completion callback"), 1u);
   EXPECT_EQ(manager.GetProgress(), 0.0f);
   EXPECT_NE(std::dynamic_pointer_cast<ZipFileCompression>(manager.compression), nullptr);
+}
+
+// The development entry: the installer through a web-request handler, which then stays the handler, so
+// a check without a new Init fails at once.
+TEST_F(ResourcesUpdateManagerTest, InstallerDownloadKeepsItsWebRequestHandlerUntilTheNextInit) {
+  ResourcesUpdateManager& manager = ResourcesUpdateManager::Instance();
+  manager.Init([] {});
+  const std::string saved = ResourcesUpdateManager::installerUrl;
+  ResourcesUpdateManager::installerUrl = server().Url("/Android/update.apk");
+  int ok = 0;
+  manager.DownLoadFile([&] { ++ok; });
+  ResourcesUpdateManager::installerUrl = saved;
+  EXPECT_EQ(ErrorCount("开始下载"), 1u);
+  ASSERT_TRUE(PumpUntil([&] { return ErrorCount("下载错误：") > 0; }));
+  EXPECT_EQ(ok, 0);
+  EXPECT_THROW(manager.CheckUpdate(), std::logic_error);
+  manager.Init([] {});
+  EXPECT_NE(std::dynamic_pointer_cast<HttpNet::HttpClientDownload>(manager.downLoadHandler), nullptr);
+}
+
+TEST(PackageBuildInfoTest, AllPackageListIsTheManifestBundleThenTheManifestsOrder) {
+  const engine::AssetBundleManifest manifest({{"ui/b", "h1", {}, {}}, {"ui/a", "h2", {}, {}}});
+  PackageBuildInfo::GetAllPackageList(manifest);
+  ASSERT_TRUE(PackageBuildInfo::allPackageResList.has_value());
+  std::vector<std::string> expected = manifest.GetAllAssetBundles();
+  ASSERT_EQ(expected.size(), 2u);
+  expected.insert(expected.begin(), "AssetBundles");
+  EXPECT_EQ(*PackageBuildInfo::allPackageResList, expected);
+  PackageBuildInfo::allPackageResList.reset();
 }
 
 }  // namespace
