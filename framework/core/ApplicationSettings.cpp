@@ -1,5 +1,7 @@
 #include "framework/core/ApplicationSettings.h"
 
+#include "framework/resources/ZipFileCompression.h"
+
 bool ApplicationSettings::GetDebugMode() { return debugMode; }
 
 void ApplicationSettings::SetDebugMode(bool value) {
@@ -17,3 +19,8 @@ int ApplicationSettings::GetVersion() { return s_version; }
 void ApplicationSettings::SetVersion(int value) { s_version = value; }
 bool ApplicationSettings::GetConnectOuterNet() { return s_connectOuterNet; }
 void ApplicationSettings::SetConnectOuterNet(bool value) { s_connectOuterNet = value; }
+
+std::shared_ptr<ICompression> ApplicationSettings::GlobalCompresser() {
+  if (!compression) compression = std::make_shared<ZipFileCompression>();
+  return compression;
+}

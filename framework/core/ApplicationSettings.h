@@ -3,7 +3,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+
+class ICompression;
 
 class ApplicationSettings {
  public:
@@ -25,6 +28,10 @@ class ApplicationSettings {
   static bool GetConnectOuterNet();
   static void SetConnectOuterNet(bool value);
 
+  // The one extractor for patch archives and the scripts' asynchronous extractions, made on first use
+  // and never replaced. Main thread (its first use makes it).
+  static std::shared_ptr<ICompression> GlobalCompresser();
+
   // Told the stored debug mode after every SetDebugMode; the loader-type switch of LoadManager hangs here.
   static inline std::function<void(bool debugMode)> LoaderTypeSwitch;
 
@@ -44,4 +51,5 @@ class ApplicationSettings {
   static inline int s_assetChannelType = 0;
   static inline int s_version = 0;
   static inline bool s_connectOuterNet = false;
+  static inline std::shared_ptr<ICompression> compression;
 };

@@ -2,6 +2,7 @@
 #include "framework/net/mapserver_lua.h"
 #include "framework/net/net_lua.h"
 #include "framework/resources/resources_lua.h"
+#include "framework/resources/update_lua.h"
 #include "framework/scripting/Exports.h"
 #include "framework/scripting/behaviours_lua.h"
 #include "framework/scripting/engine_lua.h"
@@ -14,6 +15,7 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterEngineLua(env);
   RegisterCoreLua(env);
   RegisterResourcesLua(env);
+  RegisterUpdateLua(env);
   RegisterScriptingLua(env);
   RegisterBehavioursLua(env);
   RegisterSdkLua(env);

@@ -374,7 +374,7 @@ const PackedBundle* PackResult::Find(const std::string& name) const {
   return nullptr;
 }
 
-PackResult Pack(const PackOptions& options) {
+PackResult Pack(const PackOptions& options, std::optional<int> version) {
   PackOptions resolved = options;
   if (resolved.descriptionFile.empty()) resolved.descriptionFile = options.sourceFolder / kDefaultDescription;
   Planner planner(resolved, PackDescription::Read(resolved.descriptionFile));
@@ -382,7 +382,7 @@ PackResult Pack(const PackOptions& options) {
 
   PackResult result;
   result.dataFolder = options.dataFolder;
-  result.version = description.version;
+  result.version = version.value_or(description.version);
   result.appVer = description.appVer;
   std::vector<PlannedBundle> bundles = planner.PlanBundles(result.luaModules);
   const bool writesLuaPathList = !description.luaFolder.empty();
@@ -448,8 +448,7 @@ PackResult Pack(const PackOptions& options) {
 
   const std::filesystem::path platform = DataLayout::PlatformFolder(options.dataFolder);
   WriteFileAtomically(platform / DataLayout::kPackageInfo, json{{"appVer", description.appVer}}.dump());
-  WriteFileAtomically(platform / DataLayout::kUpdateVersion,
-                      result.contentMd5 + "&" + std::to_string(description.version));
+  WriteFileAtomically(platform / DataLayout::kUpdateVersion, result.contentMd5 + "&" + std::to_string(result.version));
   if (writesLuaPathList) {
     json map = json::object();
     for (const auto& [module, bundle] : result.luaModules) map[module] = bundle;

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,8 @@ struct PackOptions {
   std::filesystem::path dataFolder;
 };
 
-PackResult Pack(const PackOptions& options);
+// `version`, when given, replaces the description's "version" (a changed copy of a content packed as
+// its next version).
+PackResult Pack(const PackOptions& options, std::optional<int> version = std::nullopt);
 
 }  // namespace bundlepack

@@ -12,6 +12,7 @@ constexpr zip_uint16_t kDosDate = (0u << 9) | (1u << 5) | 1u;
 constexpr zip_uint16_t kDosTime = 0;
 // A plain rw-r--r-- file.
 constexpr zip_uint32_t kUnixAttributes = 0100644u << 16;
+constexpr zip_uint32_t kUnixLinkAttributes = 0120777u << 16;
 
 [[noreturn]] void Fail(const std::string& what, zip_error_t* error) {
   const std::string why = error ? zip_error_strerror(error) : "unknown error";
@@ -22,6 +23,10 @@ constexpr zip_uint32_t kUnixAttributes = 0100644u << 16;
 
 void ZipWriter::Add(std::string name, std::vector<std::uint8_t> bytes, bool compress) {
   m_entries.push_back(Entry{std::move(name), std::move(bytes), compress});
+}
+
+void ZipWriter::AddSymlink(std::string name, std::string target) {
+  m_entries.push_back(Entry{std::move(name), std::vector<std::uint8_t>(target.begin(), target.end()), false, true});
 }
 
 std::vector<std::uint8_t> ZipWriter::Finish() const {
@@ -48,7 +53,8 @@ std::vector<std::uint8_t> ZipWriter::Finish() const {
     }
     const auto at = static_cast<zip_uint64_t>(index);
     zip_file_set_dostime(archive, at, kDosTime, kDosDate, 0);
-    zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX, kUnixAttributes);
+    zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX,
+                                     entry.symlink ? kUnixLinkAttributes : kUnixAttributes);
     zip_set_file_compression(archive, at, entry.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
   }
   if (zip_close(archive) != 0) {

@@ -13,6 +13,8 @@ class ZipWriter {
  public:
   // `compress` false stores the bytes as they are (for images and audio, compressed already).
   void Add(std::string name, std::vector<std::uint8_t> bytes, bool compress = true);
+  // A symbolic link entry pointing at `target` (for archives that test what an extractor refuses).
+  void AddSymlink(std::string name, std::string target);
 
   // The archive. Throws std::runtime_error when libzip fails (out of memory).
   std::vector<std::uint8_t> Finish() const;
@@ -22,6 +24,7 @@ class ZipWriter {
     std::string name;
     std::vector<std::uint8_t> bytes;
     bool compress;
+    bool symlink = false;
   };
   std::vector<Entry> m_entries;
 };

@@ -5,13 +5,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
 
 #include "tools/dev-server/GameServer.h"
+#include "tools/dev-server/UpdateServer.h"
 
 namespace {
 
@@ -67,11 +68,26 @@ int main(int argc, char** argv) {
   if (options.gamePort != 0) {
     try {
       game = std::make_unique<devserver::GameServer>(options.gamePort);
-    } catch (const std::runtime_error& e) {
+    } catch (const std::exception& e) {
       std::fprintf(stderr, "dev-server: %s\n", e.what());
       return 1;
     }
     std::fprintf(stderr, "dev-server: game server on 127.0.0.1:%d\n", game->Port());
+  }
+  devserver::UpdateServer updateServer;
+  if (options.updatePort != 0 || !options.updateRoot.empty()) {
+    if (options.updateRoot.empty()) {
+      std::fprintf(stderr, "dev-server: --update-port needs --update-root\n");
+      return 2;
+    }
+    try {
+      const int port = updateServer.Start(options.updatePort, options.updateRoot);
+      std::fprintf(stderr, "dev-server: update server on http://127.0.0.1:%d serving %s\n", port,
+                   options.updateRoot.c_str());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "dev-server: %s\n", e.what());
+      return 1;
+    }
   }
 
   std::fprintf(stderr, "dev-server: ready\n");

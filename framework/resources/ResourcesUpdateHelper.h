@@ -1,0 +1,58 @@
+// The content updater's static helpers: reading version texts, comparing MD5 tables and applying a
+// patch archive to a bundle folder. Exported to the scripts.
+// Main thread only; the extraction inside an apply runs on the thread pool.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "framework/resources/InsertionOrderedMap.h"
+
+class ResourcesUpdateHelper {
+ public:
+  using Md5Table = InsertionOrderedMap<std::string>;
+  // Told whether the apply went through, and why not.
+  using ApplyDone = std::function<void(bool ok, const std::string& error)>;
+
+  // "<md5>&<number>": the MD5 text as it stands and the number as a signed 32-bit decimal, white space
+  // around it allowed, further "&" pieces ignored. Any failure gives "" and 0 together.
+  static std::pair<std::string, int> parseVersion(std::string_view text);
+
+  // Walks `newDic` in its order: new keys and keys whose MD5 changed go to `toUpdate`; `toDelete` gets
+  // the keys of `oldDic`, in its order, that `newDic` lacks. A missing or empty old table updates all.
+  static void CalculateVersionDiff(const Md5Table* oldDic, const Md5Table& newDic, std::vector<std::string>& toUpdate,
+                                   std::vector<std::string>& toDelete);
+
+  // Applies `zipPath` to `resPath`: ApplyPatch without removing the archive or a completion handler.
+  static void ProcessDiff(const std::string& zipPath, const std::string& resPath, const std::string& version);
+
+  // Extracts the archive into `resPath` (replacing files) through the shared extractor; once it has
+  // finished, applies and removes "delete.txt"; removes the archive when `removeArchive` is set (before
+  // the version is written, so that no stop leaves it behind once the content is current); and last
+  // writes `version` to the version file beside `resPath`, through a temporary file and a rename. An
+  // extraction that fails writes no version, so the next check applies the patch again; it is logged
+  // and reported through `done`, never as done.
+  static void ApplyPatch(const std::string& zipPath, const std::string& resPath, const std::string& version,
+                         bool removeArchive, ApplyDone done);
+
+  // The delete list of `resPath` ("delete.txt", one relative path per line), applied and then removed.
+  // Lines are trimmed of a byte-order mark, CR and blanks; empty lines, folders and missing files
+  // delete nothing, and a line that could leave `resPath` is skipped and logged. Returns the files
+  // deleted.
+  static std::vector<std::string> ApplyDeleteList(const std::string& resPath);
+
+  // "UpdateVersion.txt" in the folder that contains `resPath`.
+  static std::string VersionFileFor(const std::string& resPath);
+  // Writes `text` (no line end, no byte-order mark) beside `path` and renames it over `path`. Throws
+  // std::runtime_error.
+  static void WriteVersionFile(const std::string& path, std::string_view text);
+
+  // Why an MD5 text from the server cannot be put into an address or a file name ("" when it can): the
+  // text must be letters, digits, "-", "_" and "." only, with no "..", and not empty.
+  static std::string UnsafeMd5Reason(std::string_view md5);
+
+  static constexpr const char* kDeleteList = "delete.txt";
+};

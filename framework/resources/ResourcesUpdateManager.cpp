@@ -1,0 +1,202 @@
+#include "framework/resources/ResourcesUpdateManager.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "framework/core/ApplicationSettings.h"
+#include "framework/core/Helpers.h"
+#include "framework/resources/AssetBundlePath.h"
+#include "framework/resources/HttpClientDownload.h"
+#include "framework/resources/ResourcesUpdateHelper.h"
+#include "framework/resources/UpdateSteps.h"
+#include "framework/resources/WebRequestDownload.h"
+#include "framework/resources/ZipFileCompression.h"
+
+namespace fs = std::filesystem;
+
+void ResourcesUpdateManager::Init(Action callback) {
+  cacheVersionPath = AssetBundlePath::CachedResVersionPath();
+  UpdateOverCallback = std::move(callback);
+  GetLocalVersion();
+  downLoadHandler = std::make_shared<HttpNet::HttpClientDownload>();
+  compression = std::make_shared<ZipFileCompression>();
+}
+
+void ResourcesUpdateManager::GetLocalVersion() {
+  try {
+    GetCacheVersion();
+    GetStreamingVersion();
+    if (localVersionNum < streamingVersionNum && localVersionMd5 != streamingVersionMd5) {
+      CopyVersion();
+      localVersionMd5 = streamingVersionMd5;
+      localVersionNum = streamingVersionNum;
+      // Whatever was patched belongs to an older content than the one now shipped.
+      const std::string bundles = AssetBundlePath::GetCachedBundlePath();
+      if (fs::exists(bundles)) fs::remove_all(bundles);
+    }
+  } catch (const std::exception& e) {
+    engine::Debug::LogError(std::string("copy version file error:") + e.what());
+  }
+}
+
+void ResourcesUpdateManager::GetCacheVersion() {
+  if (!fs::exists(cacheVersionPath)) {
+    localVersionNum = -1;
+    localVersionMd5.clear();
+    engine::Debug::LogError(cacheVersionPath + " doesn't exist");
+    return;
+  }
+  try {
+    std::ifstream in(cacheVersionPath, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) throw std::runtime_error("cannot read " + cacheVersionPath);
+    std::tie(localVersionMd5, localVersionNum) = ResourcesUpdateHelper::parseVersion(text.str());
+  } catch (const std::exception& e) {
+    engine::Debug::LogError(std::string("read version file error:") + e.what());
+  }
+}
+
+void ResourcesUpdateManager::GetStreamingVersion() {
+  // The packaged text: through the installer's files on the device, from the streaming-assets folder
+  // elsewhere.
+  const std::string text =
+      Helpers::ReadTextFromStreamingAssets(AssetBundlePath::PlatformName() + "/" + AssetBundlePath::bundleVersionPath);
+  std::tie(streamingVersionMd5, streamingVersionNum) = ResourcesUpdateHelper::parseVersion(text);
+}
+
+void ResourcesUpdateManager::CopyVersion() {
+  Helpers::CopyFileFromStreamingAssets(AssetBundlePath::resVersionRelativePath(), cacheVersionPath);
+}
+
+void ResourcesUpdateManager::CheckUpdate() {
+  if (engine::Application::internetReachability() == engine::NetworkReachability::NotReachable) {
+    engine::Debug::LogError("网络不可达");
+    return;
+  }
+  DownloadVersion();
+}
+
+void ResourcesUpdateManager::DownloadVersion() {
+  if (!ApplicationSettings::GetCheckUpdate()) {
+    UpdateOver();
+    return;
+  }
+  if (!downLoadHandler) {
+    engine::Debug::LogError(
+        "ResourcesUpdateManager.DownloadVersion: there is no download handler (Init has not run, or a script took it "
+        "away); the check ends here without a completion callback");
+    return;
+  }
+  downLoadHandler->GetString(
+      AssetBundlePath::ConfigVersionUrl(), [this](const std::string& text) { OnGetVersionOK(text); },
+      [this](const std::string& error) { OnGetVersionError(error); });
+}
+
+void ResourcesUpdateManager::OnGetVersionOK(const std::string& text) { ProcessVersion(text); }
+
+void ResourcesUpdateManager::OnGetVersionError(const std::string& error) {
+  engine::Debug::LogError("下载version出错：" + error);
+  UpdateOver();
+}
+
+bool ResourcesUpdateManager::CompareVersion(const std::string& text) {
+  std::tie(serverVersionMd5, serverVersionNum) = ResourcesUpdateHelper::parseVersion(text);
+  return localVersionNum < serverVersionNum && serverVersionMd5 != localVersionMd5;
+}
+
+void ResourcesUpdateManager::ProcessVersion(const std::string& text) {
+  if (!CompareVersion(text)) {
+    UpdateOver();
+    engine::Debug::Log("version consistent");
+    return;
+  }
+  engine::Debug::Log("version inconsistent");
+  if (!ApplicationSettings::GetCheckUpdate()) {
+    engine::Debug::LogError(
+        "ResourcesUpdateManager.ProcessVersion: update checking is off, so the newer published version " +
+        serverVersionMd5 + "&" + std::to_string(serverVersionNum) +
+        " is not downloaded; the check ends here without a completion callback");
+    return;
+  }
+  DownloadPatch();
+}
+
+void ResourcesUpdateManager::DownloadPatch() {
+  // Both texts become part of an address and of a file name: one that could change either is refused.
+  for (const std::string* md5 : {&serverVersionMd5, &localVersionMd5}) {
+    if (md5 == &localVersionMd5 && md5->empty()) continue;
+    if (const std::string why = ResourcesUpdateHelper::UnsafeMd5Reason(*md5); !why.empty()) {
+      engine::Debug::LogError("Update Error!refused the MD5 text \"" + *md5 + "\" (" + why +
+                              "); no patch is downloaded");
+      UpdateOver();
+      return;
+    }
+  }
+  if (!downLoadHandler) {
+    engine::Debug::LogError(
+        "ResourcesUpdateManager.ProcessVersion: there is no download handler; the check ends here without a "
+        "completion callback");
+    return;
+  }
+  const std::string archiveName = localVersionMd5 + "-" + serverVersionMd5 + ".zip";
+  const std::string url = AssetBundlePath::ServerFolder() + "/" + serverVersionMd5 + "/" + archiveName;
+  const std::string bundleFolder = AssetBundlePath::GetCachedBundlePath();
+  const std::string archive = AssetBundlePath::Join({bundleFolder, archiveName});
+  const std::string version = serverVersionMd5 + "&" + std::to_string(serverVersionNum);
+  // The archive's folder must be there before the download stores into it.
+  std::error_code ec;
+  fs::create_directories(bundleFolder, ec);
+  if (ec) {
+    engine::Debug::LogError("Update Error!cannot make the folder " + bundleFolder + ": " + ec.message());
+    UpdateOver();
+    return;
+  }
+  UpdateSteps::Reached(UpdateSteps::kDownloadStarted);
+  downLoadHandler->SetSavePath(archive);
+  downLoadHandler->DownloadFile(
+      url,
+      [this, url, archive, bundleFolder, version] {
+        engine::Debug::LogError("File Downloaded from " + url);
+        UpdateSteps::Reached(UpdateSteps::kDownloaded);
+        std::error_code ec;
+        fs::create_directories(fs::path(archive).parent_path(), ec);
+        ResourcesUpdateHelper::ApplyPatch(archive, bundleFolder, version, true,
+                                          [this](bool ok, const std::string& error) {
+                                            if (!ok) engine::Debug::LogError("Update Error!" + error);
+                                            UpdateOver();
+                                          });
+      },
+      [this](const std::string& error) {
+        engine::Debug::LogError("Update Error!" + error);
+        UpdateOver();
+      });
+}
+
+float ResourcesUpdateManager::GetProgress() { return downLoadHandler ? downLoadHandler->GetProgress() : 0.0f; }
+
+void ResourcesUpdateManager::UpdateOver() {
+  if (!UpdateOverCallback) {
+    engine::Debug::LogError(
+        "ResourcesUpdateManager.UpdateOver: Init was given no completion callback; nothing to call");
+    return;
+  }
+  UpdateOverCallback();
+}
+
+void ResourcesUpdateManager::DownLoadFile(Action ok) {
+  downLoadHandler = std::make_shared<HttpNet::WebRequestDownload>();
+  engine::Debug::LogError("开始下载");
+  downLoadHandler->DownloadFile(
+      installerUrl,
+      [ok = std::move(ok)] {
+        if (ok) ok();
+        engine::Debug::LogError("下载完成");
+      },
+      [](const std::string& error) { engine::Debug::LogError("下载错误：" + error); });
+}

@@ -1,0 +1,175 @@
+#include "framework/resources/update_lua.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/content/AssetBundleManifest.h"
+#include "engine/core/AsyncOperation.h"
+#include "engine/lua/Lua.h"
+#include "framework/core/ApplicationSettings.h"
+#include "framework/resources/CompressionHelper.h"
+#include "framework/resources/HttpClientDownload.h"
+#include "framework/resources/ICompression.h"
+#include "framework/resources/PackageBuildInfo.h"
+#include "framework/resources/ResourcesUpdateHelper.h"
+#include "framework/resources/ResourcesUpdateManager.h"
+#include "framework/resources/WebRequestDownload.h"
+#include "framework/resources/ZipFileCompression.h"
+
+namespace {
+
+using engine::lua::LuaEnv;
+using Md5Table = ResourcesUpdateHelper::Md5Table;
+
+void ExportCompression(LuaEnv& env) {
+  env.Class<ICompression>("ICompression")
+      .Method("GetDecompressProgress", &ICompression::GetDecompressProgress)
+      .Method("Compress", &ICompression::Compress)
+      // The scripts wait on the task as on any engine operation.
+      .Method("DeCompress",
+              [](ICompression& self, const std::string& source, const std::string& destination, bool overwrite,
+                 ICompression::ProgressAction progressFunc) -> std::shared_ptr<engine::AsyncOperation> {
+                return self.DeCompress(source, destination, overwrite, std::move(progressFunc));
+              })
+      .Method("DeCompressSync", &ICompression::DeCompressSync);
+
+  env.Class<ZipFileCompression, ICompression>("ZipFileCompression")
+      .SharedConstructor<>()
+      .Property("progress", &ZipFileCompression::progress)
+      .Property("fileNameList", &ZipFileCompression::fileNameList)
+      .Method("Contains", &ZipFileCompression::Contains);
+
+  using CH = CompressionHelper;
+  env.Class<CompressionHelper>("CompressionHelper")
+      .Static("Compress", &CH::Compress)
+      .Static("Decompress", &CH::Decompress)
+      .Static("CompressString", &CH::CompressString)
+      .Static("DecompressString", &CH::DecompressString)
+      .Static("DecompressAsync", &CH::DecompressAsync);
+
+  env.Class<ApplicationSettings>("ApplicationSettings")
+      .StaticProperty("GlobalCompresser", &ApplicationSettings::GlobalCompresser);
+}
+
+void ExportDownloadHandlers(LuaEnv& env) {
+  using I = HttpNet::IDownloadInterface;
+  env.Class<I>("HttpNet.IDownloadInterface")
+      .Method("GetString", &I::GetString)
+      .Method("DownloadFile", &I::DownloadFile)
+      .Method("GetProgress", &I::GetProgress)
+      .Method("SetTimeOut", &I::SetTimeOut)
+      .Method("SetSavePath", &I::SetSavePath);
+  env.Class<HttpNet::HttpClientDownload, I>("HttpNet.HttpClientDownload").SharedConstructor<>();
+  env.Class<HttpNet::WebRequestDownload, I>("HttpNet.WebRequestDownload").SharedConstructor<>();
+}
+
+void ExportUpdater(LuaEnv& env) {
+  env.Class<Md5Table>("OrderedStringMap")
+      .Constructor<>()
+      .Method("Set",
+              [](Md5Table& self, std::string key, std::string value) { self.Set(std::move(key), std::move(value)); })
+      .Method("Get",
+              [](const Md5Table& self, const std::string& key) -> std::optional<std::string> {
+                const std::string* value = self.Find(key);
+                return value ? std::optional<std::string>(*value) : std::nullopt;
+              })
+      .Method("ContainsKey", &Md5Table::Contains)
+      .Property("Count", [](const Md5Table& self) { return static_cast<int>(self.size()); })
+      .Method("Keys", &Md5Table::Keys);
+
+  using H = ResourcesUpdateHelper;
+  env.Class<ResourcesUpdateHelper>("ResourcesUpdateHelper")
+      .Static("parseVersion",
+              [](const std::string& text) {
+                auto [md5, number] = H::parseVersion(text);
+                return std::make_tuple(md5, number);
+              })
+      .Static("CalculateVersionDiff",
+              [](const Md5Table* oldDic, const Md5Table& newDic) {
+                std::vector<std::string> toUpdate;
+                std::vector<std::string> toDelete;
+                H::CalculateVersionDiff(oldDic, newDic, toUpdate, toDelete);
+                return std::make_tuple(toUpdate, toDelete);
+              })
+      .Static("ProcessDiff", &H::ProcessDiff);
+
+  using M = ResourcesUpdateManager;
+  env.Class<ResourcesUpdateManager>("ResourcesUpdateManager")
+      .Static("Instance", []() -> M& { return M::Instance(); })
+      .Property("cacheVersionPath", &M::cacheVersionPath)
+      .Property("localVersionMd5", &M::localVersionMd5)
+      .Property("localVersionNum", &M::localVersionNum)
+      .Property("serverVersionMd5", &M::serverVersionMd5)
+      .Property("serverVersionNum", &M::serverVersionNum)
+      .Property("streamingVersionMd5", &M::streamingVersionMd5)
+      .Property("streamingVersionNum", &M::streamingVersionNum)
+      .Property("UpdateOverCallback", &M::UpdateOverCallback)
+      .Property("downLoadHandler", &M::downLoadHandler)
+      .Property("compression", &M::compression)
+      .Method("Init", [](M& self, M::Action callback) { self.Init(std::move(callback)); })
+      .Method("CheckUpdate", &M::CheckUpdate)
+      .Method("DownloadVersion", &M::DownloadVersion)
+      .Method("OnGetVersionOK", &M::OnGetVersionOK)
+      .Method("OnGetVersionError", &M::OnGetVersionError)
+      .Method("ProcessVersion", &M::ProcessVersion)
+      .Method("CompareVersion", &M::CompareVersion)
+      .Method("GetProgress", &M::GetProgress)
+      .Method("UpdateOver", &M::UpdateOver)
+      .Method("Update", &M::Update)
+      .Method("DownLoadFile", &M::DownLoadFile);
+}
+
+void ExportRecords(LuaEnv& env) {
+  env.Enum<PACKAGE_BUILD_TYPE>("PACKAGE_BUILD_TYPE")
+      .Value("FullBuild", PACKAGE_BUILD_TYPE::FullBuild)
+      .Value("DownloadInGame", PACKAGE_BUILD_TYPE::DownloadInGame)
+      .Value("DownloadOnStartAndInGame", PACKAGE_BUILD_TYPE::DownloadOnStartAndInGame)
+      .Value("DownloadOnStart", PACKAGE_BUILD_TYPE::DownloadOnStart);
+  env.Enum<PatchType>("PatchType")
+      .Value("OriginalContent", PatchType::OriginalContent)
+      .Value("DownloadOnStart", PatchType::DownloadOnStart)
+      .Value("DownloadInGame", PatchType::DownloadInGame)
+      .Value("HotUpdatePatch", PatchType::HotUpdatePatch);
+
+  env.Class<PatchInfo>("PatchInfo")
+      .Constructor<>()
+      .Property("fromVersion", &PatchInfo::fromVersion)
+      .Property("toVersion", &PatchInfo::toVersion)
+      .Property("md5", &PatchInfo::md5)
+      .Property("fileSize", &PatchInfo::fileSize)
+      .Property("patchType", &PatchInfo::patchType)
+      .Property("fileName", &PatchInfo::fileName);
+
+  using P = PackageBuildInfo;
+  env.Class<PackageBuildInfo>("PackageBuildInfo")
+      .SharedConstructor<>()
+      .Property("buildWeb", &P::buildWeb)
+      .Property("buildType", &P::buildType)
+      .Property("appVer", &P::appVer)
+      .Property("resVer", &P::resVer)
+      .Property("patchVer", &P::patchVer)
+      .Property("patchVersionDic", &P::patchVersionDic)
+      .StaticProperty("resVersion", &P::resVersion)
+      .StaticProperty("channel", &P::channel)
+      .StaticProperty("currentBuildInfo", &P::currentBuildInfo)
+      .StaticProperty("littlePackageResList", &P::littlePackageResList)
+      .StaticProperty("middlePackageResList", &P::middlePackageResList)
+      .StaticProperty("webPackageResList", &P::webPackageResList)
+      .StaticProperty("allPackageResList", &P::allPackageResList)
+      .StaticProperty("littletoallPackageResList", &P::littletoallPackageResList)
+      .StaticProperty("middletoallPackageResList", &P::middletoallPackageResList)
+      .StaticProperty("littletomiddlePackageResList", &P::littletomiddlePackageResList)
+      .Static("GetAllPackageList", [](const engine::AssetBundleManifest& manifest) { P::GetAllPackageList(manifest); });
+}
+
+}  // namespace
+
+void RegisterUpdateLua(LuaEnv& env) {
+  ExportCompression(env);
+  ExportDownloadHandlers(env);
+  ExportUpdater(env);
+  ExportRecords(env);
+}

@@ -1,0 +1,210 @@
+#include "framework/resources/ResourcesUpdateManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/content/AssetBundleManifest.h"
+#include "framework/resources/HttpClientDownload.h"
+#include "framework/resources/PackageBuildInfo.h"
+#include "framework/resources/UpdateTestSupport.h"
+#include "framework/resources/ZipFileCompression.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadText;
+using test::Tree;
+
+class ResourcesUpdateManagerTest : public test::UpdateTest {
+ protected:
+  std::vector<std::string> RequestedPaths() {
+    std::vector<std::string> paths;
+    for (const auto& request : server().Requests()) paths.push_back(request.path);
+    return paths;
+  }
+  void InstallFirstVersion() { dataFolder().Write("Persistent/Android/UpdateVersion.txt", FirstVersion()); }
+};
+
+TEST_F(ResourcesUpdateManagerTest, FreshInstallTakesTheShippedVersionThenAppliesThePublishedPatch) {
+  EXPECT_EQ(RunCheck(), 1);
+  EXPECT_EQ(Installed(), NextVersion());
+  EXPECT_EQ(Tree(Bundles()), PatchedTree());
+  EXPECT_EQ(RequestedPaths(), (std::vector<std::string>{VersionRoute(), ArchiveRoute()}));
+  EXPECT_TRUE(log().Contains("version inconsistent"));
+  EXPECT_EQ(ErrorCount("File Downloaded from " + server().Url(ArchiveRoute())), 1u);
+  EXPECT_EQ(ErrorCount(InstalledFile().string() + " doesn't exist"), 1u);
+  // The manager keeps the version it read; the next Init reads the new file.
+  EXPECT_EQ(ResourcesUpdateManager::Instance().localVersionMd5, m_patch.fromMd5);
+  EXPECT_EQ(RunCheck(), 1);
+  EXPECT_TRUE(log().Contains("version consistent"));
+}
+
+TEST_F(ResourcesUpdateManagerTest, DeleteListRemovesBundlesOfAnEarlierPatch) {
+  InstallFirstVersion();
+  dataFolder().Write("Persistent/Android/AssetBundles/ui/gone", "from an earlier patch");
+  EXPECT_EQ(RunCheck(), 1);
+  EXPECT_EQ(Tree(Bundles()), PatchedTree());
+  EXPECT_EQ(Installed(), NextVersion());
+}
+
+TEST_F(ResourcesUpdateManagerTest, PublishedVersionThatIsNotNewerIsNoUpdate) {
+  const std::string local = FirstVersion();
+  const std::vector<std::string> answers = {m_patch.fromMd5 + "&9", "other&1", "other&0", "garbage", "other&x"};
+  for (const std::string& answer : answers) {
+    SCOPED_TRACE(answer);
+    server().Route(VersionRoute(), {.body = answer});
+    log().Clear();
+    EXPECT_EQ(RunCheck(), 1);
+    EXPECT_TRUE(log().Contains("version consistent"));
+    EXPECT_EQ(Installed(), local);
+  }
+  for (const std::string& path : RequestedPaths()) EXPECT_EQ(path, VersionRoute());
+}
+
+// A published MD5 text is part of the archive's address and file name.
+TEST_F(ResourcesUpdateManagerTest, PublishedMd5ThatCouldChangeAnAddressOrPathIsRefused) {
+  const std::vector<std::string> refused = {"",    "/",  "\\", "..", "a/../b", "..\\x", std::string("ab\x01", 3),
+                                            "a?b", "a b"};
+  for (const std::string& md5 : refused) {
+    SCOPED_TRACE(md5);
+    server().Route(VersionRoute(), {.body = md5 + "&9"});
+    log().Clear();
+    EXPECT_EQ(RunCheck(), 1);
+    EXPECT_EQ(ErrorCount("refused the MD5 text"), 1u);
+  }
+  for (const std::string& path : RequestedPaths()) EXPECT_EQ(path, VersionRoute());
+  EXPECT_FALSE(fs::exists(Bundles()));
+}
+
+TEST_F(ResourcesUpdateManagerTest, UnreachableNetworkAsksNothingAndGivesNoCallback) {
+  engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+  EXPECT_EQ(RunCheck(false), 0);
+  EXPECT_EQ(ErrorCount("网络不可达"), 1u);
+  EXPECT_TRUE(server().Requests().empty());
+}
+
+TEST_F(ResourcesUpdateManagerTest, CheckingOffFinishesAtOnce) {
+  ApplicationSettings::SetCheckUpdate(false);
+  EXPECT_EQ(RunCheck(), 1);
+  EXPECT_TRUE(server().Requests().empty());
+}
+
+// Checking switched off between the version request and its answer: no download, no callback, and the
+// log says why.
+TEST_F(ResourcesUpdateManagerTest, CheckingSwitchedOffBeforeTheAnswerEndsWithoutCallback) {
+  ResourcesUpdateManager& manager = ResourcesUpdateManager::Instance();
+  int calls = 0;
+  manager.Init([&] { ++calls; });
+  manager.CheckUpdate();
+  ApplicationSettings::SetCheckUpdate(false);
+  ASSERT_TRUE(PumpUntil([&] { return log().Contains("version inconsistent"); }));
+  player().RunFrames(5, 0.02f);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(ErrorCount("without a completion callback"), 1u);
+  EXPECT_EQ(RequestedPaths(), std::vector<std::string>{VersionRoute()});
+}
+
+TEST_F(ResourcesUpdateManagerTest, FailedDownloadsEndTheCheckWithTheVersionUnchanged) {
+  InstallFirstVersion();
+  struct Case {
+    const char* name;
+    bool versionMissing;
+    const char* logged;
+  };
+  for (const Case& c : {Case{"version", true, "下载version出错："}, Case{"archive", false, "Update Error!"}}) {
+    SCOPED_TRACE(c.name);
+    if (c.versionMissing)
+      server().Route(VersionRoute(), {.status = 404});
+    else {
+      server().Route(VersionRoute(), {.body = NextVersion()});
+      server().Route(ArchiveRoute(), {.status = 404});
+    }
+    log().Clear();
+    EXPECT_EQ(RunCheck(), 1);
+    EXPECT_EQ(ErrorCount(c.logged), 1u);
+    EXPECT_EQ(Installed(), FirstVersion());
+  }
+  EXPECT_EQ(Tree(Bundles()), (std::map<std::string, std::string>{}));
+}
+
+// A damaged archive changes nothing and is not reported as done; the next check applies the patch.
+TEST_F(ResourcesUpdateManagerTest, DamagedArchiveKeepsTheOldVersionAndTheNextCheckAppliesThePatch) {
+  InstallFirstVersion();
+  dataFolder().Write("Persistent/Android/AssetBundles/ui/a", "the installed ui/a");
+  std::string archive = ReadText(m_patch.archive);
+  archive[archive.size() / 3] ^= 0x5a;
+  server().Route(ArchiveRoute(), {.body = archive});
+  EXPECT_EQ(RunCheck(), 1);
+  EXPECT_EQ(Installed(), FirstVersion());
+  EXPECT_EQ(Tree(Bundles()), (std::map<std::string, std::string>{{"ui/a", "the installed ui/a"}}));
+  EXPECT_EQ(ErrorCount("the installed version stays"), 1u);
+  EXPECT_EQ(ErrorCount("解压成功"), 0u);
+
+  ServeTree();
+  EXPECT_EQ(RunCheck(), 1);
+  EXPECT_EQ(Installed(), NextVersion());
+  EXPECT_EQ(Tree(Bundles()), PatchedTree());
+}
+
+TEST_F(ResourcesUpdateManagerTest, ShippedVersionReplacesOnlyAnOlderInstalledOne) {
+  struct Case {
+    std::string installed;
+    bool replaced;
+  };
+  for (const Case& c : {Case{"older&0", true}, Case{"other&1", false}, Case{"newer&5", false}}) {
+    SCOPED_TRACE(c.installed);
+    dataFolder().Write("Persistent/Android/UpdateVersion.txt", c.installed);
+    dataFolder().Write("Persistent/Android/AssetBundles/ui/old", "patched before");
+    ApplicationSettings::SetCheckUpdate(false);
+    ResourcesUpdateManager& manager = ResourcesUpdateManager::Instance();
+    manager.Init([] {});
+    EXPECT_EQ(manager.streamingVersionMd5, m_patch.fromMd5);
+    EXPECT_EQ(manager.streamingVersionNum, 1);
+    EXPECT_EQ(Installed(), c.replaced ? FirstVersion() : c.installed);
+    EXPECT_EQ(fs::exists(Bundles()), !c.replaced);
+    EXPECT_EQ(manager.localVersionMd5 + "&" + std::to_string(manager.localVersionNum),
+              c.replaced ? FirstVersion() : c.installed);
+  }
+}
+
+TEST_F(ResourcesUpdateManagerTest, UpdateOverWithoutCallbackIsLoggedNotFatal) {
+  ResourcesUpdateManager& manager = ResourcesUpdateManager::Instance();
+  manager.Init(nullptr);
+  manager.UpdateOver();
+  EXPECT_EQ(ErrorCount("no completion callback"), 1u);
+  EXPECT_EQ(manager.GetProgress(), 0.0f);
+  EXPECT_NE(std::dynamic_pointer_cast<ZipFileCompression>(manager.compression), nullptr);
+}
+
+// The development entry: the installer through a web-request handler, which then stays the handler, so
+// a check without a new Init fails at once.
+TEST_F(ResourcesUpdateManagerTest, InstallerDownloadKeepsItsWebRequestHandlerUntilTheNextInit) {
+  ResourcesUpdateManager& manager = ResourcesUpdateManager::Instance();
+  manager.Init([] {});
+  const std::string saved = ResourcesUpdateManager::installerUrl;
+  ResourcesUpdateManager::installerUrl = server().Url("/Android/update.apk");
+  int ok = 0;
+  manager.DownLoadFile([&] { ++ok; });
+  ResourcesUpdateManager::installerUrl = saved;
+  EXPECT_EQ(ErrorCount("开始下载"), 1u);
+  ASSERT_TRUE(PumpUntil([&] { return ErrorCount("下载错误：") > 0; }));
+  EXPECT_EQ(ok, 0);
+  EXPECT_THROW(manager.CheckUpdate(), std::logic_error);
+  manager.Init([] {});
+  EXPECT_NE(std::dynamic_pointer_cast<HttpNet::HttpClientDownload>(manager.downLoadHandler), nullptr);
+}
+
+TEST(PackageBuildInfoTest, AllPackageListIsTheManifestBundleThenTheManifestsOrder) {
+  const engine::AssetBundleManifest manifest({{"ui/b", "h1", {}, {}}, {"ui/a", "h2", {}, {}}});
+  PackageBuildInfo::GetAllPackageList(manifest);
+  ASSERT_TRUE(PackageBuildInfo::allPackageResList.has_value());
+  std::vector<std::string> expected = manifest.GetAllAssetBundles();
+  ASSERT_EQ(expected.size(), 2u);
+  expected.insert(expected.begin(), "AssetBundles");
+  EXPECT_EQ(*PackageBuildInfo::allPackageResList, expected);
+  PackageBuildInfo::allPackageResList.reset();
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// The scripts' face of compression and the content update, called from Lua through the registration
+// list; the Lua stack is left as it was after every call.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/lua/Lua.h"
+#include "framework/resources/ResourcesUpdateManager.h"
+#include "framework/scripting/Exports.h"
+#include "support/PlayerFixture.h"
+
+namespace {
+
+class UpdateLuaTest : public test::PlayerFixture {
+ protected:
+  void SetUp() override {
+    PlayerFixture::SetUp();
+    m_env = std::make_unique<engine::lua::LuaEnv>();
+    RegisterAllExports(*m_env);
+  }
+  void TearDown() override {
+    m_env.reset();
+    if (ResourcesUpdateManager::HasInstance()) ResourcesUpdateManager::Instance().Destroy();
+    PlayerFixture::TearDown();
+  }
+
+  std::string Run(const std::string& code) {
+    lua_State* L = m_env->State();
+    const int top = lua_gettop(L);
+    std::string result;
+    try {
+      const std::vector<engine::lua::Value> values = m_env->DoString(code);
+      result = values.empty() ? std::string("<none>") : values.front().As<std::string>();
+    } catch (const engine::lua::LuaError& error) {
+      result = std::string("error: ") + error.what();
+    }
+    EXPECT_EQ(lua_gettop(L), top) << code;
+    return result;
+  }
+
+  std::unique_ptr<engine::lua::LuaEnv> m_env;
+};
+
+TEST_F(UpdateLuaTest, ScriptsReachEveryPart) {
+  struct Case {
+    const char* code;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"local md5, n = ResourcesUpdateHelper.parseVersion('abd&9\\n') return md5 .. ' ' .. n", "abd 9"},
+      {"local o, n = OrderedStringMap(), OrderedStringMap() o:Set('a', '1') o:Set('b', '2') o:Set('c', '3') "
+       "n:Set('a', '1') n:Set('b', '9') n:Set('d', '4') "
+       "local up, del = ResourcesUpdateHelper.CalculateVersionDiff(o, n) "
+       "return table.concat(up, ',') .. ' ' .. table.concat(del, ',')",
+       "b,d c"},
+      {"local n = OrderedStringMap() n:Set('x', '1') local up, del = ResourcesUpdateHelper.CalculateVersionDiff(nil, "
+       "n) "
+       "return table.concat(up, ',') .. ' ' .. #del",
+       "x 0"},
+      {"return CompressionHelper.DecompressString(CompressionHelper.CompressString('中文 text'))", "中文 text"},
+      {"local ok, e = pcall(CompressionHelper.DecompressString, 'AAAA') return tostring(ok)", "false"},
+      {"local z = ZipFileCompression() return string.format('%g %d', z.progress, #z.fileNameList)", "0 0"},
+      {"return tostring(ApplicationSettings.GlobalCompresser == ApplicationSettings.GlobalCompresser)", "true"},
+      {"return type(ApplicationSettings.GlobalCompresser:GetDecompressProgress())", "number"},
+      {"local m = ResourcesUpdateManager.Instance() m:Init(function() end) "
+       "return m.localVersionNum .. ' ' .. string.format('%g', m:GetProgress()) .. ' ' .. "
+       "tostring(m:CompareVersion('x&5'))",
+       "-1 0 true"},
+      {"return PACKAGE_BUILD_TYPE.DownloadOnStart .. ' ' .. PatchType.HotUpdatePatch", "3 3"},
+      {"local p = PatchInfo() p.fileSize = 5 p.md5 = 'm' local b = PackageBuildInfo() b.appVer = '1' "
+       "return p.md5 .. p.fileSize .. b.appVer .. #PackageBuildInfo.littlePackageResList .. "
+       "tostring(PackageBuildInfo.allPackageResList)",
+       "m51"
+       "0nil"},
+      {"return tostring(HttpNet.HttpClientDownload():GetProgress())", "0.0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Run(c.code), c.expected) << c.code;
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+#include "framework/resources/ZipFileCompression.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "framework/core/ActionList.h"
+#include "framework/core/ApplicationSettings.h"
+#include "framework/resources/CompressionHelper.h"
+#include "framework/resources/UpdateTestSupport.h"
+#include "support/PlayerFixture.h"
+#include "tools/bundle-pack/PackFiles.h"
+#include "tools/bundle-pack/ZipWriter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadText;
+using test::Tree;
+
+std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+class ZipFileCompressionTest : public test::PlayerFixture {
+ protected:
+  // Writes an archive built by the packer's zip writer and returns its path.
+  std::string Archive(const bundlepack::ZipWriter& writer, const std::string& name = "patch.zip") {
+    const fs::path path = m_work.path() / name;
+    bundlepack::WriteFileAtomically(path, writer.Finish());
+    return path.string();
+  }
+  fs::path Target() const { return m_work.path() / "target"; }
+
+  test::TempFolder m_work{"zip-test"};
+};
+
+// Every entry that could land outside the target is skipped and named in the log; its safe sibling is
+// still extracted and nothing appears outside the target.
+TEST_F(ZipFileCompressionTest, EntriesThatCouldLeaveTheTargetAreSkippedAndLogged) {
+  const std::vector<std::string> unsafe = {"../escape.txt", "/abs.txt",       "a\\b.txt",
+                                           "C:drive.txt",   "a/../../up.txt", ".unzip-staging/x"};
+  bundlepack::ZipWriter writer;
+  for (const std::string& name : unsafe) writer.Add(name, Bytes("bad"));
+  writer.AddSymlink("link", "/etc/passwd");
+  writer.Add("safe/ok.txt", Bytes("good"));
+  const std::string archive = Archive(writer);
+  ZipFileCompression zip;
+  zip.DeCompressSync(archive, Target().string(), true, {});
+  EXPECT_EQ(Tree(m_work.path()),
+            (std::map<std::string, std::string>{{"patch.zip", ReadText(archive)}, {"target/safe/ok.txt", "good"}}));
+  EXPECT_FALSE(fs::exists(m_work.path().parent_path() / "escape.txt"));
+  for (const std::string& name : unsafe) EXPECT_EQ(ErrorCount("skipped the entry \"" + name + "\""), 1u) << name;
+  EXPECT_EQ(ErrorCount("skipped the entry \"link\""), 1u);
+  EXPECT_EQ(ErrorCount("解压成功"), 1u);
+}
+
+// Three folder entries and seven files: progress steps by a tenth per entry, only the files are listed,
+// and with overwrite off an existing file stays as it was while still being listed and counted.
+TEST_F(ZipFileCompressionTest, ProgressCountsEveryEntryAndOverwriteOffKeepsExistingFiles) {
+  bundlepack::ZipWriter writer;
+  std::vector<std::string> files;
+  for (int i = 0; i < 10; ++i) {
+    if (i == 0 || i == 3 || i == 6) {
+      writer.Add("dir" + std::to_string(i) + "/", {});
+    } else {
+      files.push_back("f" + std::to_string(i) + ".txt");
+      writer.Add(files.back(), Bytes("new " + std::to_string(i)));
+    }
+  }
+  ASSERT_EQ(files.size(), 7u);
+  const std::string archive = Archive(writer);
+  fs::create_directories(Target());
+  std::ofstream(Target() / "f1.txt") << "kept";
+
+  auto zip = std::make_shared<ZipFileCompression>();
+  std::vector<float> seen;
+  auto task = zip->DeCompress(archive, Target().string(), false, [&](float value) { seen.push_back(value); });
+  while (!task->IsDone()) {
+    player().RunFrame(0.02f);
+    ActionList::Instance().Update();
+  }
+  ActionList::Instance().Update();
+  ASSERT_FALSE(task->Failed()) << task->Error();
+  EXPECT_FLOAT_EQ(zip->GetDecompressProgress(), 1.0f);
+  EXPECT_EQ(zip->fileNameList(), files);
+  EXPECT_EQ(ReadText(Target() / "f1.txt"), "kept");
+  EXPECT_EQ(ReadText(Target() / "f2.txt"), "new 2");
+  ASSERT_FALSE(seen.empty());
+  for (size_t i = 1; i < seen.size(); ++i) EXPECT_LT(seen[i - 1], seen[i]);
+  for (float value : seen) EXPECT_FLOAT_EQ(value * 10.0f, std::round(value * 10.0f));
+
+  EXPECT_FALSE(zip->Contains({"f1.txt", "missing"}));
+  EXPECT_FALSE(zip->Contains({"f1.txt", "f1.txt"}));
+  EXPECT_TRUE(zip->Contains({"f1.txt", "f2.txt", "missing"}));
+}
+
+TEST_F(ZipFileCompressionTest, EmptyArchiveKeepsTheProgressAndSucceeds) {
+  ZipFileCompression zip;
+  bundlepack::ZipWriter one;
+  one.Add("a.txt", Bytes("a"));
+  zip.DeCompressSync(Archive(one, "one.zip"), Target().string(), true, {});
+  ASSERT_FLOAT_EQ(zip.progress(), 1.0f);
+  log().Clear();
+  // The packer's writer makes no archive without entries; the extractor's own packing does.
+  const fs::path emptyFolder = m_work.path() / "nothing";
+  fs::create_directories(emptyFolder);
+  const std::string empty = (m_work.path() / "empty.zip").string();
+  zip.Compress(emptyFolder.string(), empty);
+  zip.DeCompressSync(empty, Target().string(), true, {});
+  EXPECT_FLOAT_EQ(zip.progress(), 1.0f);
+  EXPECT_TRUE(zip.fileNameList().empty());
+  EXPECT_EQ(ErrorCount("解压成功"), 1u);
+}
+
+// A file is replaced by a new file renamed over it: a reader holding the old one keeps reading it.
+TEST_F(ZipFileCompressionTest, ExistingFilesAreReplacedNotRewritten) {
+  fs::create_directories(Target());
+  std::ofstream(Target() / "bundle") << "old contents";
+  std::ifstream open(Target() / "bundle", std::ios::binary);
+  bundlepack::ZipWriter writer;
+  writer.Add("bundle", Bytes("new"));
+  ZipFileCompression().DeCompressSync(Archive(writer), Target().string(), true, {});
+  std::string held((std::istreambuf_iterator<char>(open)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(held, "old contents");
+  EXPECT_EQ(ReadText(Target() / "bundle"), "new");
+  EXPECT_FALSE(fs::exists(Target() / ZipFileCompression::kStagingFolder));
+}
+
+// Damage, a missing archive and entries over the limits all fail before anything is replaced.
+TEST_F(ZipFileCompressionTest, FailuresReplaceNothing) {
+  bundlepack::ZipWriter writer;
+  writer.Add("a.txt", Bytes(std::string(5000, 'a')));
+  writer.Add("b.txt", Bytes(std::string(5000, 'b')));
+  const std::string good = Archive(writer);
+  // Flip a byte inside a's stored data: libzip's CRC check catches it at the end of the entry.
+  bundlepack::ZipWriter stored;
+  stored.Add("a.txt", Bytes(std::string(64, 'a')), false);
+  std::vector<std::uint8_t> damagedBytes = stored.Finish();
+  damagedBytes[30 + 5 + 10] ^= 0xff;
+  const fs::path damaged = m_work.path() / "damaged.zip";
+  bundlepack::WriteFileAtomically(damaged, damagedBytes);
+
+  struct Case {
+    const char* name;
+    std::string archive;
+    ExtractionLimits limits;
+    const char* error;
+  };
+  ExtractionLimits entryCap;
+  entryCap.maxEntrySize = 4999;
+  ExtractionLimits archiveCap;
+  archiveCap.maxArchiveSize = 9999;
+  ExtractionLimits entryCount;
+  entryCount.maxEntries = 1;
+  const std::vector<Case> cases = {{"damaged", damaged.string(), {}, "CRC"},
+                                   {"missing", (m_work.path() / "none.zip").string(), {}, "cannot open"},
+                                   {"entry size", good, entryCap, "limit"},
+                                   {"archive size", good, archiveCap, "limit"},
+                                   {"entry count", good, entryCount, "limit"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Target());
+    fs::create_directories(Target());
+    std::ofstream(Target() / "a.txt") << "installed";
+    ZipFileCompression zip;
+    zip.limits = c.limits;
+    try {
+      zip.DeCompressSync(c.archive, Target().string(), true, {});
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Tree(Target()), (std::map<std::string, std::string>{{"a.txt", "installed"}}));
+  }
+}
+
+// The scripts' asynchronous extraction: `ok` once on the main thread with the shared extractor, or a
+// logged failure and no `ok`.
+TEST_F(ZipFileCompressionTest, DecompressAsyncCallsBackWithTheSharedExtractorOrLogsTheFailure) {
+  bundlepack::ZipWriter writer;
+  writer.Add("a.txt", Bytes("a"));
+  const std::string archive = Archive(writer);
+  for (const bool present : {true, false}) {
+    SCOPED_TRACE(present ? "archive" : "no archive");
+    std::vector<std::shared_ptr<ICompression>> calls;
+    CompressionHelper::DecompressAsync(present ? archive : archive + ".missing", Target().string(), true,
+                                       [&](std::shared_ptr<ICompression> extractor) { calls.push_back(extractor); },
+                                       {});
+    for (int i = 0; i < 2000 && calls.empty() && ErrorCount("DecompressAsync") == 0; ++i) {
+      player().RunFrame(0.02f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    player().RunFrames(3, 0.02f);
+    if (present) {
+      ASSERT_EQ(calls.size(), 1u);
+      EXPECT_EQ(calls[0], ApplicationSettings::GlobalCompresser());
+      EXPECT_EQ(ReadText(Target() / "a.txt"), "a");
+    } else {
+      EXPECT_TRUE(calls.empty());
+      EXPECT_EQ(ErrorCount("DecompressAsync"), 1u);
+    }
+  }
+}
+
+TEST_F(ZipFileCompressionTest, CompressPacksTheFolderButNeverItselfAndKeepsTheOldArchiveOnFailure) {
+  const fs::path source = m_work.path() / "source";
+  fs::create_directories(source / "sub");
+  std::ofstream(source / "top.txt") << "top";
+  std::ofstream(source / "sub" / "deep.txt") << "deep";
+  const std::string inside = (source / "self.zip").string();
+  std::ofstream(inside) << "an older archive";
+  ZipFileCompression zip;
+  zip.Compress(source.string(), inside);
+  zip.DeCompressSync(inside, Target().string(), true, {});
+  EXPECT_EQ(Tree(Target()), (std::map<std::string, std::string>{{"sub/deep.txt", "deep"}, {"top.txt", "top"}}));
+
+  const std::string kept = (m_work.path() / "kept.zip").string();
+  std::ofstream(kept) << "previous";
+  EXPECT_THROW(zip.Compress((m_work.path() / "no-such-folder").string(), kept), std::runtime_error);
+  EXPECT_EQ(ReadText(kept), "previous");
+}
+
+}  // namespace
