@@ -1,5 +1,6 @@
 #include "framework/core/core_lua.h"
 #include "framework/resources/resources_lua.h"
+#include "framework/scene/maps_lua.h"
 #include "framework/scripting/Exports.h"
 #include "framework/scripting/behaviours_lua.h"
 #include "framework/scripting/engine_lua.h"
@@ -15,4 +16,5 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterScriptingLua(env);
   RegisterBehavioursLua(env);
   RegisterSdkLua(env);
+  RegisterMapsLua(env);
 }
