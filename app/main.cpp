@@ -14,6 +14,7 @@
 #include "engine/java/DesktopJava.h"
 #include "framework/core/Delay.h"
 #include "framework/resources/LoadManager.h"
+#include "framework/scene/Teleportation.h"
 #include "framework/scripting/LuaBehaviourBase.h"
 #include "framework/scripting/WinMain.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     RegisterLuaBehaviourComponents();
     RegisterEntryComponents();
     RegisterLoaderTypeSwitch();
+    RegisterMapComponents();
     client::RegisterDemoComponents();
 
     const std::string firstScene = player.settings().GetString("firstScene", "Scenes/Splash");
