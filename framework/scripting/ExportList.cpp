@@ -1,6 +1,7 @@
 #include "framework/core/core_lua.h"
 #include "framework/resources/resources_lua.h"
 #include "framework/scene/maps_lua.h"
+#include "framework/scene/scene_lua.h"
 #include "framework/scripting/Exports.h"
 #include "framework/scripting/behaviours_lua.h"
 #include "framework/scripting/engine_lua.h"
@@ -16,5 +17,6 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterScriptingLua(env);
   RegisterBehavioursLua(env);
   RegisterSdkLua(env);
+  RegisterSceneLua(env);
   RegisterMapsLua(env);
 }
