@@ -52,7 +52,10 @@ void NpcXmlConfig::Load(const pugi::xml_node& node) {
         else if (name == "position")
           npc.position = mapxml::ReadWorldVector(field);
       },
-      [this](std::shared_ptr<NpcInfo> npc) { m_data.Add(npc->id, std::move(npc)); });
+      [this](std::shared_ptr<NpcInfo> npc) {
+        const int id = npc->id;
+        m_data.Add(id, std::move(npc));
+      });
 }
 
 void MonsterXmlConfig::Load(const pugi::xml_node& node) {

@@ -53,9 +53,13 @@ TEST(MapXmlFieldsTest, NumbersParseOrStoreZero) {
     int i = -1;
     float f = -1.0f;
     EXPECT_EQ(mapxml::TryParseInt(c.text, i), c.isInt) << c.text;
-    if (c.isInt) EXPECT_EQ(i, c.intValue) << c.text;
+    if (c.isInt) {
+      EXPECT_EQ(i, c.intValue) << c.text;
+    }
     EXPECT_EQ(mapxml::TryParseFloat(c.text, f), c.isFloat) << c.text;
-    if (c.isFloat) EXPECT_FLOAT_EQ(f, c.floatValue) << c.text;
+    if (c.isFloat) {
+      EXPECT_FLOAT_EQ(f, c.floatValue) << c.text;
+    }
   }
 }
 
