@@ -23,6 +23,8 @@ function Game.StartUp()
   TimeTaskManager.Instance():AddTask(function()
     DebugHelper.Log(Start, "game: timer fired at frame " .. frames)
   end, 0.3, "timer")
+  -- The world scene, once the start scene's window has shown.
+  require("demo_scene").Begin(0.3)
 end
 
 function Game.Update()
