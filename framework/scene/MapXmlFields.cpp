@@ -55,32 +55,31 @@ void ReadFloat(const pugi::xml_node& field, float& target) {
     if (!TryParseFloat(value, target)) target = 0.0f;
 }
 
-engine::Vector3 ReadWorldVector(const pugi::xml_node& field, engine::Vector3 start) {
-  ForEachElement(field, [&start](const pugi::xml_node& axis) {
+namespace {
+
+// "x", "y" and "z" into `start`; `world` puts the file's y on the world's z axis and its z on y.
+engine::Vector3 ReadVector(const pugi::xml_node& field, engine::Vector3 start, bool world) {
+  ForEachElement(field, [&start, world](const pugi::xml_node& axis) {
     const char* name = axis.name();
     if (name[0] == '\0' || name[1] != '\0') return;
     switch (name[0]) {
       case 'x': ReadFloat(axis, start.x); break;
-      case 'y': ReadFloat(axis, start.z); break;
-      case 'z': ReadFloat(axis, start.y); break;
+      case 'y': ReadFloat(axis, world ? start.z : start.y); break;
+      case 'z': ReadFloat(axis, world ? start.y : start.z); break;
       default: break;
     }
   });
   return start;
 }
 
+}  // namespace
+
+engine::Vector3 ReadWorldVector(const pugi::xml_node& field, engine::Vector3 start) {
+  return ReadVector(field, start, true);
+}
+
 engine::Vector3 ReadPlainVector(const pugi::xml_node& field, engine::Vector3 start) {
-  ForEachElement(field, [&start](const pugi::xml_node& axis) {
-    const char* name = axis.name();
-    if (name[0] == '\0' || name[1] != '\0') return;
-    switch (name[0]) {
-      case 'x': ReadFloat(axis, start.x); break;
-      case 'y': ReadFloat(axis, start.y); break;
-      case 'z': ReadFloat(axis, start.z); break;
-      default: break;
-    }
-  });
-  return start;
+  return ReadVector(field, start, false);
 }
 
 engine::Vector3 ReadAreaPoint(const pugi::xml_node& child) {

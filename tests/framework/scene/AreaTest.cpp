@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "MapXmlTestSupport.h"
 #include "engine/core/Debug.h"
 #include "framework/scene/GrassAreaXmlConfig.h"
 #include "framework/scene/MapXmlFields.h"
@@ -11,15 +12,6 @@
 #include "framework/scene/XmlConfigMapData.h"
 
 namespace {
-
-template <class T>
-std::shared_ptr<T> Parse(const std::string& def) {
-  pugi::xml_document document;
-  EXPECT_TRUE(document.load_string(def.c_str())) << def;
-  auto config = std::make_shared<T>();
-  config->Load(document.document_element());
-  return config;
-}
 
 // A "position" element of the ground point (x, z) at height y.
 std::string Point(float x, float z, float y = 0) {
@@ -34,7 +26,7 @@ std::string Area(int id, const std::vector<std::pair<float, float>>& points, flo
 }
 
 std::shared_ptr<SafeAreaXmlConfig> Areas(const std::string& entries) {
-  return Parse<SafeAreaXmlConfig>("<safeareadef>" + entries + "</safeareadef>");
+  return test::ParseDef<SafeAreaXmlConfig>("<safeareadef>" + entries + "</safeareadef>");
 }
 
 std::vector<engine::Vector3> Ground(const std::vector<std::pair<float, float>>& points) {
@@ -44,8 +36,9 @@ std::vector<engine::Vector3> Ground(const std::vector<std::pair<float, float>>& 
 }
 
 TEST(SafeAreaTest, EntriesPointsAndTheAxisSwap) {
-  const auto config = Parse<SafeAreaXmlConfig>("<safeareadef><area areainfotype=\"2\" id=\"11\">" + Point(1, 2, 3) +
-                                               "<marker/><!-- a note -->text</area></safeareadef>");
+  const auto config =
+      test::ParseDef<SafeAreaXmlConfig>("<safeareadef><area areainfotype=\"2\" id=\"11\">" + Point(1, 2, 3) +
+                                        "<marker/><!-- a note -->text</area></safeareadef>");
   ASSERT_EQ(config->m_data.size(), 1u);
   const SafeAreaInfo& area = *config->m_data[0];
   EXPECT_EQ(area.m_areaType, 2);
@@ -57,9 +50,13 @@ TEST(SafeAreaTest, EntriesPointsAndTheAxisSwap) {
 }
 
 TEST(SafeAreaTest, TheDefNameAndAnEntryWithoutAttributes) {
-  EXPECT_TRUE(Parse<SafeAreaXmlConfig>("<SafeAreaDef>" + Area(1, {{0, 0}}) + "</SafeAreaDef>")->m_data.empty());
-  EXPECT_TRUE(Parse<NoSafeAreaXmlConfig>("<safeareadef>" + Area(1, {{0, 0}}) + "</safeareadef>")->m_data.empty());
-  EXPECT_EQ(Parse<NoSafeAreaXmlConfig>("<nosafeareadef>" + Area(1, {{0, 0}}) + "</nosafeareadef>")->m_data.size(), 1u);
+  EXPECT_TRUE(
+      test::ParseDef<SafeAreaXmlConfig>("<SafeAreaDef>" + Area(1, {{0, 0}}) + "</SafeAreaDef>")->m_data.empty());
+  EXPECT_TRUE(
+      test::ParseDef<NoSafeAreaXmlConfig>("<safeareadef>" + Area(1, {{0, 0}}) + "</safeareadef>")->m_data.empty());
+  EXPECT_EQ(
+      test::ParseDef<NoSafeAreaXmlConfig>("<nosafeareadef>" + Area(1, {{0, 0}}) + "</nosafeareadef>")->m_data.size(),
+      1u);
   engine::LogCapture log;
   const auto config = Areas(Area(1, {{0, 0}}) + "<stop/>" + Area(2, {{0, 0}}));
   ASSERT_EQ(config->m_data.size(), 1u) << "an entry without attributes ends the def";
@@ -186,8 +183,9 @@ TEST(GrassAreaTest, ParsingAndGetGrassId) {
       "<grassareanode type=\"3\">" + Point(0, 0) + Point(10, 0) + Point(0, 10) + "</grassareanode>";
   const std::string square =
       "<grassareanode type=\"4\">" + Point(0, 0) + Point(10, 0) + Point(10, 10) + Point(0, 10) + "</grassareanode>";
-  const auto config = Parse<GrassAreaXmlConfig>("<grassareadef><g id=\"5\"><other/>" + triangle + "</g><g id=\"6\">" +
-                                                square + "</g><g/><g id=\"7\">" + square + "</g></grassareadef>");
+  const auto config =
+      test::ParseDef<GrassAreaXmlConfig>("<grassareadef><g id=\"5\"><other/>" + triangle + "</g><g id=\"6\">" + square +
+                                         "</g><g/><g id=\"7\">" + square + "</g></grassareadef>");
   ASSERT_EQ(config->m_data.size(), 2u);
   const GrassAreaInfo& first = *config->m_data[0];
   ASSERT_EQ(first.grassAreaNodes.size(), 1u);
@@ -199,11 +197,11 @@ TEST(GrassAreaTest, ParsingAndGetGrassId) {
   EXPECT_EQ(config->GetGrassId({2, 2}), 5) << "two areas hold it: the first";
   EXPECT_EQ(config->GetGrassId({8, 8}), 6);
   EXPECT_EQ(config->GetGrassId({20, 20}), -1);
-  EXPECT_TRUE(Parse<GrassAreaXmlConfig>("<GrassAreaDef><g id=\"1\"/></GrassAreaDef>")->m_data.empty());
+  EXPECT_TRUE(test::ParseDef<GrassAreaXmlConfig>("<GrassAreaDef><g id=\"1\"/></GrassAreaDef>")->m_data.empty());
   for (const char* bad : {"<grassareadef><g id=\"x\"/></grassareadef>",
                           "<grassareadef><g id=\"1\"><grassareanode type=\"5\"/></g></grassareadef>",
                           "<grassareadef><g id=\"1\"><grassareanode/></g></grassareadef>"})
-    EXPECT_THROW(Parse<GrassAreaXmlConfig>(bad), MapXmlError) << bad;
+    EXPECT_THROW(test::ParseDef<GrassAreaXmlConfig>(bad), MapXmlError) << bad;
 }
 
 }  // namespace

@@ -6,21 +6,12 @@
 
 #include <string>
 
+#include "MapXmlTestSupport.h"
 #include "engine/core/Debug.h"
 #include "framework/scene/MapXmlFields.h"
 #include "framework/scene/XmlConfigMap.h"
 
 namespace {
-
-// A config parsed from the def text.
-template <class T>
-std::shared_ptr<T> Parse(const std::string& def) {
-  pugi::xml_document document;
-  EXPECT_TRUE(document.load_string(def.c_str())) << def;
-  auto config = std::make_shared<T>();
-  config->Load(document.document_element());
-  return config;
-}
 
 std::string Vector(const char* name, const char* x, const char* y, const char* z) {
   return std::string("<") + name + "><x value=\"" + x + "\"/><y value=\"" + y + "\"/><z value=\"" + z + "\"/></" +
@@ -64,8 +55,9 @@ TEST(MapXmlFieldsTest, NumbersParseOrStoreZero) {
 }
 
 TEST(EntityConfigTest, NpcFieldsWithTheAxisSwap) {
-  const auto config = Parse<NpcXmlConfig>("<npcdef><npc><id value=\"5\"/><countryid value=\"2\"/>" +
-                                          Vector("position", "1", "2", "3") + "<unknown value=\"9\"/></npc></npcdef>");
+  const auto config =
+      test::ParseDef<NpcXmlConfig>("<npcdef><npc><id value=\"5\"/><countryid value=\"2\"/>" +
+                                   Vector("position", "1", "2", "3") + "<unknown value=\"9\"/></npc></npcdef>");
   const auto npc = config->Get(5);
   ASSERT_NE(npc, nullptr);
   EXPECT_EQ(npc->country, 2);
@@ -74,7 +66,7 @@ TEST(EntityConfigTest, NpcFieldsWithTheAxisSwap) {
 
 TEST(EntityConfigTest, TheFirstNpcOfAnIdWinsSilently) {
   engine::LogCapture log;
-  const auto config = Parse<NpcXmlConfig>(
+  const auto config = test::ParseDef<NpcXmlConfig>(
       R"(<npcdef><a><id value="7"/><countryid value="1"/></a><b><id value="7"/><countryid value="2"/></b>)"
       R"(<c><id value=""/></c><d><countryid value="4"/></d></npcdef>)");
   EXPECT_EQ(config->Get(7)->country, 1);
@@ -88,7 +80,7 @@ TEST(EntityConfigTest, TheFirstNpcOfAnIdWinsSilently) {
 }
 
 TEST(EntityConfigTest, MonsterFieldsAndAFieldThatDoesNotParse) {
-  const auto config = Parse<MonsterXmlConfig>(
+  const auto config = test::ParseDef<MonsterXmlConfig>(
       "<monsterdef><m><id value=\"3\"/><radius value=\"wide\"/><number value=\"4\"/>" +
       Vector("position", "1", "2", "3") + "</m><m><radius value=\"2.5\"/><radius value=\"\"/></m><m/></monsterdef>");
   ASSERT_EQ(config->m_data.size(), 3u);
@@ -100,10 +92,10 @@ TEST(EntityConfigTest, MonsterFieldsAndAFieldThatDoesNotParse) {
 }
 
 TEST(EntityConfigTest, AnAirWallsSizeIsTheOneVectorKeptAsWritten) {
-  const auto config =
-      Parse<AirWallXmlConfig>("<airwalldef><w>" + Vector("position", "1", "2", "3") + Vector("size", "1", "2", "3") +
-                              "<dir value=\"90\"/></w><w><size><y value=\"5\"/></size></w>"
-                              "<w/></airwalldef>");
+  const auto config = test::ParseDef<AirWallXmlConfig>("<airwalldef><w>" + Vector("position", "1", "2", "3") +
+                                                       Vector("size", "1", "2", "3") +
+                                                       "<dir value=\"90\"/></w><w><size><y value=\"5\"/></size></w>"
+                                                       "<w/></airwalldef>");
   ASSERT_EQ(config->m_data.size(), 3u);
   EXPECT_EQ(config->m_data[0]->position, engine::Vector3(1, 3, 2));
   EXPECT_EQ(config->m_data[0]->size, engine::Vector3(1, 2, 3));
@@ -113,15 +105,16 @@ TEST(EntityConfigTest, AnAirWallsSizeIsTheOneVectorKeptAsWritten) {
 }
 
 TEST(EntityConfigTest, ALaterVectorElementReplacesTheWholeVector) {
-  const auto config = Parse<CarriagePathXmlConfig>("<carriagepathdef><p>" + Vector("position", "1", "2", "3") +
-                                                   "<position><x value=\"9\"/></position></p></carriagepathdef>");
+  const auto config =
+      test::ParseDef<CarriagePathXmlConfig>("<carriagepathdef><p>" + Vector("position", "1", "2", "3") +
+                                            "<position><x value=\"9\"/></position></p></carriagepathdef>");
   ASSERT_EQ(config->m_data.size(), 1u);
   EXPECT_EQ(config->m_data[0]->position, engine::Vector3(9, 0, 0));
 }
 
 TEST(EntityConfigTest, RepeatedPortalIdsAreLoggedAndTheRestIsStillRead) {
   engine::LogCapture log;
-  const auto config = Parse<PortalXmlConfig>(
+  const auto config = test::ParseDef<PortalXmlConfig>(
       "<PortalDef>"
       "<p><id value=\"7\"/><radius value=\"1\"/>" +
       Vector("position", "0", "0", "0") + Vector("bornPosition", "1", "2", "3") +
@@ -135,7 +128,7 @@ TEST(EntityConfigTest, RepeatedPortalIdsAreLoggedAndTheRestIsStillRead) {
 }
 
 TEST(EntityConfigTest, PortalPointTests) {
-  const auto config = Parse<PortalXmlConfig>(
+  const auto config = test::ParseDef<PortalXmlConfig>(
       "<def><p><id value=\"1\"/>" + Vector("position", "5", "0", "0") +
       "</p><p><id value=\"2\"/><radius value=\"2\"/></p><p><id value=\"3\"/><radius value=\"5\"/></p></def>");
   struct Case {

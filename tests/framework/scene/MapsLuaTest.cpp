@@ -86,6 +86,10 @@ TEST_F(MapsLuaTest, ScriptsReadAndQueryTheMap) {
        "return tostring(d:IsInSafeAreaXml(Vector3(5, 0, 5))) .. ' ' .. tostring(d:IsInSafeAreaXml(Vector3(11, 0, 5))) "
        ".. ' ' .. d.curSafeAreaXmlConfig.data[1].m_rect.width .. ' ' .. d.curSafeAreaXmlConfig.defName",
        "true false 10.0 safeareadef"},
+      {"IsIn with a config and with none",
+       "local d = XmlConfigMapData.Instance() local safe = d:GetMapXml('7'):Get('SafeAreaXmlConfig') "
+       "return tostring(d:IsIn(Vector3(5, 0, 5), safe)) .. ' ' .. tostring(d:IsIn(Vector3(5, 0, 5), nil))",
+       "true false"},
       {"no unsafe areas answers false", "return tostring(XmlConfigMapData.Instance():IsInNoSafeAreaXml(Vector3.zero))",
        "false"},
       {"an unknown map is an error of the call",
