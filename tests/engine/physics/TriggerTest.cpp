@@ -34,6 +34,7 @@ class TriggerProbe : public engine::Behaviour {
 
  public:
   bool throwOnEnter = false;
+  bool destroyOtherOnEnter = false;
   bool logFixed = false;
 
  protected:
@@ -42,6 +43,7 @@ class TriggerProbe : public engine::Behaviour {
   }
   void OnTriggerEnter(Collider& other) override {
     Events().push_back(name() + ".Enter(" + other.name() + ")");
+    if (destroyOtherOnEnter) engine::Object::DestroyImmediate(other.gameObject());
     if (throwOnEnter) throw std::runtime_error("probe failed");
   }
   void OnTriggerExit(Collider& other) override { Events().push_back(name() + ".Exit(" + other.name() + ")"); }
@@ -223,6 +225,16 @@ TEST_F(TriggerTest, ACallbackThatThrowsOrDestroysLeavesTheOthersTheirEvents) {
   EXPECT_EQ(Events(),
             (std::vector<std::string>{"Gate.Enter(Hero)", "Hero.Enter(Gate)", "Gate.Enter(Pet)", "Pet.Enter(Gate)"}));
   EXPECT_EQ(ErrorCount("Exception in TriggerProbe.OnTriggerEnter: probe failed"), 2u);
+
+  // A callback that destroys its partner: the partner hears nothing more, the others still do.
+  Events().clear();
+  auto* trap = Make<SphereCollider>("Trap", {20, 0, 0}, true);
+  trap->GetComponent<TriggerProbe>()->destroyOtherOnEnter = true;
+  Make<SphereCollider>("Mouse", {20.5f, 0, 0}, false);
+  Make<SphereCollider>("Cheese", {19.5f, 0, 0}, false);
+  Step();
+  Step();
+  EXPECT_EQ(Events(), (std::vector<std::string>{"Trap.Enter(Mouse)", "Trap.Enter(Cheese)"}));
 }
 
 TEST_F(TriggerTest, CollidersFollowTheirObjectsScaleAndCanBeAuthored) {

@@ -59,6 +59,17 @@ TEST_F(SceneLuaTest, ScriptsLoadAWorldSceneAndSwitchTheCachedRoots) {
   EXPECT_EQ(Run("CacheScene.Clear() return tostring(CacheScene._currentType)"), "0");
 }
 
+TEST_F(SceneLuaTest, ScriptsCanAnnounceALoadedSceneByName) {
+  EXPECT_EQ(Run("ran = '' "
+                "local loader = Scene.SceneLoader.Instance() "
+                "loader:LoadScene('City', function() ran = ran .. 'city ' end) "
+                "loader:SceneLoaded('Town', LoadSceneMode.Single) "
+                "loader:SceneLoaded('City') "
+                "loader:SceneLoaded('City', LoadSceneMode.Additive) "
+                "return ran"),
+            "city ");
+}
+
 TEST_F(SceneLuaTest, ScriptsFillAndReleaseTheSceneHolder) {
   EXPECT_EQ(Run("local holder = Scene.SceneAssetLoader.Instance() "
                 "holder.RootVersion = 7 "
