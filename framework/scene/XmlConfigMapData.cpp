@@ -58,9 +58,38 @@ inline double Side(double px, double pz, const engine::Vector3& a, const engine:
 
 }  // namespace
 
+namespace {
+
+// Whether (px, pz) lies in the triangle a, b, c or on its edges, in either winding.
+bool InTriangle(double px, double pz, const engine::Vector3& a, const engine::Vector3& b, const engine::Vector3& c) {
+  const double s0 = Side(px, pz, a, b), s1 = Side(px, pz, b, c), s2 = Side(px, pz, c, a);
+  if (s0 == 0 && s1 == 0 && s2 == 0)
+    return std::min({a.x, b.x, c.x}) <= px && px <= std::max({a.x, b.x, c.x}) && std::min({a.z, b.z, c.z}) <= pz &&
+           pz <= std::max({a.z, b.z, c.z});
+  return (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
+}
+
+}  // namespace
+
 bool IsInQuadrilateral(const engine::Vector3& pos, const engine::Vector3& p0, const engine::Vector3& p1,
                        const engine::Vector3& p2, const engine::Vector3& p3) {
   const double px = pos.x, pz = pos.z;
+  const engine::Vector3* corners[4] = {&p0, &p1, &p2, &p3};
+  // A concave corner turns against the quadrilateral's winding; the four edge signs would then cut
+  // away the parts beyond the lines of its two edges, so the shape is tested as the two triangles on
+  // either side of the diagonal from that corner.
+  double twiceArea = 0;
+  for (int i = 0; i < 4; ++i) {
+    const engine::Vector3 &a = *corners[i], &b = *corners[(i + 1) % 4];
+    twiceArea += double(a.x) * b.z - double(b.x) * a.z;
+  }
+  for (int i = 0; i < 4; ++i) {
+    const engine::Vector3 &before = *corners[(i + 3) % 4], &corner = *corners[i], &after = *corners[(i + 1) % 4];
+    const double turn = Side(after.x, after.z, before, corner);
+    if ((twiceArea > 0 && turn < 0) || (twiceArea < 0 && turn > 0))
+      return InTriangle(px, pz, corner, after, *corners[(i + 2) % 4]) ||
+             InTriangle(px, pz, *corners[(i + 2) % 4], *corners[(i + 3) % 4], corner);
+  }
   const double s0 = Side(px, pz, p0, p1), s1 = Side(px, pz, p1, p2), s2 = Side(px, pz, p2, p3),
                s3 = Side(px, pz, p3, p0);
   const bool noneNegative = s0 >= 0 && s1 >= 0 && s2 >= 0 && s3 >= 0;

@@ -30,8 +30,8 @@ class XmlConfigMapData : public SingleInstance<XmlConfigMapData> {
   void SetMapXml(std::string_view mapid);
 
   // Whether `pos` lies in one of the config's areas: the quadrilateral of an area's first four points
-  // on the ground plane (world x, world z), boundary included, in either winding; height plays no
-  // part. An area with fewer than four points is passed over with a warning; no config answers false.
+  // on the ground plane (world x, world z), boundary included, in either winding, convex or not;
+  // height plays no part. An area with fewer than four points is passed over with a warning; no config answers false.
   bool IsIn(const engine::Vector3& pos, const SafeAreaXmlConfig* XmlConfig) const;
   bool IsInSafeAreaXml(const engine::Vector3& pos) const { return IsIn(pos, curSafeAreaXmlConfig.get()); }
   bool IsInNoSafeAreaXml(const engine::Vector3& pos) const { return IsIn(pos, curNoSafeAreaXmlConfig.get()); }

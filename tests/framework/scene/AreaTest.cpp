@@ -133,6 +133,25 @@ TEST(SafeAreaTest, IsInTestsTheQuadrilateralOnTheGround) {
   }
 }
 
+TEST(SafeAreaTest, AConcaveQuadrilateralIsTheWholeShape) {
+  // A dart: the corner (4, 5) points inwards.
+  const std::vector<std::pair<float, float>> dart = {{0, 0}, {10, 5}, {0, 10}, {4, 5}};
+  const std::vector<std::pair<float, float>> reversed = {{4, 5}, {0, 10}, {10, 5}, {0, 0}};
+  struct Case {
+    engine::Vector3 pos;
+    bool inside;
+  } cases[] = {
+      {{5, 0, 3}, true},  {{7, 0, 5.5f}, true}, {{6, 0, 5}, true},  {{4, 0, 5}, true},   {{10, 0, 5}, true},
+      {{2, 0, 5}, false}, {{1, 0, 5}, false},   {{9, 0, 1}, false}, {{-1, 0, 5}, false},
+  };
+  XmlConfigMapData& data = XmlConfigMapData::Instance();
+  const auto dartAreas = Areas(Area(1, dart)), reversedAreas = Areas(Area(2, reversed));
+  for (const Case& c : cases) {
+    EXPECT_EQ(data.IsIn(c.pos, dartAreas.get()), c.inside) << c.pos.ToString();
+    EXPECT_EQ(data.IsIn(c.pos, reversedAreas.get()), c.inside) << c.pos.ToString();
+  }
+}
+
 TEST(SafeAreaTest, IsInOverSeveralAreasAndItsEdgeCases) {
   XmlConfigMapData& data = XmlConfigMapData::Instance();
   engine::LogCapture log;
