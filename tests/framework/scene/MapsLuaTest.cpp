@@ -81,6 +81,10 @@ TEST_F(MapsLuaTest, ScriptsReadAndQueryTheMap) {
        "local x, y, z = p:GetPos() return string.format('%d %g %g %g %s', p.id, x, y, z, "
        "tostring(p:IsInPortal(Vector3(9, 0, 0))))",
        "8 5 0 0 false"},
+      {"the portal table replaced by a script",
+       "local c = XmlConfigMapData.Instance():GetMapXml('7'):Get('PortalXmlConfig') local p = PortalInfo() p.id = 5 "
+       "c.m_data = {[5] = p} return tostring(c:Get(5).id) .. ' ' .. tostring(c:Get(8)) .. ' ' .. #c:GetAllDataList()",
+       "5 nil 1"},
       {"the safe area of the current map",
        "local d = XmlConfigMapData.Instance() d:SetMapXml('7') "
        "return tostring(d:IsInSafeAreaXml(Vector3(5, 0, 5))) .. ' ' .. tostring(d:IsInSafeAreaXml(Vector3(11, 0, 5))) "
