@@ -12,8 +12,11 @@
 #include "engine/core/Player.h"
 #include "engine/core/SceneManager.h"
 #include "engine/java/DesktopJava.h"
+#include "engine/physics/Collider.h"
 #include "framework/core/Delay.h"
 #include "framework/resources/LoadManager.h"
+#include "framework/scene/CacheSceneFinder.h"
+#include "framework/scene/Teleportation.h"
 #include "framework/scripting/LuaBehaviourBase.h"
 #include "framework/scripting/WinMain.h"
 
@@ -42,6 +45,9 @@ int main(int argc, char** argv) {
     RegisterLuaBehaviourComponents();
     RegisterEntryComponents();
     RegisterLoaderTypeSwitch();
+    engine::RegisterPhysicsComponents();
+    RegisterSceneComponents();
+    RegisterMapComponents();
     client::RegisterDemoComponents();
 
     const std::string firstScene = player.settings().GetString("firstScene", "Scenes/Splash");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/InvokeList.h"
@@ -10,6 +11,17 @@
 #include "engine/core/RoutineScheduler.h"
 
 namespace engine {
+
+namespace detail {
+
+void SendTriggerEvent(Behaviour& behaviour, TriggerEvent event, Collider& other) {
+  if (event == TriggerEvent::Enter)
+    GuardedCall(behaviour.m_typeName, "OnTriggerEnter", [&] { behaviour.OnTriggerEnter(other); });
+  else
+    GuardedCall(behaviour.m_typeName, "OnTriggerExit", [&] { behaviour.OnTriggerExit(other); });
+}
+
+}  // namespace detail
 
 Behaviour::Behaviour() = default;
 

@@ -25,6 +25,16 @@
 
 namespace engine {
 
+class Behaviour;
+class Collider;
+
+namespace detail {
+enum class TriggerEvent { Enter, Exit };
+// The physics step's way in: runs the behaviour's OnTriggerEnter or OnTriggerExit, guarded like every
+// other callback.
+void SendTriggerEvent(Behaviour& behaviour, TriggerEvent event, Collider& other);
+}  // namespace detail
+
 class Behaviour : public Component {
  public:
   ~Behaviour() override;
@@ -68,9 +78,14 @@ class Behaviour : public Component {
   virtual void OnApplicationPause(bool paused) {}
   virtual void OnApplicationFocus(bool focused) {}
   virtual void OnApplicationQuit() {}
+  // In the fixed step, when a trigger collider of this object starts or stops overlapping `other`, or
+  // this object's collider starts or stops overlapping the trigger `other` (engine/physics).
+  virtual void OnTriggerEnter(Collider& other) {}
+  virtual void OnTriggerExit(Collider& other) {}
 
  private:
   friend class GameObject;
+  friend void detail::SendTriggerEvent(Behaviour& behaviour, detail::TriggerEvent event, Collider& other);
   friend class Player;
   friend class RoutineScheduler;
 

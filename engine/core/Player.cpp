@@ -25,9 +25,22 @@ namespace {
 
 Player* g_current = nullptr;
 
-std::vector<std::pair<const void*, void (*)()>>& ShutdownHooks() {
-  static std::vector<std::pair<const void*, void (*)()>> hooks;
+using Hooks = std::vector<std::pair<const void*, void (*)()>>;
+
+Hooks& ShutdownHooks() {
+  static Hooks hooks;
   return hooks;
+}
+
+Hooks& FixedStepHooks() {
+  static Hooks hooks;
+  return hooks;
+}
+
+void AddHook(Hooks& hooks, const void* key, void (*hook)()) {
+  for (const auto& entry : hooks)
+    if (entry.first == key) return;
+  hooks.emplace_back(key, hook);
 }
 
 // Fixed steps compare sums of float steps; this keeps an exact multiple from missing its last step.
@@ -76,12 +89,9 @@ Player::~Player() {
 
 Player* Player::Current() { return g_current; }
 
-void Player::AddShutdownHook(const void* key, void (*hook)()) {
-  auto& hooks = ShutdownHooks();
-  for (const auto& entry : hooks)
-    if (entry.first == key) return;
-  hooks.emplace_back(key, hook);
-}
+void Player::AddShutdownHook(const void* key, void (*hook)()) { AddHook(ShutdownHooks(), key, hook); }
+
+void Player::AddFixedStepHook(const void* key, void (*hook)()) { AddHook(FixedStepHooks(), key, hook); }
 
 // ---- Clock ---------------------------------------------------------------------------------------
 
@@ -192,6 +202,8 @@ void Player::RunFixedSteps() {
     m_time.fixedTime += m_time.fixedDeltaTime;
     m_time.inFixedTimeStep = true;
     RunPhase(&Behaviour::FixedUpdate, "FixedUpdate");
+    // Indexed: a hook may add another (a service starting on its first use).
+    for (size_t i = 0; i < FixedStepHooks().size(); ++i) FixedStepHooks()[i].second();
     m_routines->ResumeFixedUpdate();
     m_time.inFixedTimeStep = false;
   }

@@ -6,7 +6,8 @@
 //   1. time advances; then the main-thread queue is drained
 //   2. pending Start calls
 //   3. fixed steps: FixedUpdate passes as the accumulated scaled time allows, each followed by the
-//      routines waiting WaitForFixedUpdate
+//      fixed-step hooks (the physics step and its trigger events), then the routines waiting
+//      WaitForFixedUpdate
 //   4. Update; routines waiting a frame, seconds or an operation; delayed calls (Invoke)
 //   5. LateUpdate; OnGUI when the GUI pass is on; routines waiting for the end of the frame
 //   6. deferred destroys; then queued scene loads and unloads, with the scene-loaded event
@@ -56,6 +57,10 @@ class Player {
   // cleared, in the order the hooks were added. Hooks live for the process; adding the same key again
   // does nothing.
   static void AddShutdownHook(const void* key, void (*hook)());
+  // Engine services that step with the physics (triggers): every hook runs after each FixedUpdate pass,
+  // before the routines waiting for the fixed step, in the order the hooks were added. Hooks live for
+  // the process; adding the same key again does nothing.
+  static void AddFixedStepHook(const void* key, void (*hook)());
 
   // The virtual clock (tests): one frame whose real step is `deltaSeconds`. Skipped while paused or
   // after quitting (real time still moves), refused (error) from inside a frame.

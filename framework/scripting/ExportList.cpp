@@ -3,6 +3,8 @@
 #include "framework/net/net_lua.h"
 #include "framework/resources/resources_lua.h"
 #include "framework/resources/update_lua.h"
+#include "framework/scene/maps_lua.h"
+#include "framework/scene/scene_lua.h"
 #include "framework/scripting/Exports.h"
 #include "framework/scripting/behaviours_lua.h"
 #include "framework/scripting/engine_lua.h"
@@ -21,4 +23,6 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterSdkLua(env);
   RegisterMapServerLua(env);
   RegisterNetLua(env);
+  RegisterSceneLua(env);
+  RegisterMapsLua(env);
 }

@@ -27,6 +27,8 @@ function Game.StartUp()
     DebugHelper.Log(Start, "game: timer fired at frame " .. frames)
   end, 0.3, "timer")
   demo_net.Start()
+  -- The world scene, once the start scene's window has shown.
+  require("demo_scene").Begin(0.3)
 end
 
 function Game.Update()

@@ -1,0 +1,91 @@
+// The scene exports as the scripts use them; the Lua stack is left as it was after every call.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SceneLoadingSupport.h"
+#include "engine/lua/Lua.h"
+#include "framework/scene/SceneAssetLoader.h"
+#include "framework/scripting/Exports.h"
+
+namespace scene_test {
+namespace {
+
+class SceneLuaTest : public SceneLoadingFixture {
+ protected:
+  void SetUp() override {
+    SceneLoadingFixture::SetUp();
+    m_env = std::make_unique<engine::lua::LuaEnv>();
+    RegisterAllExports(*m_env);
+    EXPECT_EQ(lua_gettop(m_env->State()), 0);
+  }
+  void TearDown() override {
+    // The pending script action must not outlive its environment.
+    loader().action = nullptr;
+    m_env.reset();
+    SceneLoadingFixture::TearDown();
+  }
+
+  std::string Run(const std::string& code) {
+    lua_State* L = m_env->State();
+    const int top = lua_gettop(L);
+    std::string result;
+    try {
+      const std::vector<engine::lua::Value> values = m_env->DoString(code);
+      result = values.empty() ? std::string("<none>") : values.front().As<std::string>();
+    } catch (const engine::lua::LuaError& error) {
+      result = std::string("error: ") + error.what();
+    }
+    EXPECT_EQ(lua_gettop(L), top) << code;
+    return result;
+  }
+
+  std::unique_ptr<engine::lua::LuaEnv> m_env;
+};
+
+TEST_F(SceneLuaTest, ScriptsLoadAWorldSceneAndSwitchTheCachedRoots) {
+  EXPECT_EQ(Run("loaded = 0 "
+                "local loader = Scene.SceneLoader.Instance() "
+                "local op = loader:LoadScene('City', function() loaded = loaded + 1 end) "
+                "return tostring(op) .. ' ' .. loader.currentScene"),
+            "nil City");
+  ASSERT_TRUE(RunUntil([&] { return Run("return tostring(loaded)") == "1"; }));
+
+  EXPECT_EQ(Run("local op = CacheScene.Load(CacheSceneFinder.SceneType.Role) "
+                "return tostring(op ~= nil) .. ' ' .. tostring(CacheScene._currentType)"),
+            "true 2");
+  ASSERT_TRUE(RunUntil([&] { return CacheScene::_Dic.size() == 2; }));
+  EXPECT_EQ(Run("return CacheScene._Dic[CacheSceneFinder.SceneType.Role].name"), "RoleRoot");
+  EXPECT_EQ(Run("CacheScene.Clear() return tostring(CacheScene._currentType)"), "0");
+}
+
+TEST_F(SceneLuaTest, ScriptsCanAnnounceALoadedSceneByName) {
+  EXPECT_EQ(Run("ran = '' "
+                "local loader = Scene.SceneLoader.Instance() "
+                "loader:LoadScene('City', function() ran = ran .. 'city ' end) "
+                "loader:SceneLoaded('Town', LoadSceneMode.Single) "
+                "loader:SceneLoaded('City') "
+                "loader:SceneLoaded('City', LoadSceneMode.Additive) "
+                "return ran"),
+            "city ");
+}
+
+TEST_F(SceneLuaTest, ScriptsFillAndReleaseTheSceneHolder) {
+  EXPECT_EQ(Run("local holder = Scene.SceneAssetLoader.Instance() "
+                "holder.RootVersion = 7 "
+                "holder.ab = AssetBundleManager.Instance():LoadAll('parent/scenes/town') "
+                "local names = holder.ab:GetAllScenePaths() "
+                "holder:UnLoadAssetBundle() "
+                "return holder.RootVersion .. ' ' .. names[1] .. ' ' .. tostring(holder.ab)"),
+            "7 scenes/Town.scene nil");
+  EXPECT_FALSE(manager().bundleLoaded("parent/scenes/town"));
+}
+
+TEST_F(SceneLuaTest, ABadArgumentIsAScriptErrorNotACrash) {
+  EXPECT_EQ(Run("return select('#', pcall(Scene.SceneLoader.Instance().LoadScene, Scene.SceneLoader.Instance(), {}))"),
+            "2");
+  EXPECT_EQ(Run("local ok = pcall(CacheScene.Load, 'Login') return tostring(ok)"), "false");
+}
+
+}  // namespace
+}  // namespace scene_test
