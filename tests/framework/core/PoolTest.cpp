@@ -201,6 +201,46 @@ TEST_F(PoolBaseTest, FreeObjectsComeBackOldestFirst) {
   EXPECT_EQ(pool.shows, 4);
 }
 
+// The last-in first-out sibling, counting its steps the same way.
+class ScriptedStackPool : public GameCommon::Pool<std::shared_ptr<int>> {
+ public:
+  bool yieldNothing = false;
+  int creates = 0;
+  int shows = 0;
+  int hides = 0;
+
+ protected:
+  std::shared_ptr<int> Create() override {
+    ++creates;
+    return yieldNothing ? nullptr : std::make_shared<int>(creates);
+  }
+  void Hide(std::shared_ptr<int>&) override { ++hides; }
+  void Show(std::shared_ptr<int>&) override { ++shows; }
+};
+
+TEST_F(PoolBaseTest, TheStackPoolHandsBackTheLatestFreedFirstAndEachOnlyOnce) {
+  ScriptedStackPool pool;
+  auto first = pool.Spawn();
+  auto second = pool.Spawn();
+  pool.Free(first);
+  pool.Free(second);
+  pool.Free(second);
+  pool.Free(nullptr);
+
+  EXPECT_EQ(pool.hides, 2);
+  EXPECT_EQ(pool.Spawn(), second);
+  EXPECT_EQ(pool.Spawn(), first);
+  EXPECT_NE(pool.Spawn(), first);
+  EXPECT_EQ(pool.creates, 3);
+  EXPECT_EQ(pool.shows, 5);
+
+  ScriptedStackPool empty;
+  empty.yieldNothing = true;
+  EXPECT_EQ(empty.Spawn(), nullptr);
+  EXPECT_EQ(empty.creates, 1);
+  EXPECT_EQ(empty.shows, 0);
+}
+
 // ---- GameUnitCreater ----
 
 class GameUnitCreaterTest : public test::PlayerFixture {
