@@ -20,6 +20,8 @@ function Game.StartUp()
   DebugHelper.Log(Start, "game: json round trip gives " .. back.name .. " level " .. back.level)
   -- The demo module answers the way it did when the C++ side called it.
   DebugHelper.Log(Start, "game: demo.Hello answered " .. require("demo").Hello("the game module"))
+  require("demo_proto").Run()
+  require("demo_pool").Run()
   TimeTaskManager.Instance():AddTask(function()
     DebugHelper.Log(Start, "game: timer fired at frame " .. frames)
   end, 0.3, "timer")
