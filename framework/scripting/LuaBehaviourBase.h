@@ -99,6 +99,12 @@ class LuaBehaviourBase : public LoaderBehaviour {
   // Module style; does nothing when a table is already bound.
   virtual void SetLuaModule();
 
+ private:
+  // The object's userdata, kept from the first call; dropped with the table. Declared beside the
+  // table, so that a per-frame call finds both in one cache line.
+  engine::lua::Value m_pushedObject;
+
+ public:
   engine::lua::Table table;
   luaDelegate luaStart;
   luaDelegate luaUpdate;
@@ -137,8 +143,6 @@ class LuaBehaviourBase : public LoaderBehaviour {
  private:
   void RemoveFromList();
 
-  // The object's userdata, kept from the first call; dropped with the table.
-  engine::lua::Value m_pushedObject;
   std::list<LuaBehaviourBase*>::iterator m_listEntry;
   bool m_listed = false;
 };
