@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <vector>
 
 #include "framework/core/DebugHelper.h"
 
@@ -17,16 +16,17 @@ class IPool {
   virtual void Clear() = 0;
 };
 
-template <class T>
-class Pool : public IPool {
+namespace detail {
+
+// Both pools but for the end a spawn takes from. Interface is the pool interface the pool implements.
+template <class T, class Interface, bool kLatestFirst>
+class PoolOf : public Interface {
  public:
-  // The oldest usable free object, else a new one. A free object whose object died while parked is
-  // dropped, not handed out; a Create that yields nothing is reported and gives nothing rather than
-  // being retried for ever.
+  // A free object whose object died while parked is dropped, not handed out; a Create that yields
+  // nothing is reported and gives nothing rather than being retried for ever.
   T Spawn() {
     while (!m_data.empty()) {
-      T t = std::move(m_data.front());
-      m_data.pop_front();
+      T t = TakeFree();
       if (IsPresent(t)) {
         Show(t);
         return t;
@@ -47,57 +47,6 @@ class Pool : public IPool {
   void Free(T t) {
     if (!IsPresent(t)) return;
     if (std::find(m_data.begin(), m_data.end(), t) != m_data.end()) return;
-    m_data.push_back(t);
-    Hide(m_data.back());
-  }
-
-  void Clear() override {}
-
- protected:
-  virtual T Create() = 0;
-  virtual void Hide(T& t) = 0;
-  virtual void Show(T& t) = 0;
-  virtual bool IsPresent(const T& t) const { return static_cast<bool>(t); }
-
-  std::deque<T> m_data;
-};
-
-}  // namespace Common::Pool
-
-namespace GameCommon {
-
-class IPool {
- public:
-  virtual ~IPool() = default;
-  virtual void Clear() = 0;
-};
-
-// Hands back the most recently freed object first, so the one most likely still warm is reused.
-template <class T>
-class Pool : public IPool {
- public:
-  // A free object whose object died while parked is dropped, not handed out; a Create that yields
-  // nothing gives nothing, since there is nothing to show.
-  T Spawn() {
-    while (!m_data.empty()) {
-      T t = std::move(m_data.back());
-      m_data.pop_back();
-      if (IsPresent(t)) {
-        Show(t);
-        return t;
-      }
-    }
-    T made = Create();
-    if (!IsPresent(made)) return T{};
-    Show(made);
-    return made;
-  }
-
-  // Absent objects and objects already free are ignored: a double free would hand one object to two
-  // users.
-  void Free(T t) {
-    if (!IsPresent(t)) return;
-    if (std::find(m_data.begin(), m_data.end(), t) != m_data.end()) return;
     m_data.push_back(std::move(t));
     Hide(m_data.back());
   }
@@ -110,7 +59,38 @@ class Pool : public IPool {
   virtual void Show(T& t) = 0;
   virtual bool IsPresent(const T& t) const { return static_cast<bool>(t); }
 
-  std::vector<T> m_data;
+  // Free objects in the order they were freed.
+  std::deque<T> m_data;
+
+ private:
+  T TakeFree() {
+    T t = std::move(kLatestFirst ? m_data.back() : m_data.front());
+    if constexpr (kLatestFirst)
+      m_data.pop_back();
+    else
+      m_data.pop_front();
+    return t;
+  }
 };
+
+}  // namespace detail
+
+// Hands back the oldest free object first.
+template <class T>
+class Pool : public detail::PoolOf<T, IPool, false> {};
+
+}  // namespace Common::Pool
+
+namespace GameCommon {
+
+class IPool {
+ public:
+  virtual ~IPool() = default;
+  virtual void Clear() = 0;
+};
+
+// Hands back the most recently freed object first.
+template <class T>
+class Pool : public Common::Pool::detail::PoolOf<T, IPool, true> {};
 
 }  // namespace GameCommon

@@ -157,8 +157,9 @@ TEST_F(EnginePoolTest, TheRootIsAPersistentUIPanelAtDepthMinusFour) {
 
 // ---- the pool base ----
 
-// Its Create yields whatever the test says; it counts its steps.
-class ScriptedPool : public Common::Pool::Pool<std::shared_ptr<int>> {
+// A pool of either order whose Create yields whatever the test says; it counts its steps.
+template <class Base>
+class ScriptedPoolOf : public Base {
  public:
   bool yieldNothing = false;
   int creates = 0;
@@ -173,6 +174,8 @@ class ScriptedPool : public Common::Pool::Pool<std::shared_ptr<int>> {
   void Hide(std::shared_ptr<int>&) override { ++hides; }
   void Show(std::shared_ptr<int>&) override { ++shows; }
 };
+using ScriptedPool = ScriptedPoolOf<Common::Pool::Pool<std::shared_ptr<int>>>;
+using ScriptedStackPool = ScriptedPoolOf<GameCommon::Pool<std::shared_ptr<int>>>;
 
 class PoolBaseTest : public test::PlayerFixture {};
 
@@ -200,23 +203,6 @@ TEST_F(PoolBaseTest, FreeObjectsComeBackOldestFirst) {
   EXPECT_EQ(pool.creates, 2);
   EXPECT_EQ(pool.shows, 4);
 }
-
-// The last-in first-out sibling, counting its steps the same way.
-class ScriptedStackPool : public GameCommon::Pool<std::shared_ptr<int>> {
- public:
-  bool yieldNothing = false;
-  int creates = 0;
-  int shows = 0;
-  int hides = 0;
-
- protected:
-  std::shared_ptr<int> Create() override {
-    ++creates;
-    return yieldNothing ? nullptr : std::make_shared<int>(creates);
-  }
-  void Hide(std::shared_ptr<int>&) override { ++hides; }
-  void Show(std::shared_ptr<int>&) override { ++shows; }
-};
 
 TEST_F(PoolBaseTest, TheStackPoolHandsBackTheLatestFreedFirstAndEachOnlyOnce) {
   ScriptedStackPool pool;
