@@ -9,6 +9,7 @@
 #include <list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/lua/Function.h"
