@@ -124,7 +124,7 @@ template <class T>
 IPool& PoolManager::FindOrMakePool(std::string_view name) {
   if (IPool* pool = GetPool(std::type_index(typeid(T)), name)) return *pool;
   m_makers.emplace(std::type_index(typeid(T)), [](std::string poolName) -> std::unique_ptr<IPool> {
-    return std::make_unique<UnitPool<T>>(poolName);
+    return std::make_unique<UnitPool<T>>(std::move(poolName));
   });
   m_poolSet.emplace_back(PoolIdentifier(std::string(name), std::type_index(typeid(T))),
                          std::make_unique<UnitPool<T>>(std::string(name)));
