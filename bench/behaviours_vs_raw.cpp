@@ -52,7 +52,7 @@ void BM_BehaviourUpdates(benchmark::State& state) {
   for (auto _ : state) player.RunFrame(0.016f);
   LuaBehaviourBase::DisposeAll();
 }
-BENCHMARK(BM_BehaviourUpdates)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BehaviourUpdates)->Unit(benchmark::kMicrosecond)->Repetitions(9);
 
 void BM_RawCalls(benchmark::State& state) {
   engine::Player player;
@@ -79,10 +79,10 @@ void BM_RawCalls(benchmark::State& state) {
   }
   LuaBehaviourBase::DisposeAll();
 }
-BENCHMARK(BM_RawCalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawCalls)->Unit(benchmark::kMicrosecond)->Repetitions(9);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::RunWithRatio(argc, argv, "behaviours_vs_raw", "BM_BehaviourUpdates", "BM_RawCalls");
+  return bench::RunWithRatio(argc, argv, "behaviours_vs_raw", "BM_BehaviourUpdates/repeats:9", "BM_RawCalls/repeats:9");
 }

@@ -26,6 +26,24 @@ IPool* PoolManager::GetPool(std::type_index type, std::string_view name) const {
   return nullptr;
 }
 
+void PoolManager::FreeUnit(std::string_view name, GameCommon::UnitBase* unit) {
+  if (!unit || unit->gameObject()->IsBeingDestroyed()) return;
+  const std::type_index type(typeid(*unit));
+  IPool* pool = GetPool(type, name);
+  if (!pool) {
+    const auto maker = m_makers.find(type);
+    if (maker == m_makers.end()) {
+      DebugHelper::LogError(DebugTypeEnum::RunningLog, "Free " + std::string(name) + ": no pool can hold a " +
+                                                           std::string(unit->GetTypeName()) +
+                                                           ", so it was left as it is.");
+      return;
+    }
+    m_poolSet.emplace_back(PoolIdentifier(std::string(name), type), maker->second(std::string(name)));
+    pool = m_poolSet.back().second.get();
+  }
+  dynamic_cast<UnitPoolBase&>(*pool).FreeUnit(unit);
+}
+
 void PoolManager::Clear() {
   for (auto& entry : m_poolSet) entry.second->Clear();
   m_poolSet.clear();

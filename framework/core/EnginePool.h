@@ -1,12 +1,13 @@
 // Pools of component units keyed by (name, component type), parked under the persistent root
 // "PoolManager". Used by the particle-effect manager; root, Free and Clear are exported to the
-// scripts. Main thread only.
+// scripts, which free a unit under its own (most derived) type. Main thread only.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -44,23 +45,40 @@ class PoolManager : public SingleInstance<PoolManager> {
   T* Spawn(std::string_view name);
   template <class T>
   void Free(std::string_view name, T* t);
+  // The scripts' Free: the unit's own type picks the pool. A pool can only be made for a type the host
+  // has pooled before (only it knows how to make one); a unit of any other type is reported and left
+  // as it is.
+  void FreeUnit(std::string_view name, GameCommon::UnitBase* unit);
   void Clear();
 
  private:
+  using MakePool = std::unique_ptr<IPool> (*)(std::string name);
+
   template <class T>
   IPool& FindOrMakePool(std::string_view name);
   static void LogSpawnIsNull(std::string_view name);
 
   std::vector<std::pair<PoolIdentifier, std::unique_ptr<IPool>>> m_poolSet;
+  // How to make a pool of each type pooled so far, for the scripts' frees.
+  std::unordered_map<std::type_index, MakePool> m_makers;
   engine::Ref<engine::GameObject> m_root;
 };
 
+// What the scripts' Free needs of a pool whose unit type it cannot name.
+class UnitPoolBase {
+ public:
+  virtual ~UnitPoolBase() = default;
+  virtual void FreeUnit(GameCommon::UnitBase* unit) = 0;
+};
+
 template <class T>
-class UnitPool : public Pool<engine::Ref<T>> {
+class UnitPool : public Pool<engine::Ref<T>>, public UnitPoolBase {
  public:
   explicit UnitPool(std::string name) : m_resourceName(std::move(name)) {
     m_pool = engine::GameObject::Create("Set [" + m_resourceName + "]", PoolManager::Instance().root());
   }
+
+  void FreeUnit(GameCommon::UnitBase* unit) override { this->Free(engine::Ref<T>(dynamic_cast<T*>(unit))); }
 
   void Clear() override {
     for (auto& unit : this->m_data) {
@@ -105,6 +123,9 @@ class UnitPool : public Pool<engine::Ref<T>> {
 template <class T>
 IPool& PoolManager::FindOrMakePool(std::string_view name) {
   if (IPool* pool = GetPool(std::type_index(typeid(T)), name)) return *pool;
+  m_makers.emplace(std::type_index(typeid(T)), [](std::string poolName) -> std::unique_ptr<IPool> {
+    return std::make_unique<UnitPool<T>>(std::move(poolName));
+  });
   m_poolSet.emplace_back(PoolIdentifier(std::string(name), std::type_index(typeid(T))),
                          std::make_unique<UnitPool<T>>(std::string(name)));
   return *m_poolSet.back().second;

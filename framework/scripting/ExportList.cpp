@@ -8,6 +8,8 @@
 #include "framework/scripting/Exports.h"
 #include "framework/scripting/behaviours_lua.h"
 #include "framework/scripting/engine_lua.h"
+#include "framework/scripting/game_lua.h"
+#include "framework/scripting/pools_lua.h"
 #include "framework/scripting/scripting_lua.h"
 #include "framework/scripting/sdk_lua.h"
 
@@ -25,4 +27,6 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterNetLua(env);
   RegisterSceneLua(env);
   RegisterMapsLua(env);
+  RegisterGameLua(env);
+  RegisterPoolsLua(env);
 }

@@ -24,7 +24,7 @@ bool IsPlainIdentifier(std::string_view name) {
 
 }  // namespace
 
-std::vector<LuaBehaviourBase*> LuaBehaviourBase::list;
+std::list<LuaBehaviourBase*> LuaBehaviourBase::list;
 
 LuaBehaviourBase::LuaBehaviourBase() = default;
 
@@ -44,14 +44,15 @@ void LuaBehaviourBase::Dispose() {
   luaOnDisable = luaDelegate();
   luaOnUpdateAnchors = luaDelegate();
   table = engine::lua::Table();
+  m_pushedObject = engine::lua::Value();
 }
 
 void LuaBehaviourBase::UpdateAnchors() { CallScript(luaOnUpdateAnchors); }
 
 void LuaBehaviourBase::DisposeAll() {
-  // By index: a script cannot run from Dispose, but the list is the engine's to change, not ours.
-  for (size_t i = 0; i < list.size(); ++i)
-    if (!list[i]->disposed) list[i]->Dispose();
+  // No script runs from Dispose, so nothing can join or leave the list while it is walked.
+  for (LuaBehaviourBase* behaviour : list)
+    if (!behaviour->disposed) behaviour->Dispose();
 }
 
 void LuaBehaviourBase::SetLuaModuleName() {
@@ -76,7 +77,10 @@ void LuaBehaviourBase::SetLuaClassModule() {
 }
 
 void LuaBehaviourBase::Awake() {
-  list.push_back(this);
+  if (!m_listed) {
+    m_listEntry = list.insert(list.end(), this);
+    m_listed = true;
+  }
   SetLuaModuleName();
   SetLuaModule();
   if (table.IsNil())
@@ -123,17 +127,10 @@ void LuaBehaviourBase::OnDestroy() {
   CallScript(luaOnDestroy);
 }
 
-void LuaBehaviourBase::CallScript(const luaDelegate& function) {
-  if (!function) return;
-  const luaDelegate call = function;
-  const engine::lua::Table self = table;
-  engine::GameObject* object = gameObject();
-  call(self, object);
-}
-
 void LuaBehaviourBase::RemoveFromList() {
-  const auto found = std::find(list.begin(), list.end(), this);
-  if (found != list.end()) list.erase(found);
+  if (!m_listed) return;
+  list.erase(m_listEntry);
+  m_listed = false;
 }
 
 void RegisterLuaBehaviourComponents() {

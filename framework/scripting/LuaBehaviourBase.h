@@ -6,18 +6,67 @@
 // Main thread only.
 #pragma once
 
+#include <list>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/lua/Function.h"
+#include "engine/lua/LuaApi.h"
+#include "engine/lua/Stack.h"
 #include "engine/lua/Table.h"
+#include "engine/lua/Value.h"
 #include "framework/resources/LoaderBehaviour.h"
 
+// The scene object as a behaviour function's second argument. Its userdata is kept once it has been
+// pushed, so that a call every frame pushes a registry slot instead of looking the object up again.
+struct LuaBehaviourObject {
+  engine::GameObject* object = nullptr;
+  // The behaviour's own cache; filled by the first push.
+  engine::lua::Value* pushed = nullptr;
+};
+
+template <>
+struct engine::lua::Stack<LuaBehaviourObject> {
+  static void Push(lua_State* L, const LuaBehaviourObject& argument) {
+    if (argument.pushed && !argument.pushed->IsNil() && argument.pushed->IsAlive()) [[likely]] {
+      argument.pushed->Push(L);
+      return;
+    }
+    Stack<engine::GameObject*>::Push(L, argument.object);
+    if (argument.pushed && lua_type(L, -1) == LUA_TUSERDATA) *argument.pushed = Value::At(L, -1);
+  }
+};
+
 // Every behaviour function of a bound table: called with the table and the scene object.
-using LuaDelegateSignature = void(engine::lua::Table, engine::GameObject*);
-using luaDelegate = engine::lua::Function<LuaDelegateSignature>;
+using LuaDelegateSignature = void(const engine::lua::Table&, LuaBehaviourObject);
+
+// The host callable of a behaviour function. It knows whether it is bound without reaching into the
+// binder's slot, so the engine's passes over behaviours without such a function stay cheap.
+class luaDelegate {
+ public:
+  using Function = engine::lua::Function<LuaDelegateSignature>;
+
+  luaDelegate() = default;
+  luaDelegate(Function function) : m_function(std::move(function)), m_bound(static_cast<bool>(m_function)) {}
+
+  explicit operator bool() const { return m_bound; }
+  // Touches nothing of this delegate once the script runs, so the script may drop it meanwhile.
+  void operator()(const engine::lua::Table& table, LuaBehaviourObject object) const { m_function(table, object); }
+  const Function& function() const { return m_function; }
+
+ private:
+  Function m_function;
+  bool m_bound = false;
+};
+
+template <>
+struct engine::lua::Stack<luaDelegate> {
+  static void Push(lua_State* L, const luaDelegate& delegate) { delegate.function().Push(L); }
+  static luaDelegate Get(lua_State* L, int index) { return Stack<luaDelegate::Function>::Get(L, index); }
+  static bool Is(lua_State* L, int index) { return Stack<luaDelegate::Function>::Is(L, index); }
+};
 
 class LuaBehaviourBase : public LoaderBehaviour {
   ENGINE_COMPONENT(LuaBehaviourBase)
@@ -26,8 +75,9 @@ class LuaBehaviourBase : public LoaderBehaviour {
   LuaBehaviourBase();
   ~LuaBehaviourBase() override;
 
-  // Every instance between its creation handling and its destruction, in creation order.
-  static std::vector<LuaBehaviourBase*> list;
+  // Every instance between its creation handling and its destruction, in creation order. A list, so
+  // that each instance leaves it in constant time however many there are.
+  static std::list<LuaBehaviourBase*> list;
 
   const engine::lua::Table& GetModule() const { return table; }
   // A table set before the creation handling stays bound: SetLuaModule keeps it.
@@ -50,6 +100,12 @@ class LuaBehaviourBase : public LoaderBehaviour {
   // Module style; does nothing when a table is already bound.
   virtual void SetLuaModule();
 
+ private:
+  // The object's userdata, kept from the first call; dropped with the table. Declared beside the
+  // table, so that a per-frame call finds both in one cache line.
+  engine::lua::Value m_pushedObject;
+
+ public:
   engine::lua::Table table;
   luaDelegate luaStart;
   luaDelegate luaUpdate;
@@ -78,12 +134,18 @@ class LuaBehaviourBase : public LoaderBehaviour {
   // Class style, for the variants: the module's "new" called without arguments, its result bound when
   // it is a table. Does nothing when a table is already bound.
   void SetLuaClassModule();
-  // Calls a bound function with (table, object). It works on copies, so the script may dispose this
-  // behaviour or destroy its object inside the call; nothing of `this` is touched after it.
-  void CallScript(const luaDelegate& function);
+  // Calls a bound function with (table, object). The script may dispose this behaviour or destroy its
+  // object inside the call: the Lua stack holds the function and its arguments by then, and nothing of
+  // `this` or of `function` is read after the call.
+  void CallScript(const luaDelegate& function) {
+    if (function) function(table, LuaBehaviourObject{gameObject(), &m_pushedObject});
+  }
 
  private:
   void RemoveFromList();
+
+  std::list<LuaBehaviourBase*>::iterator m_listEntry;
+  bool m_listed = false;
 };
 
 // Lets the content name the script-bound behaviours and set their module name ("luaScriptName").

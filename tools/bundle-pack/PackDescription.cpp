@@ -93,7 +93,8 @@ PackDescription PackDescription::Read(const std::filesystem::path& file) {
 PackDescription PackDescription::Parse(const json& document, const std::string& file) {
   const Reader reader(file);
   if (!document.is_object()) reader.Fail("", "expected a JSON object, got " + document.dump());
-  reader.CheckKeys(document, "", {"appVer", "version", "offset", "bundles", "lua", "resources", "scenes", "copy"});
+  reader.CheckKeys(document, "",
+                   {"appVer", "version", "offset", "bundles", "lua", "resources", "scenes", "proto", "copy"});
 
   PackDescription description;
   description.file = file;
@@ -140,6 +141,8 @@ PackDescription PackDescription::Parse(const json& document, const std::string& 
     description.resourcesFolder = reader.SourcePath(*resources, "resources");
   if (const auto scenes = document.find("scenes"); scenes != document.end())
     description.scenesFolder = reader.SourcePath(*scenes, "scenes");
+  if (const auto proto = document.find("proto"); proto != document.end())
+    description.protoFolder = reader.SourcePath(*proto, "proto");
   if (const auto copy = document.find("copy"); copy != document.end()) description.copy = reader.Globs(*copy, "copy");
   return description;
 }

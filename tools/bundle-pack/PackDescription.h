@@ -10,6 +10,8 @@
 //     "lua": "lua",                       optional: the module folder with child/, config/, parent/
 //     "resources": "Resources",           optional: copied into the data folder's Resources/
 //     "scenes": "Scenes",                 optional: copied into the data folder's Scenes/ (built-in scenes)
+//     "proto": "proto",                   optional: the .proto schemas (any depth), compiled by protoc
+//                                         into one descriptor set for the scripts' pb module
 //     "copy": ["settings.json"] }         optional: files (globs) copied to the same place in the data folder
 //
 // Bundle names are lower-case relative paths; "files" are globs over the source folder (see
@@ -48,6 +50,7 @@ struct PackDescription {
   std::string luaFolder;
   std::string resourcesFolder;
   std::string scenesFolder;
+  std::string protoFolder;
   std::vector<std::string> copy;
 
   // Throws PackError naming `file`.

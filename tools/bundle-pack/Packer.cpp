@@ -10,6 +10,7 @@
 #include "engine/content/BundleFormat.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/JsonPath.h"
+#include "tools/bundle-pack/ProtoCompiler.h"
 #include "tools/bundle-pack/ZipWriter.h"
 
 namespace bundlepack {
@@ -111,6 +112,18 @@ class Planner {
       for (const std::string& file : matched) copies.push_back(Copy{m_source / file, m_data / file});
     }
     return copies;
+  }
+
+  // Empty without a schema folder.
+  std::vector<std::uint8_t> CompileSchemas() const {
+    const std::string& from = m_description.protoFolder;
+    if (from.empty()) return {};
+    if (!std::filesystem::is_directory(m_source / from))
+      Fail("proto", "\"" + from + "\" is not a folder of the source " + m_source.string());
+    std::vector<std::string> schemas;
+    for (const std::string& file : ListFiles(m_source / from))
+      if (file.ends_with(".proto")) schemas.push_back(file);
+    return CompileDescriptorSet(m_source / from, schemas, m_description.file, "proto");
   }
 
   const PackDescription& description() const { return m_description; }
@@ -387,6 +400,7 @@ PackResult Pack(const PackOptions& options, std::optional<int> version) {
   std::vector<PlannedBundle> bundles = planner.PlanBundles(result.luaModules);
   const bool writesLuaPathList = !description.luaFolder.empty();
   const std::vector<Copy> copies = planner.PlanCopies(writesLuaPathList);
+  const std::vector<std::uint8_t> descriptors = planner.CompileSchemas();
 
   std::map<std::string, const PlannedBundle*> byName;
   for (const PlannedBundle& bundle : bundles) byName.emplace(bundle.name, &bundle);
@@ -455,6 +469,7 @@ PackResult Pack(const PackOptions& options, std::optional<int> version) {
     WriteFileAtomically(options.dataFolder / "Resources" / (std::string(DataLayout::kLuaPathList) + ".txt"),
                         map.dump(2));
   }
+  if (!description.protoFolder.empty()) WriteFileAtomically(platform / DataLayout::kProtoDescriptorSet, descriptors);
   for (const Copy& copy : copies) WriteFileAtomically(copy.to, ReadFileBytes(copy.from));
   return result;
 }

@@ -4,6 +4,7 @@
 //   StreamingAssets/Android/AssetBundles/AssetBundles    the manifest bundle
 //   StreamingAssets/Android/PackageInfo.txt              {"appVer": ...}
 //   StreamingAssets/Android/UpdateVersion.txt            "<content md5>&<version>"
+//   StreamingAssets/Android/proto.pb                     the schemas' descriptor set, when there are any
 //   Resources/...  (with LuaPathList.txt when there are Lua modules),  Scenes/...,  copied files
 //
 // A file's extension gives its asset type (BundleFormat.h); templates, scenes and materials that
@@ -40,6 +41,7 @@ struct DataLayout {
   static constexpr const char* kPackageInfo = "PackageInfo.txt";
   static constexpr const char* kUpdateVersion = "UpdateVersion.txt";
   static constexpr const char* kLuaPathList = "LuaPathList";
+  static constexpr const char* kProtoDescriptorSet = "proto.pb";
 
   // <data>/StreamingAssets/Android
   static std::filesystem::path PlatformFolder(const std::filesystem::path& dataFolder);

@@ -157,8 +157,9 @@ TEST_F(EnginePoolTest, TheRootIsAPersistentUIPanelAtDepthMinusFour) {
 
 // ---- the pool base ----
 
-// Its Create yields whatever the test says; it counts its steps.
-class ScriptedPool : public Common::Pool::Pool<std::shared_ptr<int>> {
+// A pool of either order whose Create yields whatever the test says; it counts its steps.
+template <class Base>
+class ScriptedPoolOf : public Base {
  public:
   bool yieldNothing = false;
   int creates = 0;
@@ -173,6 +174,8 @@ class ScriptedPool : public Common::Pool::Pool<std::shared_ptr<int>> {
   void Hide(std::shared_ptr<int>&) override { ++hides; }
   void Show(std::shared_ptr<int>&) override { ++shows; }
 };
+using ScriptedPool = ScriptedPoolOf<Common::Pool::Pool<std::shared_ptr<int>>>;
+using ScriptedStackPool = ScriptedPoolOf<GameCommon::Pool<std::shared_ptr<int>>>;
 
 class PoolBaseTest : public test::PlayerFixture {};
 
@@ -199,6 +202,29 @@ TEST_F(PoolBaseTest, FreeObjectsComeBackOldestFirst) {
   EXPECT_EQ(pool.Spawn(), second);
   EXPECT_EQ(pool.creates, 2);
   EXPECT_EQ(pool.shows, 4);
+}
+
+TEST_F(PoolBaseTest, TheStackPoolHandsBackTheLatestFreedFirstAndEachOnlyOnce) {
+  ScriptedStackPool pool;
+  auto first = pool.Spawn();
+  auto second = pool.Spawn();
+  pool.Free(first);
+  pool.Free(second);
+  pool.Free(second);
+  pool.Free(nullptr);
+
+  EXPECT_EQ(pool.hides, 2);
+  EXPECT_EQ(pool.Spawn(), second);
+  EXPECT_EQ(pool.Spawn(), first);
+  EXPECT_NE(pool.Spawn(), first);
+  EXPECT_EQ(pool.creates, 3);
+  EXPECT_EQ(pool.shows, 5);
+
+  ScriptedStackPool empty;
+  empty.yieldNothing = true;
+  EXPECT_EQ(empty.Spawn(), nullptr);
+  EXPECT_EQ(empty.creates, 1);
+  EXPECT_EQ(empty.shows, 0);
 }
 
 // ---- GameUnitCreater ----

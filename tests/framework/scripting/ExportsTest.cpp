@@ -4,19 +4,41 @@
 
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/lua/Lua.h"
 #include "framework/core/ActionList.h"
 #include "framework/core/ApplicationSettings.h"
+#include "framework/core/EnginePool.h"
 #include "framework/core/TimeTask.h"
+#include "framework/core/UnitBase.h"
 #include "framework/resources/LoadManager.h"
 #include "framework/scripting/Exports.h"
 #include "support/LuaSnippet.h"
+#include "framework/scripting/GameConfig.h"
 #include "support/PlayerFixture.h"
 
 namespace {
+
+// A game unit type of the content registry, as the game's own units are.
+class ScriptedUnit : public GameCommon::UnitBase {
+  ENGINE_COMPONENT(ScriptedUnit)
+
+ public:
+  void InitResource(std::string name, InitAction action) override { action(name == "good", gameObject()); }
+};
+
+// Pooled by the host never, so the scripts have no pool for it.
+class StrayUnit : public GameCommon::UnitBase {
+  ENGINE_COMPONENT(StrayUnit)
+
+ public:
+  void InitResource(std::string, InitAction) override {}
+};
 
 class ExportsTest : public test::PlayerFixture {
  protected:
@@ -24,11 +46,17 @@ class ExportsTest : public test::PlayerFixture {
     PlayerFixture::SetUp();
     m_env = std::make_unique<engine::lua::LuaEnv>();
     RegisterLoaderTypeSwitch();
+    engine::ComponentRegistry::Register<ScriptedUnit>();
     RegisterAllExports(*m_env);
     EXPECT_EQ(lua_gettop(m_env->State()), 0) << "registration left values on the Lua stack";
   }
   void TearDown() override {
     // The singletons outlive the test; what the scripts left in them must not reach the next one.
+    if (Common::Pool::Engine::PoolManager::HasInstance()) {
+      Common::Pool::Engine::PoolManager::Instance().Clear();
+      Common::Pool::Engine::PoolManager::Instance().Destroy();
+    }
+    GameConfig::uiDir = "parent/ui/";
     TimeTaskManager::Instance().Release();
     ActionList::Instance().Update();
     m_env.reset();
@@ -126,6 +154,25 @@ TEST_F(ExportsTest, EachAreaAnswersItsScripts) {
       {"ResourceManager and AssetBundleManager",
        "return type(ResourceManager.LoadAsset) .. ' ' .. type(AssetBundleManager.Instance().bundleLoaded)",
        "function function"},
+      // The entry and the pools.
+      {"GameConfig.uiDir", "local d = GameConfig.uiDir GameConfig.uiDir = 'ui2/' return d .. ' ' .. GameConfig.uiDir",
+       "parent/ui/ ui2/"},
+      {"Game", "local g = Game() return type(g.Update) .. ' ' .. tostring(g.gameUpdate)", "function nil"},
+      {"PoolIdentifier",
+       "local id = Common.Pool.Engine.PoolIdentifier('fx', GameCommon.UnitBase) "
+       "return id.name .. ' ' .. tostring(id:Equal('fx', GameCommon.UnitBase)) .. ' ' .. "
+       "tostring(id:Equal('fx', GameObject)) .. ' ' .. tostring(id:Equal('Fx', GameCommon.UnitBase))",
+       "fx true false false"},
+      {"PoolObjectBase", "GameCommon.PoolObjectBase():Free() return 'freed'", "freed"},
+      {"GameUnitCreater and UnitBase",
+       "local unit = GameCommon.GameUnitCreater.CreateGameUnit('ScriptedUnit') local seen = {} "
+       "unit:InitResource('good', function(ok, go) seen[#seen + 1] = tostring(ok) .. ' ' .. go.name end) "
+       "unit:Free() local go = unit.gameObject unit:Destroy() "
+       "return seen[1] .. ' ' .. tostring(go:IsNull()) .. ' ' .. "
+       "tostring(GameCommon.GameUnitCreater.CreateGameUnit('NoSuchUnit'))",
+       "true New Game Object true nil"},
+      {"engine PoolManager root", "return Common.Pool.Engine.PoolManager.Instance().root.gameObject.name",
+       "PoolManager"},
   };
   for (const SnippetCase& c : cases) EXPECT_EQ(Run(c.code), c.expected) << c.area;
 }
@@ -162,6 +209,30 @@ TEST_F(ExportsTest, TimeTaskCallsBackWithItsArgumentAndCanBeRemoved) {
   player().RunFrame(0.25f);
   Run("TimeTaskManager.Instance():Update()");
   EXPECT_EQ(Run("return tostring(calls)"), "2");
+}
+
+TEST_F(ExportsTest, TheScriptsFreeAUnitIntoThePoolOfItsNameAndType) {
+  using Common::Pool::Engine::PoolManager;
+  ScriptedUnit* unit = PoolManager::Instance().Spawn<ScriptedUnit>("fx");
+  ASSERT_NE(unit, nullptr);
+  engine::GameObject* stray = engine::GameObject::Create("stray");
+  env().Set("unit", static_cast<GameCommon::UnitBase*>(unit));
+  env().Set("stray", stray->AddComponent<StrayUnit>());
+  // Freed twice and under another name: the second free changes nothing, the other name gets its own
+  // pool of the same type.
+  Run("local pools = Common.Pool.Engine.PoolManager.Instance() pools:Free('fx', unit) pools:Free('fx', unit) "
+      "pools:Free('fx', stray) pools:Free('fx', nil)");
+  EXPECT_FALSE(unit->gameObject()->activeSelf());
+  EXPECT_EQ(unit->transform()->parent()->gameObject()->name(), "Set [fx]");
+  EXPECT_EQ(ErrorCount("no pool can hold a StrayUnit"), 1u);
+  EXPECT_TRUE(stray->activeSelf());
+  EXPECT_EQ(PoolManager::Instance().Spawn<ScriptedUnit>("fx"), unit);
+  EXPECT_EQ(PoolManager::Instance().Spawn<ScriptedUnit>("fx") == unit, false);
+
+  Run("Common.Pool.Engine.PoolManager.Instance():Free('other', unit)");
+  EXPECT_EQ(unit->transform()->parent()->gameObject()->name(), "Set [other]");
+  Run("Common.Pool.Engine.PoolManager.Instance():Clear()");
+  EXPECT_EQ(PoolManager::Instance().GetPool(std::type_index(typeid(ScriptedUnit)), "fx"), nullptr);
 }
 
 TEST_F(ExportsTest, ApplicationQuitEndsThePlayer) {

@@ -346,3 +346,17 @@ TEST_F(LuaBehaviourBaseTest, TheContentCanNameEveryVariantAndItsModule) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LuaBehaviourBaseTest, TheListKeepsCreationOrderAsMembersLeave) {
+  std::vector<LuaBehaviourBase*> made;
+  for (int i = 0; i < 4; ++i) made.push_back(Bind<LuaBehaviourBase>("ticker"));
+  engine::Object::DestroyImmediate(made[1]->gameObject());
+  engine::Object::DestroyImmediate(made[3]->gameObject());
+  made.push_back(Bind<LuaBehaviourBase>("ticker"));
+  EXPECT_EQ(std::vector<LuaBehaviourBase*>(LuaBehaviourBase::list.begin(), LuaBehaviourBase::list.end()),
+            (std::vector<LuaBehaviourBase*>{made[0], made[2], made[4]}));
+}
+
+}  // namespace

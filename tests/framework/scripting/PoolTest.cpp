@@ -173,3 +173,28 @@ TEST_F(LuaPoolTest, TheRootIsAPersistentUIPanelAtDepthMinusFour) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LuaPoolTest, TheScriptsSpawnFreeAndReadItemsThroughTheManager) {
+  lua::LuaEnv& env = *LuaManager::Instance().luaEnv;
+  lua_State* L = env.State();
+  const int top = lua_gettop(L);
+  const std::vector<lua::Value> results = env.DoString(R"(
+    local pools = Common.Pool.Lua.PoolManager.Instance()
+    local item = pools:Spawn('UI/Item', 'itema')
+    local seen = { item.name, item.m_scriptName, item.gameObject.name, tostring(item.Module ~= nil),
+                   tostring(item.poolItemObj:GetLuaScriptName()), pools.root.gameObject.name }
+    pools:Free('UI/Item', item)
+    seen[#seen + 1] = tostring(item.gameObject.activeSelf)
+    seen[#seen + 1] = tostring(rawequal(pools:Spawn('UI/Item', 'itema'), item))
+    seen[#seen + 1] = tostring(pools:Spawn('UI/Missing', 'itema'))
+    pools:Clear()
+    return table.concat(seen, ' '))");
+  EXPECT_EQ(lua_gettop(L), top);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].As<std::string>(), "UI/Item itema Item true itema LuaPoolManager false true nil");
+  EXPECT_EQ(Calls(), (Names{"itema:OnLoad"}));
+}
+
+}  // namespace

@@ -23,6 +23,8 @@ function Game.StartUp()
   DebugHelper.Log(Start, "game: demo.Hello answered " .. require("demo").Hello("the game module"))
   -- Content first: what a patch changes is required only once the update check is over.
   require("demo_update").Run()
+  require("demo_proto").Run()
+  require("demo_pool").Run()
   TimeTaskManager.Instance():AddTask(function()
     DebugHelper.Log(Start, "game: timer fired at frame " .. frames)
   end, 0.3, "timer")

@@ -1,0 +1,22 @@
+#include "framework/scripting/game_lua.h"
+
+#include "engine/lua/Lua.h"
+#include "framework/scripting/Game.h"
+#include "framework/scripting/GameConfig.h"
+
+// WinMain has no Lua face: it is the entry behaviour, and the scripts reach its settings through
+// ApplicationSettings.
+void RegisterGameLua(engine::lua::LuaEnv& env) {
+  env.Class<Game>("Game")
+      .SharedConstructor<>()
+      .Property("gameUpdate", &Game::gameUpdate)
+      .Property("gameFixedUpdate", &Game::gameFixedUpdate)
+      .Property("gameExit", &Game::gameExit)
+      .Method("Init", &Game::Init)
+      .Method("Update", &Game::Update)
+      .Method("FixedUpdate", &Game::FixedUpdate)
+      .Method("OnApplicationQuit", &Game::OnApplicationQuit)
+      .Method("OnDestroy", &Game::OnDestroy);
+
+  env.Class<GameConfig>("GameConfig").StaticProperty("uiDir", &GameConfig::uiDir);
+}
