@@ -5,6 +5,7 @@
 #include "framework/core/ApplicationSettings.h"
 #include "framework/resources/AssetBundleManager.h"
 #include "framework/resources/AssetBundlePath.h"
+#include "framework/resources/PackageBuildInfo.h"
 #include "framework/scripting/SplashScene.h"
 
 void WinMain::Awake() {
@@ -18,6 +19,7 @@ void WinMain::Awake() {
   ApplicationSettings::uiFps = uiFps;
   ApplicationSettings::lgListDomain = lgListDomain;
   AssetBundlePath::updateUrl = updateUrl;
+  PackageBuildInfo::channel = channelType;
   // Game exists before its start-up runs, so the frame callbacks have it even when start-up throws.
   game = std::make_unique<Game>();
   game->Init(debugMode, checkUpdate, channelType, version, recordLoadedBundles);

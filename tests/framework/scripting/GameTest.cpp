@@ -21,6 +21,7 @@
 #include "framework/net/MessageProcesser.h"
 #include "framework/resources/AssetBundleManager.h"
 #include "framework/resources/AssetBundlePath.h"
+#include "framework/resources/PackageBuildInfo.h"
 #include "framework/resources/LoadManager.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/scripting/LuaBehaviourBase.h"
@@ -108,6 +109,7 @@ TEST_F(GameTest, StartUpStoresTheAuthoredSettingsBeforeTheScriptsRunAndPacesTheF
   CreateEntry();
   EXPECT_EQ(ApplicationSettings::GetVersion(), 1207);
   EXPECT_EQ(ApplicationSettings::GetChannelType(), 7);
+  EXPECT_EQ(PackageBuildInfo::channel, 7);
   EXPECT_EQ(ApplicationSettings::GetAssetChannelType(), 9);
   EXPECT_FALSE(ApplicationSettings::GetDebugMode());  // authored true, stored off
   EXPECT_EQ(ApplicationSettings::webPath, "web");
