@@ -369,6 +369,11 @@ void AssetBundleManager::loaded(const std::string& name, const std::shared_ptr<e
   m_mainAssets.erase(name);
   if (m_b_assetLoaded && assetsLoaded) assetsLoaded->push_back(name);
   m_bundleLoading.erase(name);
+  CompleteRequests(name);
+  if (m_closeOnArrival.erase(name) != 0 && !m_dependencyNum.contains(name)) UnloadTrue(name);
+}
+
+void AssetBundleManager::CompleteRequests(const std::string& name) {
   if (m_loadInfoList.empty()) return;
   // Callbacks may load, unload and request bundles: walk the requests present now, and look at each
   // one's state afresh before touching it.
@@ -398,6 +403,7 @@ void AssetBundleManager::Finish(const std::shared_ptr<BundleLoadInfo>& info) {
 }
 
 void AssetBundleManager::FailRequests(const std::string& name) {
+  m_closeOnArrival.erase(name);
   if (m_loadInfoList.empty()) return;
   const std::vector<std::shared_ptr<BundleLoadInfo>> requests = m_loadInfoList;
   for (const auto& info : requests) {
@@ -539,6 +545,7 @@ void AssetBundleManager::UnloadTrue(const std::string& name) {
   const auto found = assetBundleDic.find(name);
   if (found == assetBundleDic.end() || !found->second || !found->second->IsAlive()) {
     engine::Debug::LogError("bundle:" + name + "is null");
+    if (IsInFlight(name)) m_closeOnArrival.insert(name);
     // A dead entry answers nothing any more.
     if (found != assetBundleDic.end()) assetBundleDic.erase(found);
     return;

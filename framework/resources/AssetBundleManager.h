@@ -203,6 +203,7 @@ class AssetBundleManager : public SingleInstance<AssetBundleManager> {
   std::shared_ptr<engine::AssetBundle> TakeOverOpen(const std::string& name);
   // Registration after every successful open; completes the requests it was the last bundle of.
   void loaded(const std::string& name, const std::shared_ptr<engine::AssetBundle>& bundle);
+  void CompleteRequests(const std::string& name);
   // Starts the asynchronous open of a bundle in a routine of its own on CoroutineHelper.
   void StartOpen(const std::string& name);
   engine::Routine LoadBundleAsync(std::string name);
@@ -249,6 +250,9 @@ class AssetBundleManager : public SingleInstance<AssetBundleManager> {
   // Bundles whose asynchronous open is under way, each with the engine's open request while there is
   // one (none while the web fallback runs). One open per name: later requests join it.
   std::unordered_map<std::string, std::shared_ptr<engine::AssetBundleCreateRequest>> m_bundleLoading;
+  // Opens still under way whose last count was released: closed as soon as they land, unless a load
+  // counted them again meanwhile (otherwise they would stay open uncounted for good).
+  std::unordered_set<std::string> m_closeOnArrival;
   std::string m_streamingAssetBundlePath;
   // The patched bundle folder, where the content updater extracts patch archives.
   std::string m_cachedAssetBundlePath;

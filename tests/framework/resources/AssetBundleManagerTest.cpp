@@ -532,6 +532,32 @@ TEST_F(AssetBundleManagerTest, RequestsSharingBundlesJoinTheOpensUnderWayAndAllC
   EXPECT_EQ(ErrorCount(kBalanceError), 0u);
 }
 
+TEST_F(AssetBundleManagerTest, ABundleReleasedWhileItsOpenIsUnderWayClosesWhenTheOpenLands) {
+  Pack();
+  Start();
+  int completions = 0;
+  manager().LoadMainAssetAsync(
+      "ui/login", [&](std::shared_ptr<engine::Object>) { ++completions; }, {},
+      [&](const std::string&) { ++completions; });
+  // Released before any open has landed, as a superseded scene load does.
+  manager().Unload("ui/login", true);
+  ASSERT_TRUE(RunUntil([&] { return completions == 1; }));
+  Settle();
+  EXPECT_TRUE(NoneOpen({"ui/login", "common/atlas", "common/font"}));
+  EXPECT_EQ(manager().assetBundleDic.size(), 1u);
+
+  // A load that counts the bundle again while its open is under way keeps it.
+  int loaded = 0;
+  manager().LoadMainAssetAsync("ui/login", [&](std::shared_ptr<engine::Object> a) { loaded += a != nullptr; });
+  manager().Unload("ui/login", true);
+  manager().LoadMainAssetAsync("ui/login", [&](std::shared_ptr<engine::Object> a) { loaded += a != nullptr; });
+  ASSERT_TRUE(RunUntil([&] { return loaded == 2; }));
+  Settle();
+  EXPECT_TRUE(manager().bundleLoaded("ui/login"));
+  manager().Unload("ui/login", true);
+  EXPECT_TRUE(NoneOpen({"ui/login", "common/atlas", "common/font"}));
+}
+
 TEST_F(AssetBundleManagerTest, AFailedDependencyFailsEveryRequestWaitingForItOnceAndKeepsTheirCounts) {
   Pack();
   Start();
