@@ -6,7 +6,8 @@
 //   sharedMaterials  the assets themselves, shared with every other renderer that uses them
 //   materials        this renderer's own instances: made on first access by copying each shared
 //                    material (named "<name> (Instance)"), and from then on the renderer's materials;
-//                    setting the shared materials again drops the instances.
+//                    setting the shared materials again drops the instances. Once instanced, the
+//                    shared view answers the instances too, as they are what the renderer draws with.
 // Main thread only.
 #pragma once
 

@@ -41,8 +41,8 @@ class WidgetScrollView final : public Behaviour {
   // Places the clip region at the drag amount: the panel's clip offset and, unless the scroll bars
   // are being updated, the object's local position are set at once; then the scroll bars update.
   void SetDragAmount(float x, float y, bool updateScrollbars);
-  // Recomputes the content bounds. There are no scroll-bar widgets in this toolkit, so nothing else
-  // follows yet.
+  // Brings the scroll bars to the drag amount. This toolkit has no scroll-bar widgets yet, so there is
+  // nothing to move; the bounds are computed afresh on every query anyway.
   void UpdateScrollbars(bool recalculateBounds);
 
   // --- The game's extensions ---
