@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/lua/Reference.h"
+#include "engine/lua/Function.h"
 
 namespace engine {
 
@@ -21,6 +21,7 @@ template <class... Args>
 class WidgetDelegate {
  public:
   using Callback = std::function<void(Args...)>;
+  using Script = lua::Function<void(Args...)>;
 
   int Add(Callback callback) { return Push(std::move(callback), 0, {}); }
   // At most one callback per key: false (and nothing added) when the key is there already. Key 0 is
@@ -32,7 +33,11 @@ class WidgetDelegate {
   }
   // A script's function, found again by `script` for removal; the same function may be added twice,
   // as the scripts' delegates allow.
-  int AddScript(const lua::Reference& script, Callback callback) { return Push(std::move(callback), 0, script); }
+  int AddScript(const Script& script, Callback callback) { return Push(std::move(callback), 0, script); }
+  // The script function itself as the callback.
+  int AddScript(const Script& script) {
+    return Push([script](Args... args) { script(args...); }, 0, script);
+  }
 
   bool Remove(int token) {
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
@@ -51,7 +56,7 @@ class WidgetDelegate {
       }
     return false;
   }
-  bool RemoveScript(const lua::Reference& script) {
+  bool RemoveScript(const Script& script) {
     for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it)
       if (!it->script.IsNil() && it->script == script) {
         m_entries.erase(std::next(it).base());
@@ -64,13 +69,13 @@ class WidgetDelegate {
       if (key != 0 && entry.key == key) return true;
     return false;
   }
-  bool ContainsScript(const lua::Reference& script) const {
+  bool ContainsScript(const Script& script) const {
     for (const Entry& entry : m_entries)
       if (!entry.script.IsNil() && entry.script == script) return true;
     return false;
   }
   // The script function of the first callback, when it has one (what a script reading the field gets).
-  lua::Reference FirstScript() const { return m_entries.empty() ? lua::Reference() : m_entries.front().script; }
+  Script FirstScript() const { return m_entries.empty() ? Script() : m_entries.front().script; }
 
   void Clear() { m_entries.clear(); }
   bool empty() const { return m_entries.empty(); }
@@ -90,11 +95,11 @@ class WidgetDelegate {
   struct Entry {
     int token;
     int key;
-    lua::Reference script;
+    Script script;
     std::shared_ptr<Callback> callback;
   };
 
-  int Push(Callback callback, int key, lua::Reference script) {
+  int Push(Callback callback, int key, Script script) {
     m_entries.push_back(Entry{++m_lastToken, key, std::move(script), std::make_shared<Callback>(std::move(callback))});
     return m_lastToken;
   }

@@ -5,11 +5,13 @@
 #include "framework/scripting/engine_lua.h"
 #include "framework/scripting/scripting_lua.h"
 #include "framework/scripting/sdk_lua.h"
+#include "framework/ui/widgets_lua.h"
 
 void RegisterAllExports(engine::lua::LuaEnv& env) {
   // The engine first: the framework's classes derive from its classes and take them as arguments,
   // and a base must be exported before the classes built on it.
   RegisterEngineLua(env);
+  RegisterWidgetsLua(env);
   RegisterCoreLua(env);
   RegisterResourcesLua(env);
   RegisterScriptingLua(env);
