@@ -16,6 +16,7 @@
 #include "framework/resources/LoadManager.h"
 #include "framework/scripting/LuaBehaviourBase.h"
 #include "framework/scripting/WinMain.h"
+#include "framework/ui/UIComponents.h"
 
 int main(int argc, char** argv) {
   const auto parsed = client::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     engine::InstallBuiltinContent(player);
     RegisterDelayComponents();
     RegisterLuaBehaviourComponents();
+    RegisterUIComponents();
     RegisterEntryComponents();
     RegisterLoaderTypeSwitch();
     client::RegisterDemoComponents();

@@ -5,6 +5,7 @@
 #include "framework/scripting/engine_lua.h"
 #include "framework/scripting/scripting_lua.h"
 #include "framework/scripting/sdk_lua.h"
+#include "framework/ui/ui_lua.h"
 #include "framework/ui/widgets_lua.h"
 
 void RegisterAllExports(engine::lua::LuaEnv& env) {
@@ -17,4 +18,5 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterScriptingLua(env);
   RegisterBehavioursLua(env);
   RegisterSdkLua(env);
+  RegisterUILua(env);
 }

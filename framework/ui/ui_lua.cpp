@@ -42,8 +42,6 @@ void ExportWindows(LuaEnv& env) {
   env.Class<UIBase>("UIBase")
       .StaticProperty("uiDir", &UIBase::uiDir)
       .StaticProperty("specialUiDir", &UIBase::specialUiDir)
-      .Static("SetSpecialUiDir",
-              [](const std::string& lowerName, const std::string& path) { UIBase::specialUiDir[lowerName] = path; })
       .Property("name", &UIBase::GetName)
       .Property("uiObject", &UIBase::GetUIObject)
       .Property("uiParent", [](const UIBase& self) { return self.uiParent.Get(); })

@@ -15,6 +15,7 @@
 #include "engine/widgets/WidgetRoot.h"
 #include "framework/ui/UIBase.h"
 #include "framework/ui/UIViewBase.h"
+#include "support/UIScene.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ TEST_F(UIManagerTest, InitWithoutTheSceneContractFailsNamingWhatIsMissing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     engine::Object::DestroyImmediate(engine::GameObject::Find("UI Root"));
-    engine::GameObject* root = uitest::MakeUIRoot();
+    engine::GameObject* root = test::MakeUIScene();
     c.spoil(root);
     try {
       UIManager::Instance().Init();

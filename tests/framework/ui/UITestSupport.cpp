@@ -2,10 +2,7 @@
 
 #include "engine/content/AssetBundle.h"
 #include "engine/content/BuiltinContent.h"
-#include "engine/render/Camera.h"
-#include "engine/widgets/WidgetCamera.h"
 #include "engine/widgets/WidgetEventListener.h"
-#include "engine/widgets/WidgetRoot.h"
 #include "framework/core/Helpers.h"
 #include "framework/core/TimeTask.h"
 #include "framework/scripting/LuaBehaviourBase.h"
@@ -14,6 +11,7 @@
 #include "framework/ui/UIComponents.h"
 #include "framework/ui/UIManager.h"
 #include "support/ScriptingReset.h"
+#include "support/UIScene.h"
 
 namespace uitest {
 
@@ -47,15 +45,6 @@ std::string WindowTemplate(const std::string& name, int rootDepth, const std::st
   if (withPanel) components.push_back({{"type", "WidgetPanel"}, {"fields", {{"depth", rootDepth}}}});
   components.push_back({{"type", "UIViewBase"}, {"fields", view}});
   return nlohmann::json{{"name", name}, {"components", components}, {"children", children}}.dump();
-}
-
-engine::GameObject* MakeUIRoot() {
-  engine::GameObject* root = engine::GameObject::Create("UI Root");
-  root->AddComponent<engine::WidgetRoot>();
-  engine::GameObject* camera = engine::GameObject::Create("Camera", root->transform());
-  camera->AddComponent<engine::Camera>();
-  camera->AddComponent<engine::WidgetCamera>();
-  return root;
 }
 
 void ResetUISingletons() {
@@ -102,7 +91,7 @@ void UIFixture::PackAndStart() {
   test::ResetScriptingSingletons();
   AssetBundleManager::Instance().Init(false);
   LoadManager::Instance().SetGlobalLoaderType(LoaderType::AssetBundle);
-  MakeUIRoot();
+  test::MakeUIScene();
   UIManager::Instance().Init();
   LuaManager::Instance().Init();
   Env().DoString("calls = {}");

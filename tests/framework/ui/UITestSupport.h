@@ -22,9 +22,6 @@ std::string WindowTemplate(const std::string& name, int rootDepth, const std::st
                            const nlohmann::json& viewFields = nlohmann::json::object(),
                            const nlohmann::json& children = nlohmann::json::array(), bool withPanel = true);
 
-// Makes "UI Root" (toolkit root) with its child "Camera" (camera and UI camera) in the active scene.
-engine::GameObject* MakeUIRoot();
-
 // Forgets the UI singletons, the click lock, the listener hooks and the timers.
 void ResetUISingletons();
 

@@ -20,6 +20,7 @@ function Game.StartUp()
   DebugHelper.Log(Start, "game: json round trip gives " .. back.name .. " level " .. back.level)
   -- The demo module answers the way it did when the C++ side called it.
   DebugHelper.Log(Start, "game: demo.Hello answered " .. require("demo").Hello("the game module"))
+  require("demo_ui").Start()
   TimeTaskManager.Instance():AddTask(function()
     DebugHelper.Log(Start, "game: timer fired at frame " .. frames)
   end, 0.3, "timer")
