@@ -7,6 +7,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/widgets/WidgetDrawCall.h"
 #include "engine/widgets/WidgetPanel.h"
@@ -157,14 +158,23 @@ void Widget::RunRenderCallbacks() {
   // Taken off first: a callback may register another one, which waits for the next drawing.
   std::vector<PendingCallback> due;
   due.swap(m_renderCallbacks);
-  for (PendingCallback& pending : due) {
-    if (!m_drawCall) break;
+  // A callback may destroy this widget (DestroyImmediate) or take it off its panel.
+  const Ref<Widget> self(this);
+  const std::string widgetName = name();
+  for (size_t i = 0; i < due.size(); ++i) {
+    if (!self) return;
+    if (!m_drawCall) {
+      // Off its panel now: the rest wait for its next drawing, ahead of any registered meanwhile.
+      m_renderCallbacks.insert(m_renderCallbacks.begin(), std::make_move_iterator(due.begin() + static_cast<long>(i)),
+                               std::make_move_iterator(due.end()));
+      return;
+    }
     try {
-      pending.callback(*m_drawCall);
+      due[i].callback(*m_drawCall);
     } catch (const std::exception& error) {
-      Debug::LogError("Widget " + name() + ": a render callback failed: " + error.what());
+      Debug::LogError("Widget " + widgetName + ": a render callback failed: " + error.what());
     } catch (...) {
-      Debug::LogError("Widget " + name() + ": a render callback failed");
+      Debug::LogError("Widget " + widgetName + ": a render callback failed");
     }
   }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "WidgetTestSupport.h"
@@ -140,6 +141,22 @@ TEST_F(WidgetPanelTest, OneTimeRenderCallbackRunsAtTheNextDrawingOnlyAndOncePerK
   EXPECT_TRUE(widget->AddOneTimeRenderCallback(7, [&](engine::WidgetDrawCall&) { seen.push_back(70); }));
   Pass();
   EXPECT_EQ(seen.back(), 70);
+}
+
+TEST_F(WidgetPanelTest, RenderCallbacksSurviveFailuresAndTheirWidgetsEnd) {
+  engine::WidgetPanel* panel = MakePanel("panel", 0);
+  engine::Widget* failing = AddWidget(panel);
+  engine::Widget* doomed = AddWidget(panel);
+  int ran = 0;
+  failing->AddOneTimeRenderCallback(1, [](engine::WidgetDrawCall&) { throw std::runtime_error("callback broke"); });
+  failing->AddOneTimeRenderCallback(2, [&](engine::WidgetDrawCall&) { ++ran; });
+  doomed->AddOneTimeRenderCallback(
+      1, [doomed](engine::WidgetDrawCall&) { engine::Object::DestroyImmediate(doomed->gameObject()); });
+  doomed->AddOneTimeRenderCallback(2, [&](engine::WidgetDrawCall&) { ++ran; });
+  Pass();
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(ErrorCount("callback broke"), 1u);
+  EXPECT_EQ(panel->widgets().size(), 1u);
 }
 
 TEST_F(WidgetPanelTest, RenderCallbackWaitsWhileTheWidgetHasNoPanel) {
