@@ -223,31 +223,22 @@ Tween* TweenManager::To(std::function<Color()> getter, std::function<void(Color)
 
 int TweenManager::Kill(const void* target, bool complete) {
   if (!target) return 0;
-  // Completion callbacks may add tweens: walk a snapshot of the ones there now.
-  std::vector<Ref<Tween>> matches;
-  for (const auto& tween : State().tweens)
-    if (tween->IsActive() && tween->target() == target) matches.emplace_back(tween.get());
-  int killed = 0;
-  const bool wasUpdating = State().updating;
-  State().updating = true;
-  for (const Ref<Tween>& tween : matches) {
-    if (!tween || !tween->IsActive()) continue;
-    tween->Kill(complete);
-    ++killed;
-  }
-  State().updating = wasUpdating;
-  if (!wasUpdating) Sweep();
-  return killed;
+  return KillWhere([target](const Tween& tween) { return tween.target() == target; }, complete);
 }
 
 int TweenManager::KillAll(bool complete) {
-  std::vector<Ref<Tween>> all;
+  return KillWhere([](const Tween&) { return true; }, complete);
+}
+
+int TweenManager::KillWhere(const std::function<bool(const Tween&)>& matches, bool complete) {
+  // Completion callbacks may add or kill tweens: walk a snapshot of the ones there now.
+  std::vector<Ref<Tween>> chosen;
   for (const auto& tween : State().tweens)
-    if (tween->IsActive()) all.emplace_back(tween.get());
+    if (tween->IsActive() && matches(*tween)) chosen.emplace_back(tween.get());
   const bool wasUpdating = State().updating;
   State().updating = true;
   int killed = 0;
-  for (const Ref<Tween>& tween : all) {
+  for (const Ref<Tween>& tween : chosen) {
     if (!tween || !tween->IsActive()) continue;
     tween->Kill(complete);
     ++killed;

@@ -152,6 +152,7 @@ class TweenManager {
   template <class V>
   static Tween* Add(std::function<V()> getter, std::function<void(V)> setter, V end, float duration);
   static Tween* Adopt(std::unique_ptr<Tween> tween);
+  static int KillWhere(const std::function<bool(const Tween&)>& matches, bool complete);
 };
 
 }  // namespace engine

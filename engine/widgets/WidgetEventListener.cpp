@@ -71,19 +71,18 @@ void WidgetEventListener::OnPress(bool isPressed) {
 }
 
 void WidgetEventListener::SetLuaSound() {
-  const SingletonLookup& lookup = TheHooks().lookup;
-  soundManagerTable = lookup ? lookup("AudioManager") : lua::Table();
-  PlayButtonSound = PlaySound();
-  if (!soundManagerTable.IsNil())
-    PlayButtonSound = soundManagerTable.GetFunction<void(lua::Table, GameObject*)>("PlayButtonSound");
+  BindHook("AudioManager", "PlayButtonSound", soundManagerTable, PlayButtonSound);
 }
 
 void WidgetEventListener::SetClickCallBack() {
+  BindHook("UIData", "SetClickCallBack", uiDataManagerTable, ClickCallBack);
+}
+
+void WidgetEventListener::BindHook(std::string_view singleton, std::string_view function, lua::Table& table,
+                                   PlaySound& hook) {
   const SingletonLookup& lookup = TheHooks().lookup;
-  uiDataManagerTable = lookup ? lookup("UIData") : lua::Table();
-  ClickCallBack = PlaySound();
-  if (!uiDataManagerTable.IsNil())
-    ClickCallBack = uiDataManagerTable.GetFunction<void(lua::Table, GameObject*)>("SetClickCallBack");
+  table = lookup ? lookup(singleton) : lua::Table();
+  hook = table.IsNil() ? PlaySound() : table.GetFunction<void(lua::Table, GameObject*)>(std::string(function));
 }
 
 void WidgetEventListener::SetSingletonLookup(SingletonLookup lookup) { TheHooks().lookup = std::move(lookup); }

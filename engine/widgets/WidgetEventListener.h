@@ -80,6 +80,10 @@ class WidgetEventListener final : public Behaviour {
 
   // Forgets the hooks, their tables, the lookup and the gate (a Lua environment ending, tests).
   static void ResetStaticHooks();
+
+ private:
+  // table = the singleton, hook = its function (both empty when the singleton is missing).
+  static void BindHook(std::string_view singleton, std::string_view function, lua::Table& table, PlaySound& hook);
 };
 
 }  // namespace engine

@@ -50,6 +50,20 @@ size_t MarkupTagLength(std::string_view text, size_t at) {
   return 0;
 }
 
+// `text` without the tags that `tagLength` finds.
+std::string StripTags(std::string_view text, size_t (*tagLength)(std::string_view, size_t)) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    if (const size_t length = tagLength(text, i)) {
+      i += length;
+      continue;
+    }
+    out.push_back(text[i++]);
+  }
+  return out;
+}
+
 bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
 
 }  // namespace
@@ -59,31 +73,9 @@ WidgetLabel::~WidgetLabel() = default;
 
 void WidgetLabel::SetLanguageLookup(LanguageLookup lookup) { Lookup() = std::move(lookup); }
 
-std::string WidgetLabel::StripBBCode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    if (const size_t length = BBCodeTagLength(text, i)) {
-      i += length;
-      continue;
-    }
-    out.push_back(text[i++]);
-  }
-  return out;
-}
+std::string WidgetLabel::StripBBCode(std::string_view text) { return StripTags(text, &BBCodeTagLength); }
 
-std::string WidgetLabel::StripAllMarkup(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    if (const size_t length = MarkupTagLength(text, i)) {
-      i += length;
-      continue;
-    }
-    out.push_back(text[i++]);
-  }
-  return out;
-}
+std::string WidgetLabel::StripAllMarkup(std::string_view text) { return StripTags(text, &MarkupTagLength); }
 
 void WidgetLabel::SetText(std::string_view text) {
   languageKeyID = 0;

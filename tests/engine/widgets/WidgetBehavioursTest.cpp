@@ -13,6 +13,7 @@
 #include "engine/widgets/WidgetAnchor.h"
 #include "engine/widgets/WidgetBasicSprite.h"
 #include "engine/widgets/WidgetEventListener.h"
+#include "engine/widgets/WidgetInput.h"
 #include "engine/widgets/WidgetLabel.h"
 #include "engine/widgets/WidgetRoot.h"
 #include "engine/widgets/WidgetScrollView.h"
@@ -158,6 +159,21 @@ TEST_F(WidgetBehavioursTest, TypewriterRestartsWithOrWithoutFinishing) {
   player().RunFrames(10, 0.1f);
   EXPECT_EQ(finished, 2);
   EXPECT_EQ(label->text(), "[ff0000]abcd[-]");
+}
+
+TEST_F(WidgetBehavioursTest, InputValuesAreCutByCharactersNotBytes) {
+  GameObject* object = GameObject::Create("input");
+  auto* shown = object->AddComponent<engine::WidgetLabel>();
+  auto* input = object->AddComponent<engine::WidgetInput>();
+  input->label = shown;
+  input->characterLimit = 3;
+  int changes = 0;
+  input->onChange.Add([&] { ++changes; });
+  input->SetValue("名字abc");
+  EXPECT_EQ(input->value(), "名字a");
+  EXPECT_EQ(shown->text(), "名字a");
+  input->SetValue("名字a");
+  EXPECT_EQ(changes, 1);
 }
 
 TEST_F(WidgetBehavioursTest, PixelSizeAdjustmentTurnsScreenPixelsIntoVirtualOnes) {
