@@ -192,7 +192,8 @@ engine::Tween* Helpers::TweenValueByEase(float startValue, float endValue, float
       engine::TweenManager::To([startValue] { return startValue; },
                                [callback = std::move(callback)](float value) { callback(value); }, endValue, duration);
   if (!tween) return nullptr;
-  tween->SetEase(engine::EaseFromNumber(ease));
+  // The UI's timing runs on real time: a value tween keeps moving while the game is paused.
+  tween->SetEase(engine::EaseFromNumber(ease)).SetUpdate(true);
   if (onComplete) tween->OnComplete(std::move(onComplete));
   return tween;
 }

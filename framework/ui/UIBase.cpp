@@ -98,11 +98,6 @@ bool UIBase::GetActiveState() const {
   return go->activeInHierarchy();
 }
 
-bool UIBase::HasPanels() const {
-  const engine::GameObject* go = uiObject.Get();
-  return go && go->GetComponentInChildren<engine::WidgetPanel>(true) != nullptr;
-}
-
 int UIBase::GetMaxDepth() const {
   const engine::GameObject* go = uiObject.Get();
   if (!go) return 0;
@@ -116,6 +111,7 @@ int UIBase::GetMaxDepth() const {
 int UIBase::GetMaxRenderQueue() const { return startingRenderQueue + UIDefine::MAXRENDERQUEUE - 1; }
 
 void UIBase::ChangeDepth(int depth, int renderQueue, int Z) {
+  m_layout = Layout{};
   engine::GameObject* go = uiObject.Get();
   if (go) {
     engine::Transform* t = go->transform();
@@ -125,10 +121,26 @@ void UIBase::ChangeDepth(int depth, int renderQueue, int Z) {
       root->SetRenderQueue(engine::WidgetPanel::RenderQueue::StartAt);
       root->SetStartingRenderQueue(renderQueue);
     }
-    for (engine::WidgetPanel* panel : go->GetComponentsInChildren<engine::WidgetPanel>(true))
+    // One walk of the window for all three kinds: the layout runs over every listed window after
+    // every opening, and big windows hold hundreds of objects.
+    std::vector<engine::WidgetPanel*> panels;
+    std::vector<UIPanelDepth*> panelKeepers;
+    std::vector<UIModelRenderQueue*> modelKeepers;
+    for (engine::Behaviour* behaviour : go->GetComponentsInChildren<engine::Behaviour>(true)) {
+      if (auto* panel = dynamic_cast<engine::WidgetPanel*>(behaviour))
+        panels.push_back(panel);
+      else if (auto* keeper = dynamic_cast<UIPanelDepth*>(behaviour))
+        panelKeepers.push_back(keeper);
+      else if (auto* model = dynamic_cast<UIModelRenderQueue*>(behaviour))
+        modelKeepers.push_back(model);
+    }
+    for (engine::WidgetPanel* panel : panels) {
       panel->SetDepth(depth + panel->initDepth());
-    for (UIPanelDepth* keeper : go->GetComponentsInChildren<UIPanelDepth>(true)) keeper->SetDepth(renderQueue);
-    for (UIModelRenderQueue* keeper : go->GetComponentsInChildren<UIModelRenderQueue>(true)) keeper->Set();
+      m_layout.maxDepth = m_layout.hasPanels ? std::max(m_layout.maxDepth, panel->depth()) : panel->depth();
+      m_layout.hasPanels = true;
+    }
+    for (UIPanelDepth* keeper : panelKeepers) keeper->SetDepth(renderQueue);
+    for (UIModelRenderQueue* keeper : modelKeepers) keeper->Set();
   }
   startingRenderQueue = renderQueue;
 }

@@ -41,13 +41,17 @@ class UIBase {
   bool IsLoaded() const;
   // The greatest depth among the window's panels, inactive ones included; 0 without panels.
   int GetMaxDepth() const;
-  // Whether the window object holds any panel at all.
-  bool HasPanels() const;
   int GetStartingRenderQueue() const { return startingRenderQueue; }
   int GetMaxRenderQueue() const;
   // Places the window: local z, the root panel's starting render queue, every panel's depth at
   // `depth` + its authored depth, and the render-queue keepers inside.
   void ChangeDepth(int depth, int renderQueue, int Z);
+  // What the last ChangeDepth found, so that the manager's layout need not walk the window again.
+  struct Layout {
+    bool hasPanels = false;
+    int maxDepth = 0;
+  };
+  const Layout& LastLayout() const { return m_layout; }
 
   // The template path: a special path for the lower-case name when the scripts gave one, else
   // uiDir + name.
@@ -78,4 +82,7 @@ class UIBase {
   engine::Ref<UIViewBase> viewBase;
   bool bNeedClose = false;
   int startingRenderQueue;
+
+ private:
+  Layout m_layout;
 };

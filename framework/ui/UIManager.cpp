@@ -10,6 +10,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/widgets/WidgetEventListener.h"
+#include "engine/widgets/WidgetLabel.h"
 #include "engine/widgets/WidgetRoot.h"
 #include "framework/core/Helpers.h"
 #include "framework/resources/ResourceManager.h"
@@ -46,9 +47,11 @@ void UIManager::Init() {
   topUINameDict = {{"UILoading", 0},       {"UIMoBaLoadPanel", 1}, {"UIMessage", 2},   {"UIPopupMessage", 3},
                    {"UIScrollMessage", 4}, {"UIItemGetAnim", 5},   {"UIGuidePanel", 6}};
 
-  // The listeners' gate is the global click lock, and their script hooks come from the Lua host.
+  // The listeners' gate is the global click lock; their script hooks and the labels' language texts
+  // come from the Lua host.
   engine::WidgetEventListener::SetClickGate(
       {[] { return Helpers::Instance().IsClickLocked(); }, [] { Helpers::Instance().SetBtnIsCanClick(); }});
+  engine::WidgetLabel::SetLanguageLookup([](int key) { return Helpers::GetLanguageString(key); });
   engine::WidgetEventListener::SetSingletonLookup([](std::string_view module) {
     return LuaManager::GetUniqueEnv() ? LuaManager::Instance().GetLuaSingleton(module) : engine::lua::Table();
   });
@@ -236,7 +239,7 @@ void UIManager::RefreshDepth() {
     if (!w->IsLoaded()) continue;
     w->ChangeDepth(depthMark + 1, UIDefine::BASERENDERQUEUE + renderSum + w->renderQ(), -zSum);
     // A window without panels uses no depth, so the next one starts where this one did.
-    if (w->HasPanels()) depthMark = w->GetMaxDepth();
+    if (w->LastLayout().hasPanels) depthMark = w->LastLayout().maxDepth;
     zSum += w->zdepth();
     renderSum += w->renderdepth();
   }

@@ -135,6 +135,8 @@ TEST_F(ClickTest, AClickWithoutHandlerOrWithAFailingOneDoesNotLock) {
 }
 
 TEST_F(ClickTest, TweenValueHandsEveryStepToTheScriptAndCompletes) {
+  // Real time drives it: a stopped game clock does not stop the value.
+  engine::Time::SetTimeScale(0.0f);
   Env().DoString(R"(
     values = {}
     tween = Helpers.TweenValueByEase(0, 10, 0.5, function(v) values[#values + 1] = v end, 1,
@@ -145,6 +147,7 @@ TEST_F(ClickTest, TweenValueHandsEveryStepToTheScriptAndCompletes) {
   EXPECT_NEAR(values.Get<float>(1), 2.0f, 1e-4f);
   EXPECT_FLOAT_EQ(values.Get<float>(static_cast<int>(values.Length())), 10.0f);
   EXPECT_TRUE(Env().Get<bool>("done"));
+  engine::Time::SetTimeScale(1.0f);
   EXPECT_EQ(Helpers::TweenValue(0, 1, 1, {}), nullptr);
 }
 
