@@ -191,6 +191,8 @@ class Helpers : public SingleInstance<Helpers> {
   static void SetMaterialClip(engine::WidgetPanel* panel, engine::Material* material);
   static void EnableMaterialClip(engine::Material* material);
   static void DisableMaterialClip(engine::Material* material);
+  // Every active mesh renderer under the object gets the sorting order.
+  static void SetRenderSortOrder(engine::GameObject* obj, int sortOrder);
   // With `isIncludeChild`, every object below too, inactive ones included.
   static void SetLayer(engine::GameObject* go, int layer, bool isIncludeChild);
 

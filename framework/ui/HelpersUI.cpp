@@ -127,6 +127,12 @@ void Helpers::DisableMaterialClip(engine::Material* material) {
   if (material) material->SetFloat("_NeedClip", 0.0f);
 }
 
+void Helpers::SetRenderSortOrder(engine::GameObject* obj, int sortOrder) {
+  if (!obj) return;
+  for (engine::MeshRenderer* renderer : obj->GetComponentsInChildren<engine::MeshRenderer>(false))
+    renderer->SetSortingOrder(sortOrder);
+}
+
 void Helpers::SetLayer(engine::GameObject* go, int layer, bool isIncludeChild) {
   if (!go) return;
   if (isIncludeChild)

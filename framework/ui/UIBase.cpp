@@ -41,8 +41,20 @@ void UIBase::Show() {
     return;
   }
   const std::string path = TemplatePath();
+  // Held weakly: a load still in flight for the path completes later, maybe after the window was
+  // deleted, and then its instance has no window to go to.
+  std::weak_ptr<UIBase> weak = weak_from_this();
+  UIBase* unowned = weak.expired() ? this : nullptr;
   ResourceManager::CreateGameObject(
-      path, uiParent.Get(), [this](engine::GameObject* go) { LoadSuccess(go); }, LoaderType::None);
+      path, uiParent.Get(),
+      [weak, unowned](engine::GameObject* go) {
+        if (unowned) return unowned->LoadSuccess(go);
+        if (const std::shared_ptr<UIBase> self = weak.lock())
+          self->LoadSuccess(go);
+        else
+          engine::Object::Destroy(go);
+      },
+      LoaderType::None);
   if (IsLoaded()) return;
   // The loader keeps a failed path cached as failed; dropping it lets a later opening try again (the
   // bundle may have arrived by then).

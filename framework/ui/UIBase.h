@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@
 
 class UIViewBase;
 
-class UIBase {
+class UIBase : public std::enable_shared_from_this<UIBase> {
  public:
   UIBase(std::string uiname, engine::Transform* parent, bool needClose);
   virtual ~UIBase();

@@ -133,6 +133,7 @@ void ExportHelpers(LuaEnv& env) {
       .Static("SetMaterialClip", &H::SetMaterialClip)
       .Static("EnableMaterialClip", &H::EnableMaterialClip)
       .Static("DisableMaterialClip", &H::DisableMaterialClip)
+      .Static("SetRenderSortOrder", &H::SetRenderSortOrder)
       .Static("SetLayer", &H::SetLayer)
       .Static("SetListenerEvent", &H::SetListenerEvent)
       .Static("SetPreListenerEvent", &H::SetPreListenerEvent)

@@ -97,15 +97,23 @@ TEST_F(ClickTest, TheLockLastsTwoTenthsOfARealSecondWhateverTheClock) {
   };
   // Clicks at 0, 0.1 and 0.15 (refused), 0.3 (accepted), then one at once (refused again).
   const std::vector<Step> steps = {{0.0f, true}, {0.1f, false}, {0.05f, false}, {0.15f, true}, {0.0f, false}};
-  const std::vector<Case> cases = {{"plain", 1.0f, 0.0f, false},
+  // The first case comes first on purpose: the lock's timer does not exist yet, and the timer service
+  // last stepped before a minute without timers.
+  const std::vector<Case> cases = {{"first click after a long idle", 1.0f, 60.0f, false},
+                                   {"plain", 1.0f, 0.0f, false},
                                    {"game time stopped", 0.0f, 0.0f, false},
-                                   {"first click after a long idle", 1.0f, 60.0f, false},
                                    {"with other timers running", 1.0f, 0.0f, true},
                                    {"a second round after a long idle", 1.0f, 30.0f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::Time::SetTimeScale(c.timeScale);
     if (c.otherTimers) TimeTaskManager::Instance().AddTask([](std::any) {}, 0.0f, 0.03f, std::any{});
+    if (c.idleBefore > 0.0f) {
+      // A timer that runs out, so that the service goes quiet with a stale clock.
+      TimeTaskManager::Instance().AddTask([](std::any) {}, 0.05f, std::any{});
+      Frame(0.1f);
+      Frame(0.1f);
+    }
     for (float idle = 0.0f; idle < c.idleBefore; idle += 1.0f) Frame(1.0f);
     for (const Step& step : steps) {
       for (float waited = 0.0f; waited + 1e-4f < step.wait; waited += 0.05f) Frame(0.05f);

@@ -178,6 +178,15 @@ TEST_F(RenderQueueTest, SetLayerReachesInactiveChildrenOnlyWhenAsked) {
   EXPECT_EQ(hidden->layer(), 5);
 }
 
+TEST_F(RenderQueueTest, SetRenderSortOrderReachesTheActiveMeshRenderers) {
+  engine::GameObject* root = engine::GameObject::Create("Root");
+  auto* shown = AddRenderer(root, {});
+  auto* hidden = AddRenderer(Child(root, "Hidden", false), {});
+  Helpers::SetRenderSortOrder(root, 12);
+  EXPECT_EQ(shown->sortingOrder(), 12);
+  EXPECT_EQ(hidden->sortingOrder(), 0);
+}
+
 // ---- The keepers -------------------------------------------------------------------------------------
 
 TEST_F(RenderQueueTest, APanelDepthKeeperStartsItsPanelAboveTheWindow) {

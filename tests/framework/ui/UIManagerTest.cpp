@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 
 #include "UITestSupport.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/widgets/WidgetPanel.h"
 #include "engine/widgets/WidgetRoot.h"
@@ -80,6 +82,8 @@ TEST_F(UIManagerTest, InitFindsTheRootAndTheCameraThatParentsTheWindows) {
   ASSERT_NE(UI().UiCamera(), nullptr);
   ASSERT_NE(UI().UIParent(), nullptr);
   EXPECT_EQ(UI().UIParent()->gameObject()->name(), "Camera");
+  EXPECT_EQ(UI().RealWidth(),
+            static_cast<int>(std::lround(engine::Screen::width() * UI().UiRoot()->pixelSizeAdjustment())));
   const auto w = UI().OpenUI("UIA");
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->GetUIObject()->transform()->parent(), UI().UIParent());
@@ -166,6 +170,10 @@ TEST_F(UIManagerTest, ViewsAreToldOfEveryMomentInOrder) {
        {"open UIA"},
        {"destroy UIA", "frame", "open UIA"},
        {"UIA.OnInVisible", "UIA.OnDestroy", "UIA.OnLoad", "UIA.OnShow"}},
+      {"destroyed and shown again in one frame: not the dying object",
+       {"open UIA"},
+       {"destroy UIA", "open UIA", "frame"},
+       {"UIA.OnInVisible", "UIA.OnLoad", "UIA.OnShow", "UIA.OnDestroy"}},
       {"a top window over an empty stack",
        {},
        {"open UILoading"},
