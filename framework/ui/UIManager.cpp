@@ -92,12 +92,17 @@ UIManager::Window UIManager::OpenUI(std::string_view ui, engine::Transform* pare
   AddOpenUI(w);
 
   const std::string name(ui);
-  m_opening.insert(name);
+  // Only the outermost opening of a name takes it off again, so a script that re-opens the window
+  // from inside the chain does not lift the guard of the chain around it.
+  const bool guarded = m_opening.insert(name).second;
   struct Done {
     std::set<std::string, std::less<>>& opening;
     const std::string& name;
-    ~Done() { opening.erase(name); }
-  } done{m_opening, name};
+    bool guarded;
+    ~Done() {
+      if (guarded) opening.erase(name);
+    }
+  } done{m_opening, name, guarded};
   for (const std::string& child : w->ChildrenView()) {
     // A child that is already being opened further up this chain would open its parent again, forever.
     if (m_opening.count(child) != 0) continue;
