@@ -19,6 +19,7 @@
 #include "framework/scene/Teleportation.h"
 #include "framework/scripting/LuaBehaviourBase.h"
 #include "framework/scripting/WinMain.h"
+#include "framework/ui/UIComponents.h"
 
 int main(int argc, char** argv) {
   const auto parsed = client::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     engine::InstallBuiltinContent(player);
     RegisterDelayComponents();
     RegisterLuaBehaviourComponents();
+    RegisterUIComponents();
     RegisterEntryComponents();
     RegisterLoaderTypeSwitch();
     engine::RegisterPhysicsComponents();

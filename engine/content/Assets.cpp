@@ -32,6 +32,16 @@ bool Shader::HasProperty(std::string_view property) const {
 Material::Material(std::string name, std::string shaderName)
     : Object(std::move(name)), m_shaderName(std::move(shaderName)) {}
 
+Material::Material(std::string name, const Material& source)
+    : Object(std::move(name)),
+      m_shaderName(source.m_shaderName),
+      m_renderQueue(source.m_renderQueue),
+      m_floats(source.m_floats),
+      m_colors(source.m_colors),
+      m_vectors(source.m_vectors),
+      m_textures(source.m_textures),
+      m_keywords(source.m_keywords) {}
+
 float Material::GetFloat(std::string_view property) const { return Find(m_floats, property, 0.0f); }
 
 void Material::SetFloat(std::string_view property, float value) {

@@ -65,6 +65,8 @@ class Material final : public Object {
   static constexpr std::string_view AssetTypeName = "Material";
 
   Material(std::string name, std::string shaderName);
+  // A copy of every value of `source` under another name: what a renderer's own material instance is.
+  Material(std::string name, const Material& source);
 
   const std::string& shaderName() const { return m_shaderName; }
   void SetShaderName(std::string shaderName) { m_shaderName = std::move(shaderName); }

@@ -10,6 +10,8 @@
 #include "engine/content/Template.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Player.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/widgets/WidgetComponents.h"
 
 namespace engine {
 namespace {
@@ -23,6 +25,8 @@ void RegisterEngineComponents() {
   // The engine's component folders (render, audio, physics, ...) add their Register calls here as
   // their types gain authored fields. The core's own types have none: the Transform is authored by
   // the "transform" block and behaviours come from the game.
+  RegisterRenderComponents();
+  RegisterWidgetComponents();
 }
 
 BuiltinSceneSource::BuiltinSceneSource(std::filesystem::path dataPath, std::shared_ptr<AssetResolver> resolver)

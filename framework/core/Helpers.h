@@ -20,20 +20,27 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/AsyncOperation.h"
+#include "engine/lua/Function.h"
 #include "engine/math/Color.h"
 #include "engine/system/DateTime.h"
 #include "framework/core/SingleInstance.h"
 #include "framework/core/TimeTask.h"
 
 namespace engine {
+class GameObject;
+class Material;
 class Texture2D;
-}
+class Tween;
+class Widget;
+class WidgetPanel;
+}  // namespace engine
 class NewNoticeData;
 class WebRequestResponseData;
 
@@ -153,4 +160,71 @@ class Helpers : public SingleInstance<Helpers> {
   static int isLiuHaiScreen();
   static void SetClipboardText(std::string text);
   static std::string GetClipboardText();
+
+  // ---- UI: render queues of models under widgets, depths, layers, listener hooks, the click lock,
+  // value tweens and language strings (defined in framework/ui/HelpersUI.cpp). Main thread only.
+
+  // The script's language lookup: key → text, or none.
+  using LanguageDelegate = engine::lua::Function<std::optional<std::string>(int)>;
+  // Script functions: a removal finds the handler by the function it was added with.
+  using ClickAction = engine::lua::Function<void(engine::GameObject*)>;
+  using PressAction = engine::lua::Function<void(engine::GameObject*, bool)>;
+  using FloatAction = std::function<void(float)>;
+  using CompleteAction = std::function<void()>;
+
+  // How long an accepted click locks every listener, in real seconds.
+  static constexpr double kClickLockSeconds = 0.2;
+
+  // Renumbers the distinct materials under `obj` (inactive renderers included) from `renderQueue` + 1
+  // upwards in the order of their current queues. `shared` true works on the renderers' own
+  // instances, false on the shared materials (which changes every other user of them too).
+  static void AdjustRenderQueue(engine::GameObject* obj, int renderQueue, bool shared);
+  // Just above `bg`'s draw call, or, when it has none yet, at its next drawing (asked once per widget
+  // and model); without a widget above the nearest panel's starting queue.
+  static void SetUiModelRenderQueue(engine::GameObject* go, engine::Widget* bg, bool shared);
+  // The nearest panel first, the nearest widget only without one; neither: nothing.
+  static void AutoSetUiModelRenderQueue(engine::GameObject* go, bool shared);
+  // Shifts every panel under the object (inactive ones included) so that the lowest sits at `depth`.
+  static void SetLoadTemplateDepth(engine::GameObject* uiObject, int depth);
+  // A soft-clipping panel's world rectangle into "_ClipArgs" (centre x, y, half width, height) and
+  // "_NeedClip" 1; other clipping leaves the material alone.
+  static void SetMaterialClip(engine::WidgetPanel* panel, engine::Material* material);
+  static void EnableMaterialClip(engine::Material* material);
+  static void DisableMaterialClip(engine::Material* material);
+  // Every active mesh renderer under the object gets the sorting order.
+  static void SetRenderSortOrder(engine::GameObject* obj, int sortOrder);
+  // With `isIncludeChild`, every object below too, inactive ones included.
+  static void SetLayer(engine::GameObject* go, int layer, bool isIncludeChild);
+
+  // The listener on `go` (added when missing): adds or removes the action.
+  static void SetListenerEvent(engine::GameObject* go, ClickAction action, bool add);
+  static void SetPreListenerEvent(engine::GameObject* go, ClickAction action, bool add);
+  static void SetPressListenerEvent(engine::GameObject* go, PressAction action, bool add);
+  // The listener's own click handling, as a real click runs it: hooks, handlers and the lock.
+  static void InvokeWidgetEventListenerOnClick(engine::GameObject* go);
+
+  // Locks every listener click for kClickLockSeconds of real time from now.
+  void SetBtnIsCanClick();
+  // Whether clicks are refused now; the listeners' gate. Time-scale independent.
+  bool IsClickLocked();
+
+  // TweenValueByEase with out-quad and no completion.
+  static engine::Tween* TweenValue(float startValue, float endValue, float duration, FloatAction callback);
+  // A float tween from start to end whose every step hands the value to `callback`; the tween is
+  // answered so that the caller can stop it. Null (logged) without a callback.
+  static engine::Tween* TweenValueByEase(float startValue, float endValue, float duration, FloatAction callback,
+                                         int ease, CompleteAction onComplete);
+
+  // "LanguageTool".Get(key), fetched on first use. Throws engine::lua::LuaError without that function.
+  static std::optional<std::string> GetLanguageString(int languageKey);
+
+  static inline LanguageDelegate languageFunc;
+
+  // The click lock: set while clicks are refused. m_lockedAt is the real time of the accepted click,
+  // which decides; the timer only clears the flag for readers that look at it between clicks.
+  bool mIsCantClick = false;
+  std::shared_ptr<TimeTask> mTimeTask;
+
+ private:
+  double m_lockedAt = 0.0;
 };

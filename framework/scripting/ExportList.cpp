@@ -12,11 +12,14 @@
 #include "framework/scripting/pools_lua.h"
 #include "framework/scripting/scripting_lua.h"
 #include "framework/scripting/sdk_lua.h"
+#include "framework/ui/ui_lua.h"
+#include "framework/ui/widgets_lua.h"
 
 void RegisterAllExports(engine::lua::LuaEnv& env) {
   // The engine first: the framework's classes derive from its classes and take them as arguments,
   // and a base must be exported before the classes built on it.
   RegisterEngineLua(env);
+  RegisterWidgetsLua(env);
   RegisterCoreLua(env);
   RegisterResourcesLua(env);
   RegisterUpdateLua(env);
@@ -29,4 +32,5 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterMapsLua(env);
   RegisterGameLua(env);
   RegisterPoolsLua(env);
+  RegisterUILua(env);
 }

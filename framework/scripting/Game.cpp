@@ -5,6 +5,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Screen.h"
 #include "engine/lua/Table.h"
+#include "engine/tween/Tween.h"
+#include "engine/widgets/WidgetEventListener.h"
 #include "framework/core/ActionList.h"
 #include "framework/core/ApplicationSettings.h"
 #include "framework/core/TimeTask.h"
@@ -15,6 +17,7 @@
 #include "framework/scripting/LuaBehaviourBase.h"
 #include "framework/scripting/LuaManager.h"
 #include "framework/scripting/SDKListener.h"
+#include "framework/ui/UIManager.h"
 
 void Game::Init(bool debugMode, bool checkUpdate, int channelType, int version, bool recordLoadedBundles) {
   ApplicationSettings::SetDebugMode(debugMode);
@@ -26,6 +29,8 @@ void Game::Init(bool debugMode, bool checkUpdate, int channelType, int version, 
   engine::Application::SetTargetFrameRate(ApplicationSettings::gameFps);
   engine::Application::SetRunInBackground(true);
   engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
+  engine::TweenManager::Init();
+  UIManager::Instance().Init();
 
   LuaManager& lua = LuaManager::Instance();
   lua.Init();
@@ -37,6 +42,8 @@ void Game::Init(bool debugMode, bool checkUpdate, int channelType, int version, 
   gameFixedUpdate = module.GetFunction<void()>("FixedUpdate");
   gameExit = module.GetFunction<void()>("Exit");
   startUp();
+  engine::WidgetEventListener::SetLuaSound();
+  engine::WidgetEventListener::SetClickCallBack();
 
   LuaMessage::InitAction();
   SDKListener::Instance()->Init();

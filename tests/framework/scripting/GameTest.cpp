@@ -15,6 +15,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/lua/Lua.h"
+#include "engine/widgets/WidgetEventListener.h"
 #include "framework/core/ActionList.h"
 #include "framework/core/ApplicationSettings.h"
 #include "framework/net/LuaMessage.h"
@@ -27,9 +28,11 @@
 #include "framework/scripting/LuaBehaviourBase.h"
 #include "framework/scripting/LuaManager.h"
 #include "framework/scripting/WinMain.h"
+#include "framework/ui/UIManager.h"
 #include "support/PackedContent.h"
 #include "support/PlayerFixture.h"
 #include "support/ScriptingReset.h"
+#include "support/UIScene.h"
 
 namespace {
 
@@ -63,7 +66,11 @@ class GameTest : public test::PlayerFixture {
     PlayerFixture::TearDown();
     Reset();
   }
-  static void Reset() { test::ResetScriptingSingletons(); }
+  static void Reset() {
+    test::ResetScriptingSingletons();
+    if (UIManager::HasInstance()) UIManager::Instance().Destroy();
+    engine::WidgetEventListener::ResetStaticHooks();
+  }
 
   // Packs the content with `gameModule` as the module "Game" (none when empty) and a plain module for
   // script-bound behaviours.
@@ -75,7 +82,8 @@ class GameTest : public test::PlayerFixture {
   }
 
   // The entry object as the start scene makes it: fields authored, then woken.
-  WinMain* CreateEntry(bool recordLoadedBundles = false) {
+  WinMain* CreateEntry(bool recordLoadedBundles = false, bool withUIScene = true) {
+    if (withUIScene && !engine::GameObject::Find("UI Root")) test::MakeUIScene();
     m_entry = engine::GameObject::Create("WinMain", nullptr, false);
     WinMain* entry = m_entry->AddComponent<WinMain>();
     entry->version = 1207;
@@ -120,6 +128,29 @@ TEST_F(GameTest, StartUpStoresTheAuthoredSettingsBeforeTheScriptsRunAndPacesTheF
   // StartUp saw the stored version: the settings come first, the scripts after.
   EXPECT_EQ(LuaManager::GetUniqueEnv()->Get<int>("startedVersion"), 1207);
   EXPECT_EQ(ErrorCount("Game"), 0u);
+}
+
+// The UI comes up before the scripts, and the listener hooks are bound once "StartUp" has run.
+TEST_F(GameTest, StartUpBringsTheUIUpAndBindsTheListenerHooksAfterTheScripts) {
+  m_source->Write("lua/parent/audiomanager.lua", R"(
+    local instance = { PlayButtonSound = function() end }
+    return { Instance = function() return instance end })");
+  Pack(R"(
+    local Game = {}
+    function Game.StartUp() sawUIParent = UIManager.Instance.UIParent ~= nil end
+    return Game)");
+  CreateEntry();
+  EXPECT_TRUE(LuaManager::GetUniqueEnv()->Get<bool>("sawUIParent"));
+  EXPECT_FALSE(engine::WidgetEventListener::PlayButtonSound.IsNil());
+  // No "UIData" singleton: that hook stays unset.
+  EXPECT_TRUE(engine::WidgetEventListener::ClickCallBack.IsNil());
+}
+
+TEST_F(GameTest, StartUpWithoutTheUISceneStopsAtTheUIManager) {
+  Pack(kRecordingGame);
+  CreateEntry(false, false);
+  EXPECT_EQ(ErrorCount("\"UI Root\""), 1u);
+  EXPECT_EQ(LuaManager::GetUniqueEnv(), nullptr);
 }
 
 // A missing module stops the start-up at the module; a missing StartUp after the functions were read.

@@ -1,0 +1,12 @@
+-- The audio singleton as far as the demo needs it: the button sound of every accepted click.
+local DebugHelper = GameCommon.DebugTools.DebugHelper
+local Start = GameCommon.DebugTools.DebugTypeEnum.Start
+
+local AudioManager = {}
+local instance = {}
+
+function instance.PlayButtonSound(self, go) DebugHelper.Log(Start, "ui: button sound for " .. go.name) end
+
+function AudioManager.Instance() return instance end
+
+return AudioManager

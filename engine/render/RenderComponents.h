@@ -1,0 +1,9 @@
+// Registers the render components content can author: MeshRenderer, SkinnedMeshRenderer and
+// ParticleSystemRenderer ("materials", "sortingOrder") and Camera. Idempotent; start-up only.
+#pragma once
+
+namespace engine {
+
+void RegisterRenderComponents();
+
+}  // namespace engine

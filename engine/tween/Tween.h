@@ -1,0 +1,158 @@
+// Tweens: a value moved from where it is to an end value over a duration, through a getter (read once,
+// when the tween starts) and a setter (called at every step). Float, 2/3/4-vector and colour values.
+//
+//   Tween* t = TweenManager::To([&] { return x; }, [&](float v) { x = v; }, 10.0f, 0.5f);
+//   t->SetEase(Ease::OutBack).SetTarget(panel).OnComplete([] { ... });
+//
+// The manager owns every tween and steps them once a frame, in the Update phase, from a hidden
+// persistent behaviour that `TweenManager::Init` makes (the first tween makes it too). A tween starts
+// in the frame after the one that made it, so its first step sees a whole frame's time. Scaled game
+// time drives it unless `SetUpdate(true)` asks for real time, which keeps running while the time scale
+// is 0. A finished or killed tween is freed at the end of the manager's step; a Tween* read from a
+// Ref<Tween> is null from then on, which is how scripts holding one see that it ended.
+// Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+#include "engine/tween/Ease.h"
+
+namespace engine {
+
+class TweenManager;
+
+class Tween : public Object {
+ public:
+  ~Tween() override;
+
+  // Setters answer the tween, for chaining.
+  Tween& SetEase(Ease ease, float overshootOrAmplitude = kDefaultOvershoot, float period = kDefaultPeriod);
+  // INTERNAL_Custom with this curve, evaluated over the curve's time range.
+  Tween& SetEase(AnimationCurve curve);
+  // True: real time, unaffected by the time scale.
+  Tween& SetUpdate(bool isIndependentUpdate);
+  // The key TweenManager::Kill(target) finds the tween by; any address (an engine object, a field).
+  Tween& SetTarget(const void* target);
+  // Seconds (on the tween's own clock) before it starts, reads its start value and steps.
+  Tween& SetDelay(float seconds);
+  // Called once after the last step has set the end value (not when killed without completing).
+  Tween& OnComplete(std::function<void()> callback);
+  // Called after every step's setter.
+  Tween& OnUpdate(std::function<void()> callback);
+
+  Ease ease() const { return m_ease; }
+  bool isIndependentUpdate() const { return m_independentUpdate; }
+  const void* target() const { return m_target; }
+  float duration() const { return m_duration; }
+  float delay() const { return m_delay; }
+  // Seconds stepped so far, without the delay; at most the duration.
+  float Elapsed() const { return m_elapsed; }
+
+  // Still owned by the manager: neither finished nor killed.
+  bool IsActive() const { return !m_killed; }
+  bool IsPlaying() const { return !m_killed && !m_paused; }
+  bool IsComplete() const { return m_completed; }
+  void Pause() { m_paused = true; }
+  void Play() { m_paused = false; }
+  // Ends it at once. With `complete`, the end value is set and the completion callback runs first.
+  void Kill(bool complete = false);
+  // Jumps to the end value and completes (the completion callback runs).
+  void Complete();
+
+ protected:
+  Tween(float duration);
+
+  // Reads the start value from the getter.
+  virtual void Begin() = 0;
+  // Sets the value at the eased fraction (unclamped: back and elastic overshoot).
+  virtual void Apply(float fraction) = 0;
+
+ private:
+  friend class TweenManager;
+
+  // Advances by `delta` seconds of the tween's clock; true when it finished this step.
+  void Step(float delta);
+  void Finish();
+
+  Ease m_ease = Ease::OutQuad;
+  float m_overshoot = kDefaultOvershoot;
+  float m_period = kDefaultPeriod;
+  std::optional<AnimationCurve> m_curve;
+  bool m_independentUpdate = false;
+  const void* m_target = nullptr;
+  float m_duration;
+  float m_delay = 0.0f;
+  float m_delayLeft = 0.0f;
+  float m_elapsed = 0.0f;
+  bool m_begun = false;
+  bool m_paused = false;
+  bool m_killed = false;
+  bool m_completed = false;
+  int m_createdFrame = -1;
+  std::function<void()> m_onComplete;
+  std::function<void()> m_onUpdate;
+};
+
+// A tween of one value type: float, Vector2, Vector3, Vector4 or Color (colours blend per channel).
+template <class V>
+class ValueTween final : public Tween {
+ public:
+  using Getter = std::function<V()>;
+  using Setter = std::function<void(V)>;
+
+  ValueTween(Getter getter, Setter setter, V end, float duration);
+
+  V startValue() const { return m_start; }
+  V endValue() const { return m_end; }
+
+ private:
+  void Begin() override;
+  void Apply(float fraction) override;
+
+  Getter m_getter;
+  Setter m_setter;
+  V m_start{};
+  V m_end;
+};
+
+class TweenManager {
+ public:
+  // The library's set-up at start-up: makes the hidden behaviour that steps the tweens (again, when a
+  // new Player has replaced the old one). Idempotent.
+  static void Init();
+
+  // A new tween, playing. A null getter or setter is an error: logged, and null comes back.
+  static Tween* To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
+  static Tween* To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end, float duration);
+  static Tween* To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end, float duration);
+  static Tween* To(std::function<Vector4()> getter, std::function<void(Vector4)> setter, Vector4 end, float duration);
+  static Tween* To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration);
+
+  // Kills every tween with this target (with `complete`, completing each first); answers how many.
+  static int Kill(const void* target, bool complete = false);
+  static int KillAll(bool complete = false);
+  // Tweens still active, optionally only those with `target`.
+  static int ActiveCount(const void* target = nullptr);
+
+  // One step of every playing tween: game-time tweens by `deltaTime`, real-time ones by
+  // `unscaledDeltaTime`. The hidden behaviour calls it with the frame's times; tweens made in the
+  // current frame wait for the next one. Re-entry (a callback stepping again) is ignored.
+  static void Update(float deltaTime, float unscaledDeltaTime);
+
+ private:
+  template <class V>
+  static Tween* Add(std::function<V()> getter, std::function<void(V)> setter, V end, float duration);
+  static Tween* Adopt(std::unique_ptr<Tween> tween);
+  static int KillWhere(const std::function<bool(const Tween&)>& matches, bool complete);
+};
+
+}  // namespace engine

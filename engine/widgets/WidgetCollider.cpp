@@ -1,0 +1,8 @@
+#include "engine/widgets/WidgetCollider.h"
+
+namespace engine {
+
+WidgetCollider::WidgetCollider() = default;
+WidgetCollider::~WidgetCollider() = default;
+
+}  // namespace engine
