@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/lua/LuaError.h"
 #include "engine/render/Camera.h"
 #include "engine/widgets/WidgetEventListener.h"
 #include "engine/widgets/WidgetLabel.h"
@@ -53,7 +54,14 @@ void UIManager::Init() {
       {[] { return Helpers::Instance().IsClickLocked(); }, [] { Helpers::Instance().SetBtnIsCanClick(); }});
   engine::WidgetLabel::SetLanguageLookup([](int key) { return Helpers::GetLanguageString(key); });
   engine::WidgetEventListener::SetSingletonLookup([](std::string_view module) {
-    return LuaManager::GetUniqueEnv() ? LuaManager::Instance().GetLuaSingleton(module) : engine::lua::Table();
+    if (!LuaManager::GetUniqueEnv()) return engine::lua::Table();
+    // A game without the module simply has no such hook; the start-up goes on and says why.
+    try {
+      return LuaManager::Instance().GetLuaSingleton(module);
+    } catch (const engine::lua::LuaError& e) {
+      engine::Debug::LogWarning("UIManager: no script singleton \"" + std::string(module) + "\": " + e.what());
+      return engine::lua::Table();
+    }
   });
 
   engine::GameObject* rootObject = engine::GameObject::Find("UI Root");
@@ -283,7 +291,7 @@ void UIManager::Notify(const Window& w, const char* function) {
   const engine::lua::Table module = w->LuaModule();
   if (module.IsNil()) return;
   const luaDelegate call = module.GetFunction<LuaDelegateSignature>(std::string(function));
-  if (call) call(module, nullptr);
+  if (call) call(module, LuaBehaviourObject{});
 }
 
 void UIManager::AddToLayer(std::vector<Window>& list, const std::map<std::string, int>& order, const Window& w) {
