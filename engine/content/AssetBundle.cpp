@@ -434,6 +434,8 @@ std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(std::string_view
   return request;
 }
 
+const std::string& AssetBundle::mainAssetName() const { return m_index.mainAsset; }
+
 std::shared_ptr<Object> AssetBundle::mainAsset() {
   if (m_index.mainAsset.empty()) return nullptr;
   return LoadAsset(m_index.mainAsset);

@@ -118,6 +118,8 @@ class AssetBundle final : public Object, public std::enable_shared_from_this<Ass
   std::shared_ptr<AssetBundleRequest> LoadAssetAsync(std::string_view name, std::string_view typeName = {});
   // The asset the bundle names as its main one; null when it names none.
   std::shared_ptr<Object> mainAsset();
+  // The name of that asset; empty when the bundle names none.
+  const std::string& mainAssetName() const;
   // Every asset in the bundle's order; those that cannot be parsed are left out (and logged).
   std::vector<std::shared_ptr<Object>> LoadAllAssets();
 

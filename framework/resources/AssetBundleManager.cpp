@@ -63,6 +63,9 @@ bool Launch(engine::Routine routine, const std::string& bundle) {
 // or ends in "/" + that name; only when none is, the first whose path contains the name, so that the
 // bundle "ui/login" never answers "ui/login_bg.png" while it holds "ui/login.prefab".
 std::string FindMainAssetName(const engine::AssetBundle& bundle, const std::string& name) {
+  // A bundle that names its main asset has said which one it is (the name is still part of it, as for
+  // every main asset; a lone asset the packer took as main needs not be).
+  if (const std::string& declared = bundle.mainAssetName(); declared.find(name) != std::string::npos) return declared;
   const std::vector<std::string> assets = bundle.GetAllAssetNames();
   const auto isMain = [&name](std::string_view stem) {
     return stem == name ||

@@ -57,6 +57,8 @@ void WriteStandardSource(const test::ContentSource& source) {
   source.Write("pick/b.lua.txt", "b: the main asset");
   source.Write("pick/c_only.txt", "c: the only match");
   source.Write("pick/other.txt", "d: no match");
+  source.Write("pick/e/a.txt", "e: substring only");
+  source.Write("pick/e/window.txt", "e: the declared main asset");
 }
 
 nlohmann::json StandardBundles() {
@@ -71,7 +73,8 @@ nlohmann::json StandardBundles() {
           {"pick/a", {{"files", {"x/pick/a_bg.txt", "y/pick/a.txt"}}}},
           {"pick/b", {{"files", {"pick/b-old.txt", "pick/b.lua.txt"}}}},
           {"pick/c", {{"files", {"pick/c_only.txt"}}}},
-          {"pick/d", {{"files", {"pick/other.txt"}}}}};
+          {"pick/d", {{"files", {"pick/other.txt"}}}},
+          {"pick/e", {{"files", {"pick/e/a.txt", "pick/e/window.txt"}}, {"mainAsset", "pick/e/window.txt"}}}};
 }
 
 // Stands in for the server: "downloads" a bundle by calling `fetch`, after which the open is retried.
@@ -340,7 +343,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, AssetBundleManagerMainAsset,
                          ::testing::Values(MainAssetCase{"PathEndsWithTheName", "pick/a", "a: the main asset"},
                                            MainAssetCase{"NameLessSeveralExtensions", "pick/b", "b: the main asset"},
                                            MainAssetCase{"ContainingNameAsLastResort", "pick/c", "c: the only match"},
-                                           MainAssetCase{"NoMatch", "pick/d", nullptr}),
+                                           MainAssetCase{"NoMatch", "pick/d", nullptr},
+                                           MainAssetCase{"DeclaredByTheBundle", "pick/e",
+                                                         "e: the declared main asset"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(AssetBundleManagerTest, TheMainAssetOfABundleIsNotAnAssetWhoseNameMerelyStartsLikeIt) {
