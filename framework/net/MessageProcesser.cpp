@@ -67,6 +67,12 @@ void MessageProcesser::DrainTyped() {
     for (NetWorkMessage::MessageBase* message : batch) {
       try {
         message->process();
+      } catch (const std::exception& error) {
+        LogFailure(message->ClassName(), error.what());
+      }
+      // A failed handler does not keep the message: it goes back to its maker like any other, or it
+      // would be lost to its pool for good.
+      try {
         message->Release();
       } catch (const std::exception& error) {
         LogFailure(message->ClassName(), error.what());

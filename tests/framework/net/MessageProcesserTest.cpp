@@ -99,6 +99,7 @@ TEST_F(MessageProcesserTest, TypedMessagesRunBeforeScriptMessagesAndAreReleased)
   MessageProcesser::Instance().AddMessage(static_cast<NetWorkMessage::MessageBase*>(nullptr));
   EXPECT_EQ(Drain(), (std::vector<Delivered>{{-1, "typed"}, {1, "lua"}}));
   EXPECT_EQ(typed.released, 1);
+  EXPECT_EQ(failing.released, 1) << "a message whose handler failed never went back to its maker";
   EXPECT_EQ(log().Count(engine::LogType::Error, "msgtype = NetWorkMessage.Recording   错误内容  ：  typed failure"),
             1u);
 }
