@@ -15,6 +15,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Player.h"
@@ -239,7 +240,12 @@ bool SocketClientConnection::SendData(const std::uint8_t* data, int length) {
 
 void SocketClientConnection::InvokeProcessNetWorkException() {
   if (ShouldStop() || !processNetWorkException) return;
-  ActionList::Instance().Add<engine::lua::Table>(ActionKey(this), processNetWorkException, scriptTable);
+  ActionList::Instance().Add<engine::lua::Table>(
+      ActionKey(m_requestsLive.get()),
+      [hook = processNetWorkException, live = m_requestsLive](engine::lua::Table table) {
+        if (live->load(std::memory_order_acquire)) hook(std::move(table));
+      },
+      scriptTable);
 }
 
 bool SocketClientConnection::IsConnected() {
@@ -345,6 +351,9 @@ void SocketClientConnection::UnInit() {
   CloseSocket();
 }
 
-void SocketClientConnection::Stop() { IThreadWorkerBase::Stop(); }
+void SocketClientConnection::Stop() {
+  m_requestsLive->store(false, std::memory_order_release);
+  IThreadWorkerBase::Stop();
+}
 
 }  // namespace NetWork

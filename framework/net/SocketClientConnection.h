@@ -63,7 +63,8 @@ class SocketClientConnection : public IThreadWorkerBase {
   // the batch. Caller holds the socket lock. False on a hard error (the connection is broken).
   bool SendData(const std::uint8_t* data, int length);
 
-  // Queues one reconnect request ("DoReconnect" on the main thread); never once the worker is stopped.
+  // Queues one reconnect request ("DoReconnect" on the main thread); never once the worker is stopped,
+  // and a request still queued when it stops is dropped when the queue runs.
   void InvokeProcessNetWorkException();
   bool IsConnected();
 
@@ -109,6 +110,11 @@ class SocketClientConnection : public IThreadWorkerBase {
   std::atomic<bool> m_isWorking{false};
   // Set on the worker when a receive or send found the connection broken; the cycle closes the socket.
   std::atomic<bool> m_broken{false};
+  // Shared with this worker's queued reconnect request, which runs only while it still holds true: the
+  // request is made on the worker thread, the stop on the main thread, and the scripts must not be told
+  // to reconnect a connection they have already dropped. Its address keys the request, so a later worker
+  // allocated where this one was never finds its own request taken for this one's.
+  std::shared_ptr<std::atomic<bool>> m_requestsLive = std::make_shared<std::atomic<bool>>(true);
 };
 
 }  // namespace NetWork

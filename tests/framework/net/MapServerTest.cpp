@@ -149,6 +149,17 @@ TEST_F(MapServerTest, AfterDisConnectNothingIsSentAndNoReconnectIsAsked) {
   EXPECT_TRUE(log().Contains("socket关闭"));
 }
 
+TEST_F(MapServerTest, AReconnectRequestStillQueuedWhenTheScriptsDisconnectIsDropped) {
+  ConnectAndWait();
+  m_server.Close();
+  // The worker has seen the close and queued its request; the main thread has not run the queue yet.
+  ASSERT_TRUE(test::WaitUntil([&] { return ErrorCount("receive Data length is 0") == 1; }));
+  Server().DisConnect();
+  ASSERT_TRUE(IThreadWorkerBase::WaitForAllThreads(std::chrono::milliseconds(3000)));
+  Pump();
+  EXPECT_EQ(m_reconnects, 0) << "a dropped connection asked the scripts to reconnect";
+}
+
 TEST_F(MapServerTest, AFrameThatDoesNotFitTheBatchIsRefusedAndTheKeyStreamStaysInStep) {
   ConnectAndWait();
   const std::vector<std::uint8_t> huge(NetWork::SocketClientConnection::kSendBufferSize - 3, 0x11);
