@@ -19,6 +19,36 @@ using test::GameTestServer;
 
 class MapServerTest : public test::GameServerFixture {};
 
+// A listener whose accept queue is full drops further handshakes, so a connect to it hangs.
+class HangingListener {
+ public:
+  HangingListener() {
+    m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    EXPECT_EQ(bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(listen(m_listener, 0), 0);
+    getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+    m_port = ntohs(address.sin_port);
+    for (int i = 0; i < 2; ++i) {
+      m_fillers.push_back(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+      connect(m_fillers.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+  }
+  ~HangingListener() {
+    for (int fd : m_fillers) close(fd);
+    close(m_listener);
+  }
+  int Port() const { return m_port; }
+
+ private:
+  int m_listener = -1;
+  int m_port = 0;
+  std::vector<int> m_fillers;
+};
+
 std::size_t OpenDescriptors() {
   std::size_t count = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
@@ -54,13 +84,14 @@ TEST_F(MapServerTest, FramesFromTheServerReachTheScriptsInArrivalOrder) {
 }
 
 TEST_F(MapServerTest, SendBeforeTheConnectIsRefusedAndLogged) {
-  Server().ConnectionServer("127.0.0.1", m_server.Port());
-  // The worker has had no cycle yet or is still connecting: either way nothing may be queued.
-  if (!Server().IsConnected()) {
-    EXPECT_FALSE(Server().Send(std::vector<std::uint8_t>{1}, 3));
-    EXPECT_GE(ErrorCount("Connected is false"), 1u);
-  }
-  ASSERT_TRUE(PumpUntil([&] { return Server().IsConnected(); }));
+  // A connect that cannot complete: the refusal does not depend on how fast the worker is.
+  HangingListener hanging;
+  Server().ConnectionServer("127.0.0.1", hanging.Port());
+  EXPECT_FALSE(Server().Send(std::vector<std::uint8_t>{1}, 3));
+  EXPECT_EQ(ErrorCount("Connected is false"), 1u);
+
+  // Nothing of it was kept for the connection that follows.
+  ConnectAndWait();
   ASSERT_TRUE(Server().Send(std::vector<std::uint8_t>{2}, 4));
   ASSERT_TRUE(test::WaitUntil([&] { return m_server.FrameCount() >= 1; }));
   EXPECT_EQ(m_server.Frames(), (std::vector<GameFrame>{{4, {2}}}));
@@ -108,22 +139,9 @@ INSTANTIATE_TEST_SUITE_P(MapServer, FailedConnectTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MapServerTest, DisConnectDuringAHangingConnectLeavesNoSocketOpen) {
-  // A listener whose accept queue is full drops further handshakes, so a connect to it hangs.
-  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listener, 0), 0);
-  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-  std::vector<int> fillers;
-  for (int i = 0; i < 2; ++i) {
-    fillers.push_back(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    connect(fillers.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
-  }
+  HangingListener hanging;
   const std::size_t before = OpenDescriptors();
-  Server().ConnectionServer("127.0.0.1", ntohs(address.sin_port));
+  Server().ConnectionServer("127.0.0.1", hanging.Port());
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(Server().IsConnected());
   EXPECT_FALSE(log().Contains("游戏服务器连接成功")) << "the connect was meant to hang";
@@ -131,8 +149,6 @@ TEST_F(MapServerTest, DisConnectDuringAHangingConnectLeavesNoSocketOpen) {
   EXPECT_TRUE(IThreadWorkerBase::WaitForAllThreads(std::chrono::milliseconds(3000)));
   EXPECT_EQ(OpenDescriptors(), before);
   EXPECT_EQ(ErrorCount("连接失败"), 0u) << "a disconnect is no failed connect";
-  for (int fd : fillers) close(fd);
-  close(listener);
 }
 
 TEST_F(MapServerTest, AfterDisConnectNothingIsSentAndNoReconnectIsAsked) {
