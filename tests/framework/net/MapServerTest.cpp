@@ -210,6 +210,9 @@ TEST_F(MapServerTest, AFailedGreetingClosesTheSocketAndReportsAFailedConnect) {
   owner.Worker()->ConnectServer("127.0.0.1", m_server.Port());
   owner.Start();
   ASSERT_TRUE(test::WaitUntil([&] { return m_server.Connections() == 1 && !m_server.IsPeerOpen(); }));
+  // A failed connect ends the thread by itself; a stop sent before it had reported the failure would
+  // rightly silence the report.
+  ASSERT_TRUE(test::WaitUntil([&] { return !owner.Worker()->IsRunning(); }));
   owner.Stop();
   EXPECT_FALSE(owner.Worker()->IsConnected());
   EXPECT_TRUE(log().Contains("游戏服务器连接失败"));
