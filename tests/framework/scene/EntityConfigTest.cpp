@@ -128,11 +128,11 @@ TEST(EntityConfigTest, RepeatedPortalIdsAreLoggedAndTheRestIsStillRead) {
 }
 
 TEST(EntityConfigTest, PortalPointTests) {
-  const auto config =
-      test::ParseDef<PortalXmlConfig>("<def><p><id value=\"1\"/>" + Vector("position", "5", "0", "0") +
-                                      "</p><p><id value=\"2\"/><radius value=\"2\"/></p><p><id value=\"3\"/><radius "
-                                      "value=\"5\"/></p><p><id value=\"4\"/>" +
-                                      Vector("position", "100", "0", "0") + "<radius value=\"-3\"/></p></def>");
+  const std::string portals = "<p><id value=\"1\"/>" + Vector("position", "5", "0", "0") + "</p>" +
+                              "<p><id value=\"2\"/><radius value=\"2\"/></p>" +
+                              "<p><id value=\"3\"/><radius value=\"5\"/></p>" + "<p><id value=\"4\"/>" +
+                              Vector("position", "100", "0", "0") + "<radius value=\"-3\"/></p>";
+  const auto config = test::ParseDef<PortalXmlConfig>("<def>" + portals + "</def>");
   struct Case {
     engine::Vector3 point;
     int portal;  // 0: none
