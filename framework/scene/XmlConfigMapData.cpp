@@ -11,6 +11,8 @@
 
 using GameCommon::DebugTools::DebugHelper;
 using GameCommon::DebugTools::DebugTypeEnum;
+using ground::InTriangle;
+using ground::Side;
 
 void XmlConfigMapData::InitAllXmlConfigMap() {
   std::vector<std::string> failed;
@@ -48,9 +50,6 @@ void XmlConfigMapData::SetMapXml(std::string_view mapid) {
   curNoSafeAreaXmlConfig = std::dynamic_pointer_cast<SafeAreaXmlConfig>(curMapConfig->Get("NoSafeAreaXmlConfig"));
   curSafeAreaXmlConfig = std::dynamic_pointer_cast<SafeAreaXmlConfig>(curMapConfig->Get("SafeAreaXmlConfig"));
 }
-
-using ground::InTriangle;
-using ground::Side;
 
 bool IsInQuadrilateral(const engine::Vector3& pos, const engine::Vector3& p0, const engine::Vector3& p1,
                        const engine::Vector3& p2, const engine::Vector3& p3) {
