@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "framework/scene/GroundGeometry.h"
 #include "framework/scene/MapXmlFields.h"
 #include "framework/scene/SafeAreaXmlConfig.h"
 
@@ -10,14 +11,9 @@ bool TriangleGrass::IsInGrass(const engine::Vector2& position) const {
   if (positions.size() < 3)
     throw std::logic_error("TriangleGrass.IsInGrass: the triangle has " + std::to_string(positions.size()) +
                            " points, not three");
-  // In double: the products of float differences are then exact enough that a point on an edge
-  // gives exactly 0 and counts as inside.
-  const double px = position.x, pz = position.y;
-  const engine::Vector3 &a = positions[0], &b = positions[1], &c = positions[2];
-  const double e0 = (px - a.x) * (double(b.z) - a.z) - (pz - a.z) * (double(b.x) - a.x);
-  const double e1 = (px - b.x) * (double(c.z) - b.z) - (pz - b.z) * (double(c.x) - b.x);
-  const double e2 = (px - c.x) * (double(a.z) - c.z) - (double(a.x) - c.x) * (pz - c.z);
-  return (e0 >= 0 && e1 >= 0 && e2 >= 0) || (e0 <= 0 && e1 <= 0 && e2 <= 0);
+  // The edge signs of the three corners, with corners on one line holding only the points between them:
+  // three zero points or a collinear triangle would otherwise give 0 everywhere on that line.
+  return ground::InTriangle(position.x, position.y, positions[0], positions[1], positions[2]);
 }
 
 bool RectangleGrass::IsInGrass(const engine::Vector2& position) const {

@@ -31,8 +31,8 @@ class TriangleGrass : public GrassAreaNode {
  public:
   TriangleGrass() { type = GrassAreaNode_Type::Triangle; }
 
-  // Edges and corners are inside, whichever way the corners wind. std::logic_error with fewer than
-  // three points.
+  // Edges and corners are inside, whichever way the corners wind; corners on one line hold only the
+  // points between them. std::logic_error with fewer than three points.
   bool IsInGrass(const engine::Vector2& position) const override;
   // The 2D cross product x1·y2 − y1·x2.
   static float dot(float x1, float y1, float x2, float y2) { return x1 * y2 - y1 * x2; }

@@ -28,6 +28,8 @@ bool IsDef(const pugi::xml_node& node, std::string_view defName) { return NameIs
 }  // namespace
 
 bool PortalInfo::IsInPortal(const engine::Vector3& pos) const {
+  // Squaring would turn a negative radius from the file into a live sphere; no distance is below it.
+  if (!(radius >= 0.0f)) return false;
   const float dx = pos.x - position.x, dy = pos.y - position.y, dz = pos.z - position.z;
   return dx * dx + dy * dy + dz * dz <= radius * radius;
 }

@@ -38,7 +38,8 @@ struct PortalInfo {
   float radius = 0.0f;
   engine::Vector3 bornPosition = engine::Vector3::zero;
 
-  // Within `radius` of `position` in three dimensions; the sphere itself counts as inside.
+  // Within `radius` of `position` in three dimensions; the sphere itself counts as inside. A negative
+  // radius holds nothing.
   bool IsInPortal(const engine::Vector3& pos) const;
   void GetPos(float& x, float& y, float& z) const;
 };

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "framework/core/DebugHelper.h"
+#include "framework/scene/GroundGeometry.h"
 #include "framework/scene/SceneGroup.h"
 
 using GameCommon::DebugTools::DebugHelper;
 using GameCommon::DebugTools::DebugTypeEnum;
+using ground::InTriangle;
+using ground::Side;
 
 void XmlConfigMapData::InitAllXmlConfigMap() {
   std::vector<std::string> failed;
@@ -47,29 +50,6 @@ void XmlConfigMapData::SetMapXml(std::string_view mapid) {
   curNoSafeAreaXmlConfig = std::dynamic_pointer_cast<SafeAreaXmlConfig>(curMapConfig->Get("NoSafeAreaXmlConfig"));
   curSafeAreaXmlConfig = std::dynamic_pointer_cast<SafeAreaXmlConfig>(curMapConfig->Get("SafeAreaXmlConfig"));
 }
-
-namespace {
-
-// The side of the ground point (px, pz) from the edge a → b: positive on the left, 0 on its line. In
-// double, where the products of float coordinates are exact, so a point on an edge gives exactly 0.
-inline double Side(double px, double pz, const engine::Vector3& a, const engine::Vector3& b) {
-  return (double(b.x) - a.x) * (pz - a.z) - (double(b.z) - a.z) * (px - a.x);
-}
-
-}  // namespace
-
-namespace {
-
-// Whether (px, pz) lies in the triangle a, b, c or on its edges, in either winding.
-bool InTriangle(double px, double pz, const engine::Vector3& a, const engine::Vector3& b, const engine::Vector3& c) {
-  const double s0 = Side(px, pz, a, b), s1 = Side(px, pz, b, c), s2 = Side(px, pz, c, a);
-  if (s0 == 0 && s1 == 0 && s2 == 0)
-    return std::min({a.x, b.x, c.x}) <= px && px <= std::max({a.x, b.x, c.x}) && std::min({a.z, b.z, c.z}) <= pz &&
-           pz <= std::max({a.z, b.z, c.z});
-  return (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
-}
-
-}  // namespace
 
 bool IsInQuadrilateral(const engine::Vector3& pos, const engine::Vector3& p0, const engine::Vector3& p1,
                        const engine::Vector3& p2, const engine::Vector3& p3) {

@@ -197,6 +197,30 @@ TEST(GrassAreaTest, ShapesAndTheirPointTests) {
   EXPECT_THROW(shortTriangle.IsInGrass({0, 0}), std::logic_error);
 }
 
+TEST(GrassAreaTest, ADegenerateTriangleHoldsOnlyItsOwnSegment) {
+  // Corners on one line (or one point) make every edge sign 0 all along that line; only the points
+  // between the corners are the shape.
+  struct Case {
+    std::vector<std::pair<float, float>> corners;
+    engine::Vector2 point;
+    bool inside;
+  } cases[] = {
+      {{{0, 0}, {0, 0}, {0, 0}}, {0, 0}, true},    {{{0, 0}, {0, 0}, {0, 0}}, {50, 50}, false},
+      {{{0, 0}, {5, 0}, {10, 0}}, {7, 0}, true},   {{{0, 0}, {5, 0}, {10, 0}}, {20, 0}, false},
+      {{{0, 0}, {5, 0}, {10, 0}}, {-3, 0}, false}, {{{2, 2}, {2, 2}, {6, 6}}, {9, 9}, false},
+      {{{2, 2}, {2, 2}, {6, 6}}, {4, 4}, true},
+  };
+  for (const Case& c : cases) {
+    TriangleGrass triangle;
+    triangle.positions = Ground(c.corners);
+    EXPECT_EQ(triangle.IsInGrass(c.point), c.inside) << c.point.ToString();
+  }
+  // A shape whose children are no positions is three zero points: it must not cover the map.
+  const auto config = test::ParseDef<GrassAreaXmlConfig>(
+      "<grassareadef><g id=\"9\"><grassareanode type=\"3\"><a/><b/><c/></grassareanode></g></grassareadef>");
+  EXPECT_EQ(config->GetGrassId({120, -40}), -1);
+}
+
 TEST(GrassAreaTest, ParsingAndGetGrassId) {
   const std::string triangle =
       "<grassareanode type=\"3\">" + Point(0, 0) + Point(10, 0) + Point(0, 10) + "</grassareanode>";

@@ -128,9 +128,11 @@ TEST(EntityConfigTest, RepeatedPortalIdsAreLoggedAndTheRestIsStillRead) {
 }
 
 TEST(EntityConfigTest, PortalPointTests) {
-  const auto config = test::ParseDef<PortalXmlConfig>(
-      "<def><p><id value=\"1\"/>" + Vector("position", "5", "0", "0") +
-      "</p><p><id value=\"2\"/><radius value=\"2\"/></p><p><id value=\"3\"/><radius value=\"5\"/></p></def>");
+  const std::string portals = "<p><id value=\"1\"/>" + Vector("position", "5", "0", "0") + "</p>" +
+                              "<p><id value=\"2\"/><radius value=\"2\"/></p>" +
+                              "<p><id value=\"3\"/><radius value=\"5\"/></p>" + "<p><id value=\"4\"/>" +
+                              Vector("position", "100", "0", "0") + "<radius value=\"-3\"/></p>";
+  const auto config = test::ParseDef<PortalXmlConfig>("<def>" + portals + "</def>");
   struct Case {
     engine::Vector3 point;
     int portal;  // 0: none
@@ -140,6 +142,8 @@ TEST(EntityConfigTest, PortalPointTests) {
       {{0, 2, 0}, 2},       // on the sphere counts as inside
       {{1, 1, 1}, 2},       // overlapping portals: the one written first
       {{0, 0, 4}, 3},      {{0, 6, 0}, 0},
+      {{100, 0, 0}, 0},  // a negative radius holds nothing, not even its own position
+      {{101, 0, 1}, 0},
   };
   for (const Case& c : cases) {
     const auto hit = config->GetPortal(c.point.x, c.point.y, c.point.z);

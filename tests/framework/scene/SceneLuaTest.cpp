@@ -82,8 +82,9 @@ TEST_F(SceneLuaTest, ScriptsFillAndReleaseTheSceneHolder) {
 }
 
 TEST_F(SceneLuaTest, ABadArgumentIsAScriptErrorNotACrash) {
-  EXPECT_EQ(Run("return select('#', pcall(Scene.SceneLoader.Instance().LoadScene, Scene.SceneLoader.Instance(), {}))"),
-            "2");
+  // pcall gives two values whether or not the call failed: only its first says which.
+  EXPECT_EQ(Run("return tostring((pcall(Scene.SceneLoader.Instance().LoadScene, Scene.SceneLoader.Instance(), {})))"),
+            "false");
   EXPECT_EQ(Run("local ok = pcall(CacheScene.Load, 'Login') return tostring(ok)"), "false");
 }
 
