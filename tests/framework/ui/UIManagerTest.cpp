@@ -432,4 +432,19 @@ TEST_F(UIManagerTest, ScriptsMayDeleteWindowsWhileAllAreClosed) {
   EXPECT_TRUE(UI().OpenUIList().empty());
 }
 
+TEST_F(UIManagerTest, AWindowDeletedWhileItIsBeingOpenedIsNotPushed) {
+  // The window below is told it is covered, and deletes the one covering it.
+  AddModule("remover", R"(
+    return { OnInVisible = function() calls[#calls + 1] = 'deleting' UIManager.Instance:DelUI('UIB') end })");
+  AddWindow("UIR", uitest::WindowTemplate("UIR", 0, "remover"));
+  PackAndStart();
+  UI().OpenUI("UIR");
+  ClearCalls();
+  EXPECT_EQ(UI().OpenUI("UIB"), nullptr);
+  EXPECT_EQ(Calls(), (Names{"UIB.OnLoad", "UIB.OnShow", "deleting"}));
+  EXPECT_EQ(UI().GetUI("UIB"), nullptr);
+  EXPECT_EQ(StackNames(UI().OpenUIList()), (Names{"UIR"}));
+  EXPECT_EQ(UI().GetPreviousUI(), UI().GetUI("UIR"));
+}
+
 }  // namespace
