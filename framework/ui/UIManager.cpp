@@ -92,7 +92,7 @@ UIManager::Window UIManager::OpenUI(std::string_view ui, engine::Transform* pare
   w->Show();
   // The load or a script called from it may have deleted the window again.
   if (!w->IsLoaded() || !IsRegistered(w)) {
-    if (!w->IsLoaded())
+    if (!w->IsLoaded() && IsRegistered(w))
       engine::Debug::LogError("UIManager.OpenUI: the window " + w->name + " could not be loaded from " +
                               w->TemplatePath() + "; it was not opened");
     return nullptr;

@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/widgets/WidgetPanel.h"
 #include "engine/widgets/WidgetRoot.h"
+#include "framework/resources/ResourceManager.h"
 #include "framework/ui/UIBase.h"
 #include "framework/ui/UIViewBase.h"
 #include "support/UIScene.h"
@@ -445,6 +446,20 @@ TEST_F(UIManagerTest, AWindowDeletedWhileItIsBeingOpenedIsNotPushed) {
   EXPECT_EQ(UI().GetUI("UIB"), nullptr);
   EXPECT_EQ(StackNames(UI().OpenUIList()), (Names{"UIR"}));
   EXPECT_EQ(UI().GetPreviousUI(), UI().GetUI("UIR"));
+}
+
+TEST_F(UIManagerTest, AWindowDeletedByItsOwnOnLoadIsNoLoadFailure) {
+  AddModule("selfdeleting", R"(
+    return { OnLoad = function() calls[#calls + 1] = 'deleting itself' UIManager.Instance:DelUI('UIS') end })");
+  AddWindow("UIS", uitest::WindowTemplate("UIS", 0, "selfdeleting"));
+  PackAndStart();
+  EXPECT_EQ(UI().OpenUI("UIS"), nullptr);
+  EXPECT_EQ(Calls(), (Names{"deleting itself"}));
+  EXPECT_EQ(UI().GetUI("UIS"), nullptr);
+  EXPECT_TRUE(UI().OpenUIList().empty());
+  // The template loaded: nothing says otherwise, and it stays cached for the next opening.
+  EXPECT_EQ(ErrorCount("could not be loaded"), 0u);
+  EXPECT_EQ(ResourceManager::loaderDict.count("ui/uis"), 1u);
 }
 
 }  // namespace
