@@ -21,13 +21,17 @@ class TweenRunner final : public Behaviour {
 
  protected:
   void Update() override { TweenManager::Update(Time::deltaTime(), Time::unscaledDeltaTime()); }
-  void OnDestroy() override { TweenManager::KillAll(false); }
+  void OnDestroy() override {
+    TweenManager::KillAll(false);
+    TweenManager::SetDefaultUpdate(false);
+  }
 };
 
 struct ManagerState {
   std::vector<std::unique_ptr<Tween>> tweens;
   Ref<GameObject> runner;
   bool updating = false;
+  bool independentByDefault = false;
 };
 
 ManagerState& State() {
@@ -181,6 +185,10 @@ void TweenManager::Init() {
   state.runner = runner;
 }
 
+void TweenManager::SetDefaultUpdate(bool isIndependentUpdate) { State().independentByDefault = isIndependentUpdate; }
+
+bool TweenManager::DefaultUpdate() { return State().independentByDefault; }
+
 template <class V>
 Tween* TweenManager::Add(std::function<V()> getter, std::function<void(V)> setter, V end, float duration) {
   if (!getter || !setter) {
@@ -193,6 +201,7 @@ Tween* TweenManager::Add(std::function<V()> getter, std::function<void(V)> sette
 Tween* TweenManager::Adopt(std::unique_ptr<Tween> tween) {
   Init();
   tween->m_createdFrame = Time::frameCount();
+  tween->m_independentUpdate = State().independentByDefault;
   Tween* raw = tween.get();
   State().tweens.push_back(std::move(tween));
   return raw;

@@ -8,9 +8,9 @@
 // persistent behaviour that `TweenManager::Init` makes (the first tween makes it too). A tween starts
 // in the frame after the one that made it, so its first step sees a whole frame's time. Scaled game
 // time drives it unless `SetUpdate(true)` asks for real time, which keeps running while the time scale
-// is 0. A finished or killed tween is freed at the end of the manager's step; a Tween* read from a
-// Ref<Tween> is null from then on, which is how scripts holding one see that it ended.
-// Main thread only.
+// is 0; `TweenManager::SetDefaultUpdate(true)` makes real time the default of every new tween. A
+// finished or killed tween is freed at the end of the manager's step; a Tween* read from a Ref<Tween>
+// is null from then on, which is how scripts holding one see that it ended. Main thread only.
 #pragma once
 
 #include <functional>
@@ -129,6 +129,10 @@ class TweenManager {
   // The library's set-up at start-up: makes the hidden behaviour that steps the tweens (again, when a
   // new Player has replaced the old one). Idempotent.
   static void Init();
+  // The clock new tweens start on: true, real time (the game's set-up asks for it, so that the UI keeps
+  // moving while the game is paused). Back to scaled time when the Player that ran the set-up ends.
+  static void SetDefaultUpdate(bool isIndependentUpdate);
+  static bool DefaultUpdate();
 
   // A new tween, playing. A null getter or setter is an error: logged, and null comes back.
   static Tween* To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);

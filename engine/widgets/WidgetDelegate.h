@@ -3,6 +3,8 @@
 // script function added twice is found for its removal (its registry reference compares by raw
 // equality) and how an owner adds one callback at most (an instance id).
 // Invoking runs a snapshot, so callbacks may add or remove callbacks; one removed meanwhile is not run.
+// The snapshot's removal check reads the list itself, so a callback that may destroy the list's owner
+// (a script destroying its widget at once) is raised on a copy of the delegate, as the widgets do.
 // Unlike engine::Event, an exception from a callback stops the dispatch and reaches the caller: a click
 // whose handler failed must not go on to play its sound and lock the other buttons. Main thread only.
 #pragma once

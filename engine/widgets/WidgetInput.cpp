@@ -29,10 +29,15 @@ void WidgetInput::SetValue(std::string_view value) {
   if (cut == m_value) return;
   m_value = std::string(cut);
   UpdateLabel();
-  onChange.Invoke();
+  // A handler may destroy the field (a dialog closing itself): the list walked must not go with it.
+  const WidgetDelegate<> handlers = onChange;
+  handlers.Invoke();
 }
 
-void WidgetInput::Submit() { onSubmit.Invoke(); }
+void WidgetInput::Submit() {
+  const WidgetDelegate<> handlers = onSubmit;
+  handlers.Invoke();
+}
 
 void WidgetInput::Start() { UpdateLabel(); }
 

@@ -203,7 +203,8 @@ class Helpers : public SingleInstance<Helpers> {
   // The listener's own click handling, as a real click runs it: hooks, handlers and the lock.
   static void InvokeWidgetEventListenerOnClick(engine::GameObject* go);
 
-  // Locks every listener click for kClickLockSeconds of real time from now.
+  // Locks every listener click for kClickLockSeconds of real time from now; while a lock holds, it
+  // stays as it is.
   void SetBtnIsCanClick();
   // Whether clicks are refused now; the listeners' gate. Time-scale independent.
   bool IsClickLocked();

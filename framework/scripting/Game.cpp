@@ -30,6 +30,8 @@ void Game::Init(bool debugMode, bool checkUpdate, int channelType, int version, 
   engine::Application::SetRunInBackground(true);
   engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
   engine::TweenManager::Init();
+  // The UI's motion (scroll transitions, value tweens) must not stop while the game is paused.
+  engine::TweenManager::SetDefaultUpdate(true);
   UIManager::Instance().Init();
 
   LuaManager& lua = LuaManager::Instance();

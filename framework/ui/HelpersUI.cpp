@@ -161,8 +161,9 @@ void Helpers::InvokeWidgetEventListenerOnClick(engine::GameObject* go) {
 }
 
 void Helpers::SetBtnIsCanClick() {
+  // A lock asked for while one holds does not lengthen it: the click that started it decides.
+  if (!IsClickLocked()) m_lockedAt = engine::Time::realtimeSinceStartupAsDouble();
   mIsCantClick = true;
-  m_lockedAt = engine::Time::realtimeSinceStartupAsDouble();
   if (mTimeTask) {
     mTimeTask->Work();
     return;

@@ -45,9 +45,13 @@ void UIBase::Show() {
   // deleted, and then its instance has no window to go to.
   std::weak_ptr<UIBase> weak = weak_from_this();
   UIBase* unowned = weak.expired() ? this : nullptr;
+  // Whether an instance came: a script called from OnLoad or OnShow may have destroyed it again, and
+  // a template that loaded is no failure to forget.
+  const auto served = std::make_shared<bool>(false);
   ResourceManager::CreateGameObject(
       path, uiParent.Get(),
-      [weak, unowned](engine::GameObject* go) {
+      [weak, unowned, served](engine::GameObject* go) {
+        *served = true;
         if (unowned) return unowned->LoadSuccess(go);
         if (const std::shared_ptr<UIBase> self = weak.lock())
           self->LoadSuccess(go);
@@ -55,7 +59,7 @@ void UIBase::Show() {
           engine::Object::Destroy(go);
       },
       LoaderType::None);
-  if (IsLoaded()) return;
+  if (*served || IsLoaded()) return;
   // The loader keeps a failed path cached as failed; dropping it lets a later opening try again (the
   // bundle may have arrived by then).
   try {

@@ -92,12 +92,13 @@ UIManager::Window UIManager::OpenUI(std::string_view ui, engine::Transform* pare
   w->Show();
   // The load or a script called from it may have deleted the window again.
   if (!w->IsLoaded() || !IsRegistered(w)) {
-    if (!w->IsLoaded())
+    if (!w->IsLoaded() && IsRegistered(w))
       engine::Debug::LogError("UIManager.OpenUI: the window " + w->name + " could not be loaded from " +
                               w->TemplatePath() + "; it was not opened");
     return nullptr;
   }
   AddOpenUI(w);
+  if (!IsRegistered(w)) return nullptr;
 
   const std::string name(ui);
   // Only the outermost opening of a name takes it off again, so a script that re-opens the window
@@ -194,6 +195,7 @@ void UIManager::DelAllUnusedUI() {
 
 void UIManager::AddOpenUI(const Window& w) {
   if (!w) return;
+  const bool wasRegistered = IsRegistered(w);
   bool normal = false;
   if (bottomUINameDict.count(w->name) != 0) {
     AddToLayer(bottomUIList, bottomUINameDict, w);
@@ -210,6 +212,8 @@ void UIManager::AddOpenUI(const Window& w) {
       Notify(last, "OnInVisible");
     }
   }
+  // The script above may have deleted this window: then it has no place in any list.
+  if (wasRegistered && !IsRegistered(w)) return;
   // The script above may have pushed windows of its own; this one still goes on top, once.
   if (normal) {
     Erase(openUIList, w);

@@ -42,7 +42,7 @@ class UIManager : public SingleInstance<UIManager> {
 
   // Opens or re-shows the window and puts it into its layer. Null, with an error line, for an empty
   // name or a window whose object could not be loaded; such a window stays registered, so that a later
-  // opening tries again.
+  // opening tries again. Null too when a script called during the opening deleted the window.
   Window OpenUI(std::string_view ui, engine::Transform* parent = nullptr, bool bClose = false);
   Window GetUI(std::string_view ui) const;
   // The top of the normal stack, null when it is empty.

@@ -120,6 +120,25 @@ TEST_F(TweenTest, RealTimeTweensRunWhileTheTimeScaleIsZero) {
   engine::Time::SetTimeScale(1.0f);
 }
 
+TEST_F(TweenTest, TheSetUpCanPutNewTweensOnRealTimeForTheRestOfTheRun) {
+  float before = 0.0f;
+  float after = 0.0f;
+  float scaled = 0.0f;
+  FloatTween(before, 1.0f, 0.5f);
+  TweenManager::SetDefaultUpdate(true);
+  FloatTween(after, 1.0f, 0.5f);
+  FloatTween(scaled, 1.0f, 0.5f)->SetUpdate(false);
+  engine::Time::SetTimeScale(0.0f);
+  player().RunFrames(10, 0.1f);
+  engine::Time::SetTimeScale(1.0f);
+  EXPECT_FLOAT_EQ(before, 0.0f);
+  EXPECT_FLOAT_EQ(after, 1.0f);
+  EXPECT_FLOAT_EQ(scaled, 0.0f);
+  // The set-up belongs to the run: a new Player starts on scaled time again.
+  RestartPlayer();
+  EXPECT_FALSE(TweenManager::DefaultUpdate());
+}
+
 TEST_F(TweenTest, DelayAndPauseHoldTheTween) {
   float value = 0.0f;
   Tween* tween = FloatTween(value, 1.0f, 1.0f);

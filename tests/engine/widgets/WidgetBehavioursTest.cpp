@@ -176,6 +176,31 @@ TEST_F(WidgetBehavioursTest, InputValuesAreCutByCharactersNotBytes) {
   EXPECT_EQ(changes, 1);
 }
 
+TEST_F(WidgetBehavioursTest, AnInputMayBeDestroyedByItsOwnHandlers) {
+  struct Case {
+    const char* name;
+    void (*raise)(engine::WidgetInput&);
+    engine::WidgetDelegate<> engine::WidgetInput::*handlers;
+  };
+  const Case cases[] = {
+      {"change", [](engine::WidgetInput& input) { input.SetValue("new"); }, &engine::WidgetInput::onChange},
+      {"submit", [](engine::WidgetInput& input) { input.Submit(); }, &engine::WidgetInput::onSubmit}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* object = GameObject::Create("dialog");
+    auto* input = object->AddComponent<engine::WidgetInput>();
+    int calls = 0;
+    // A dialog that closes itself on submit: the first handler takes the field away at once.
+    (input->*c.handlers).Add([&] {
+      ++calls;
+      engine::Object::DestroyImmediate(object);
+    });
+    (input->*c.handlers).Add([&] { ++calls; });
+    c.raise(*input);
+    EXPECT_EQ(calls, 2);
+  }
+}
+
 TEST_F(WidgetBehavioursTest, PixelSizeAdjustmentTurnsScreenPixelsIntoVirtualOnes) {
   engine::Screen::SetResolution(1920, 1080, true);
   auto* root = GameObject::Create("UI Root")->AddComponent<engine::WidgetRoot>();

@@ -15,6 +15,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/lua/Lua.h"
+#include "engine/tween/Tween.h"
 #include "engine/widgets/WidgetEventListener.h"
 #include "framework/core/ActionList.h"
 #include "framework/core/ApplicationSettings.h"
@@ -22,8 +23,8 @@
 #include "framework/net/MessageProcesser.h"
 #include "framework/resources/AssetBundleManager.h"
 #include "framework/resources/AssetBundlePath.h"
-#include "framework/resources/PackageBuildInfo.h"
 #include "framework/resources/LoadManager.h"
+#include "framework/resources/PackageBuildInfo.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/scripting/LuaBehaviourBase.h"
 #include "framework/scripting/LuaManager.h"
@@ -125,6 +126,8 @@ TEST_F(GameTest, StartUpStoresTheAuthoredSettingsBeforeTheScriptsRunAndPacesTheF
   EXPECT_EQ(engine::Application::TargetFrameRate(), 33);
   EXPECT_TRUE(engine::Application::runInBackground());
   EXPECT_EQ(engine::Screen::sleepTimeout(), engine::SleepTimeout::NeverSleep);
+  // The tweening set-up: new tweens run on real time, so a paused game's UI still moves.
+  EXPECT_TRUE(engine::TweenManager::DefaultUpdate());
   // StartUp saw the stored version: the settings come first, the scripts after.
   EXPECT_EQ(LuaManager::GetUniqueEnv()->Get<int>("startedVersion"), 1207);
   EXPECT_EQ(ErrorCount("Game"), 0u);

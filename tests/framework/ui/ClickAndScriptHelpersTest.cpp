@@ -124,6 +124,18 @@ TEST_F(ClickTest, TheLockLastsTwoTenthsOfARealSecondWhateverTheClock) {
   engine::Time::SetTimeScale(1.0f);
 }
 
+TEST_F(ClickTest, LockingAgainWhileLockedDoesNotLengthenTheLock) {
+  EXPECT_TRUE(Click(m_button));
+  Frame(0.1f);
+  Helpers::Instance().SetBtnIsCanClick();
+  Frame(0.05f);
+  EXPECT_FALSE(Click(m_button));
+  Frame(0.05f);
+  Frame(0.05f);
+  // 0.25 s after the accepted click, 0.15 s after the second lock: the first one decides.
+  EXPECT_TRUE(Click(m_button));
+}
+
 TEST_F(ClickTest, AClickWithoutHandlerOrWithAFailingOneDoesNotLock) {
   Env().Set("bare", engine::GameObject::Create("Bare"));
   Env().Set("failing", engine::GameObject::Create("Failing"));

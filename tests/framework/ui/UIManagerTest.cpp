@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/widgets/WidgetPanel.h"
 #include "engine/widgets/WidgetRoot.h"
+#include "framework/resources/ResourceManager.h"
 #include "framework/ui/UIBase.h"
 #include "framework/ui/UIViewBase.h"
 #include "support/UIScene.h"
@@ -430,6 +431,35 @@ TEST_F(UIManagerTest, ScriptsMayDeleteWindowsWhileAllAreClosed) {
   EXPECT_EQ(UI().GetUI("UIB"), nullptr);
   EXPECT_EQ(UI().GetUI("UIC"), nullptr);
   EXPECT_TRUE(UI().OpenUIList().empty());
+}
+
+TEST_F(UIManagerTest, AWindowDeletedWhileItIsBeingOpenedIsNotPushed) {
+  // The window below is told it is covered, and deletes the one covering it.
+  AddModule("remover", R"(
+    return { OnInVisible = function() calls[#calls + 1] = 'deleting' UIManager.Instance:DelUI('UIB') end })");
+  AddWindow("UIR", uitest::WindowTemplate("UIR", 0, "remover"));
+  PackAndStart();
+  UI().OpenUI("UIR");
+  ClearCalls();
+  EXPECT_EQ(UI().OpenUI("UIB"), nullptr);
+  EXPECT_EQ(Calls(), (Names{"UIB.OnLoad", "UIB.OnShow", "deleting"}));
+  EXPECT_EQ(UI().GetUI("UIB"), nullptr);
+  EXPECT_EQ(StackNames(UI().OpenUIList()), (Names{"UIR"}));
+  EXPECT_EQ(UI().GetPreviousUI(), UI().GetUI("UIR"));
+}
+
+TEST_F(UIManagerTest, AWindowDeletedByItsOwnOnLoadIsNoLoadFailure) {
+  AddModule("selfdeleting", R"(
+    return { OnLoad = function() calls[#calls + 1] = 'deleting itself' UIManager.Instance:DelUI('UIS') end })");
+  AddWindow("UIS", uitest::WindowTemplate("UIS", 0, "selfdeleting"));
+  PackAndStart();
+  EXPECT_EQ(UI().OpenUI("UIS"), nullptr);
+  EXPECT_EQ(Calls(), (Names{"deleting itself"}));
+  EXPECT_EQ(UI().GetUI("UIS"), nullptr);
+  EXPECT_TRUE(UI().OpenUIList().empty());
+  // The template loaded: nothing says otherwise, and it stays cached for the next opening.
+  EXPECT_EQ(ErrorCount("could not be loaded"), 0u);
+  EXPECT_EQ(ResourceManager::loaderDict.count("ui/uis"), 1u);
 }
 
 }  // namespace
