@@ -32,12 +32,15 @@ void ResourcesUpdateManager::GetLocalVersion() {
     GetCacheVersion();
     GetStreamingVersion();
     if (localVersionNum < streamingVersionNum && localVersionMd5 != streamingVersionMd5) {
-      CopyVersion();
-      localVersionMd5 = streamingVersionMd5;
-      localVersionNum = streamingVersionNum;
-      // Whatever was patched belongs to an older content than the one now shipped.
+      // Whatever was patched belongs to an older content than the one now shipped. It goes before the
+      // shipped version is recorded: a stop between the two must leave the older version installed, so
+      // that the next start clears the folder again, never the new version over the old bundles.
       const std::string bundles = AssetBundlePath::GetCachedBundlePath();
       if (fs::exists(bundles)) fs::remove_all(bundles);
+      CopyVersion();
+      UpdateSteps::Reached(UpdateSteps::kShippedVersionCopied);
+      localVersionMd5 = streamingVersionMd5;
+      localVersionNum = streamingVersionNum;
     }
   } catch (const std::exception& e) {
     engine::Debug::LogError(std::string("copy version file error:") + e.what());
@@ -186,7 +189,9 @@ void ResourcesUpdateManager::UpdateOver() {
         "ResourcesUpdateManager.UpdateOver: Init was given no completion callback; nothing to call");
     return;
   }
-  UpdateOverCallback();
+  // A copy runs: the callback may call Init, which replaces UpdateOverCallback while it is running.
+  const Action callback = UpdateOverCallback;
+  callback();
 }
 
 void ResourcesUpdateManager::DownLoadFile(Action ok) {

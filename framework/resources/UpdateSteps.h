@@ -1,4 +1,4 @@
-// The points of a patch apply at which the files on disk change: after each of them the content must
+// The points of an update at which the files on disk change: after each of them the content must
 // still come out right at the next start, whatever stops the process there. The observer lets a test
 // stop the process at exactly one of them. Any thread calls Reached (the extractor's renames run on a
 // pool thread); the observer is set before an apply starts and only read afterwards.
@@ -9,6 +9,7 @@
 
 namespace UpdateSteps {
 
+inline constexpr std::string_view kShippedVersionCopied = "shipped-version-copied";
 inline constexpr std::string_view kDownloadStarted = "download-started";
 inline constexpr std::string_view kDownloaded = "downloaded";
 inline constexpr std::string_view kStaged = "staged";

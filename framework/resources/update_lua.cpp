@@ -8,6 +8,7 @@
 
 #include "engine/content/AssetBundleManifest.h"
 #include "engine/core/AsyncOperation.h"
+#include "engine/core/Debug.h"
 #include "engine/lua/Lua.h"
 #include "framework/core/ApplicationSettings.h"
 #include "framework/resources/CompressionHelper.h"
@@ -28,11 +29,16 @@ void ExportCompression(LuaEnv& env) {
   env.Class<ICompression>("ICompression")
       .Method("GetDecompressProgress", &ICompression::GetDecompressProgress)
       .Method("Compress", &ICompression::Compress)
-      // The scripts wait on the task as on any engine operation.
+      // The scripts wait on the task as on any engine operation, which tells them only that it is done;
+      // so a failed extraction is said in the log.
       .Method("DeCompress",
               [](ICompression& self, const std::string& source, const std::string& destination, bool overwrite,
                  ICompression::ProgressAction progressFunc) -> std::shared_ptr<engine::AsyncOperation> {
-                return self.DeCompress(source, destination, overwrite, std::move(progressFunc));
+                ICompression::Task task = self.DeCompress(source, destination, overwrite, std::move(progressFunc));
+                task->OnCompleted([task] {
+                  if (task->Failed()) engine::Debug::LogError("ICompression.DeCompress: " + task->Error());
+                });
+                return task;
               })
       .Method("DeCompressSync", &ICompression::DeCompressSync);
 

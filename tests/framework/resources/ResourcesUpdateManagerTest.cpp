@@ -178,6 +178,21 @@ TEST_F(ResourcesUpdateManagerTest, UpdateOverWithoutCallbackIsLoggedNotFatal) {
   EXPECT_NE(std::dynamic_pointer_cast<ZipFileCompression>(manager.compression), nullptr);
 }
 
+// A completion callback may start the next check at once: the Init inside it replaces the very callback
+// that is running, which must still finish with everything it captured.
+TEST_F(ResourcesUpdateManagerTest, CallbackThatCallsInitAgainFinishesAndTheNewOneIsCalledNext) {
+  ResourcesUpdateManager& manager = ResourcesUpdateManager::Instance();
+  auto seen = std::make_shared<std::vector<std::string>>();
+  const std::string label = "the first callback, with captures that live on the heap";
+  manager.Init([&manager, seen, label] {
+    manager.Init([seen] { seen->push_back("second"); });
+    seen->push_back(label);
+  });
+  manager.UpdateOver();
+  manager.UpdateOver();
+  EXPECT_EQ(*seen, (std::vector<std::string>{label, "second"}));
+}
+
 // The development entry: the installer through a web-request handler, which then stays the handler, so
 // a check without a new Init fails at once.
 TEST_F(ResourcesUpdateManagerTest, InstallerDownloadKeepsItsWebRequestHandlerUntilTheNextInit) {

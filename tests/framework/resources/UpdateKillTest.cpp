@@ -89,16 +89,30 @@ class UpdateKillTest : public test::UpdateTest {
 
 TEST_F(UpdateKillTest, ContentIsTheNewVersionAfterAKillAtAnyStepAndTheNextCheck) {
   const fs::path android = dataPath() / "Persistent" / "Android";
-  const std::vector<std::string_view> steps = {
-      UpdateSteps::kDownloadStarted, UpdateSteps::kDownloaded,    UpdateSteps::kStaged,
-      UpdateSteps::kRenamed,         UpdateSteps::kExtracted,     UpdateSteps::kDeleteListApplied,
-      UpdateSteps::kArchiveRemoved,  UpdateSteps::kVersionStaged, UpdateSteps::kVersionWritten};
-  for (const std::string_view step : steps) {
+  struct Case {
+    std::string_view step;
+    // Installed: the shipped version, or one older than it (the start-up then takes the shipped one and
+    // clears what was patched over the older).
+    bool olderThanShipped;
+  };
+  const std::vector<Case> cases = {{UpdateSteps::kShippedVersionCopied, true},
+                                   {UpdateSteps::kDownloadStarted, false},
+                                   {UpdateSteps::kDownloaded, false},
+                                   {UpdateSteps::kStaged, false},
+                                   {UpdateSteps::kRenamed, false},
+                                   {UpdateSteps::kExtracted, false},
+                                   {UpdateSteps::kDeleteListApplied, false},
+                                   {UpdateSteps::kArchiveRemoved, false},
+                                   {UpdateSteps::kVersionStaged, false},
+                                   {UpdateSteps::kVersionWritten, false}};
+  for (const auto& [step, olderThanShipped] : cases) {
     SCOPED_TRACE(std::string(step));
     fs::remove_all(dataPath() / "Persistent");
-    dataFolder().Write("Persistent/Android/UpdateVersion.txt", FirstVersion());
-    // Left by an earlier patch: the delete list must remove it.
+    dataFolder().Write("Persistent/Android/UpdateVersion.txt", olderThanShipped ? "older&0" : FirstVersion());
+    // Left by an earlier patch: the delete list (or the start-up's clearing) must remove it.
     dataFolder().Write("Persistent/Android/AssetBundles/ui/gone", "from an earlier patch");
+    // Patched over the older content; no patch touches it, only the clearing removes it.
+    if (olderThanShipped) dataFolder().Write("Persistent/Android/AssetBundles/ui/keep", "from the older content");
 
     const int status = RunChild(std::string(step));
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed; status " << status;

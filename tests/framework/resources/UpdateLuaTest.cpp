@@ -2,8 +2,10 @@
 // list; the Lua stack is left as it was after every call.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/lua/Lua.h"
@@ -77,6 +79,21 @@ TEST_F(UpdateLuaTest, ScriptsReachEveryPart) {
       {"return tostring(HttpNet.HttpClientDownload():GetProgress())", "0.0"},
   };
   for (const Case& c : cases) EXPECT_EQ(Run(c.code), c.expected) << c.code;
+}
+
+// A script that waits on DeCompress itself sees only that the task is done: a failed extraction must
+// at least say so in the log.
+TEST_F(UpdateLuaTest, FailedDeCompressOfAScriptIsLogged) {
+  const std::string missing = (dataPath() / "missing.zip").generic_string();
+  EXPECT_EQ(Run("task = ZipFileCompression():DeCompress('" + missing + "', '" + dataPath().generic_string() +
+                "/out', true, nil) return 'started'"),
+            "started");
+  for (int i = 0; i < 2000 && Run("return tostring(task.isDone)") != "true"; ++i) {
+    player().RunFrame(0.02f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(Run("return tostring(task.isDone)"), "true");
+  EXPECT_EQ(ErrorCount("cannot open the archive " + missing), 1u);
 }
 
 }  // namespace
