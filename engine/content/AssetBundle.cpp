@@ -83,13 +83,32 @@ HoldState& TheHold() {
   return hold;
 }
 
-// A file is known by its device and inode (one stat; every path to it, links included, gives the same
-// key); a path that names no file yet by its absolute, normalised text.
-std::string ClaimKey(const std::filesystem::path& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) == 0) return "inode:" + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+// A file is known by its device and inode (every path to it, links included, gives the same key); a
+// path that names no file yet by its absolute, normalised text.
+std::string PathClaimKey(const std::filesystem::path& path) {
   std::error_code ec;
   return std::filesystem::absolute(path, ec).lexically_normal().string();
+}
+
+std::string InodeClaimKey(std::uint64_t device, std::uint64_t inode) {
+  std::string key = "inode:";
+  key += std::to_string(device);
+  key += ':';
+  key += std::to_string(inode);
+  return key;
+}
+
+std::string ClaimKey(const std::filesystem::path& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0)
+    return InodeClaimKey(static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino));
+  return PathClaimKey(path);
+}
+
+// The same key from a file open already, which spares looking the path up a second time.
+std::string ClaimKey(const detail::BundleFile& file, const std::filesystem::path& path) {
+  if (const auto identity = file.Identity()) return InodeClaimKey(identity->first, identity->second);
+  return ClaimKey(path);
 }
 
 bool Claim(const std::string& key) {
@@ -139,7 +158,10 @@ AssetBundleCreateRequest::~AssetBundleCreateRequest() { Unclaim(m_claim); }
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& path, std::uint32_t crc,
                                                        std::uint64_t offset) {
   constexpr std::string_view kCaller = "AssetBundle.LoadFromFile";
-  std::string claim = ClaimKey(path);
+  // Opened before it is claimed, so that the claim's key comes from the open file; an open already
+  // claimed goes no further than that.
+  detail::BundleFile file(path);
+  std::string claim = ClaimKey(file, path);
   if (!Claim(claim)) {
     Debug::LogError(std::string(kCaller) + ": cannot open " + Label(path) +
                     ": that file is already loaded (or being loaded); unload it first");
@@ -147,7 +169,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::pa
   }
   std::unique_ptr<detail::BundleArchive> archive;
   try {
-    archive = detail::BundleArchive::Open(path, crc, offset);
+    archive = detail::BundleArchive::Open(std::move(file), crc, offset);
   } catch (const std::exception& e) {
     Unclaim(claim);
     Debug::LogError(std::string(kCaller) + ": cannot open " + Label(path) + ": " + e.what());
@@ -238,8 +260,10 @@ AssetBundle::AssetBundle(std::filesystem::path path, std::string claim, std::uni
       m_path(std::move(path)),
       m_claim(std::move(claim)),
       m_archive(std::move(archive)),
-      m_index(m_archive->index()) {
-  for (size_t i = 0; i < m_index.assets.size(); ++i) m_byPath.emplace(m_index.assets[i].path, static_cast<int>(i));
+      m_index(m_archive->TakeIndex()) {
+  m_sortedPaths =
+      std::is_sorted(m_index.assets.begin(), m_index.assets.end(),
+                     [](const bundle::IndexAsset& a, const bundle::IndexAsset& b) { return a.path < b.path; });
   m_loaded.resize(m_index.assets.size());
   m_loading.resize(m_index.assets.size(), false);
   m_scenes.resize(m_index.scenePaths.size());
@@ -328,8 +352,15 @@ std::vector<std::string> AssetBundle::GetAllScenePaths() const { return m_index.
 
 int AssetBundle::FindExact(std::string_view lowerPath) const {
   if (!m_archive) return -1;
-  const auto found = m_byPath.find(std::string(lowerPath));
-  return found == m_byPath.end() ? -1 : found->second;
+  const auto& assets = m_index.assets;
+  // Either way the first of several equal paths answers.
+  const auto found =
+      m_sortedPaths
+          ? std::lower_bound(assets.begin(), assets.end(), lowerPath,
+                             [](const bundle::IndexAsset& asset, std::string_view path) { return asset.path < path; })
+          : std::find_if(assets.begin(), assets.end(),
+                         [lowerPath](const bundle::IndexAsset& asset) { return asset.path == lowerPath; });
+  return found == assets.end() || found->path != lowerPath ? -1 : static_cast<int>(found - assets.begin());
 }
 
 int AssetBundle::FindAsset(std::string_view name, std::string_view typeName) const {

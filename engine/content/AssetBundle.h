@@ -19,7 +19,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/content/AssetResolver.h"
@@ -165,7 +164,9 @@ class AssetBundle final : public Object, public std::enable_shared_from_this<Ass
   std::string m_claim;
   std::unique_ptr<detail::BundleArchive> m_archive;
   bundle::BundleIndex m_index;
-  std::unordered_map<std::string, int> m_byPath;
+  // The packer writes the assets sorted by path, which lets a look-up by path halve its way there; an
+  // index written otherwise is searched from the front.
+  bool m_sortedPaths = false;
   std::vector<std::shared_ptr<Object>> m_loaded;
   std::vector<bool> m_loading;
   std::vector<std::shared_ptr<SceneTemplate>> m_scenes;

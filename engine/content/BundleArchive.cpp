@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -37,36 +38,82 @@ std::string Describe(zip_error_t& error) {
   }
 }
 
+// The size glibc would pick for a regular file; bundles are read in entries, not byte by byte.
+constexpr size_t kStreamBuffer = 4096;
+
 }  // namespace
 
-BundleArchive::BundleArchive(std::filesystem::path path, zip* archive) : m_path(std::move(path)), m_archive(archive) {}
+BundleFile::BundleFile(const std::filesystem::path& path) {
+  m_file = std::fopen(path.c_str(), "rb");
+  if (!m_file) {
+    m_error = errno;
+    return;
+  }
+  struct stat info {};
+  if (fstat(fileno(m_file), &info) == 0 && S_ISREG(info.st_mode)) {
+    m_regular = true;
+    m_size = static_cast<std::uint64_t>(info.st_size);
+    m_device = static_cast<std::uint64_t>(info.st_dev);
+    m_inode = static_cast<std::uint64_t>(info.st_ino);
+  }
+  m_buffer.reset(new char[kStreamBuffer]);
+  // Before any read, as setvbuf requires.
+  std::setvbuf(m_file, m_buffer.get(), _IOFBF, kStreamBuffer);
+}
+
+BundleFile::~BundleFile() {
+  if (m_file) std::fclose(m_file);
+}
+
+BundleFile::BundleFile(BundleFile&& other) noexcept
+    : m_file(std::exchange(other.m_file, nullptr)),
+      m_error(other.m_error),
+      m_regular(other.m_regular),
+      m_size(other.m_size),
+      m_device(other.m_device),
+      m_inode(other.m_inode),
+      m_buffer(std::move(other.m_buffer)) {}
+
+std::optional<std::pair<std::uint64_t, std::uint64_t>> BundleFile::Identity() const {
+  if (!m_file || !m_regular) return std::nullopt;
+  return std::make_pair(m_device, m_inode);
+}
+
+BundleArchive::BundleArchive(zip* archive, std::unique_ptr<char[]> buffer)
+    : m_archive(archive), m_buffer(std::move(buffer)) {}
 
 BundleArchive::~BundleArchive() { zip_discard(m_archive); }
 
 std::unique_ptr<BundleArchive> BundleArchive::Open(const std::filesystem::path& path, std::uint32_t crc,
                                                    std::uint64_t offset) {
+  return Open(BundleFile(path), crc, offset);
+}
+
+std::unique_ptr<BundleArchive> BundleArchive::Open(BundleFile bundleFile, std::uint32_t crc, std::uint64_t offset) {
   // One open and one fstat: a cold open of many small bundles is dominated by system calls.
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file)
-    throw BundleOpenError(errno == ENOENT ? "there is no such file"
-                                          : std::string("cannot open it: ") + std::strerror(errno));
+  if (!bundleFile.m_file)
+    throw BundleOpenError(bundleFile.m_error == ENOENT
+                              ? "there is no such file"
+                              : std::string("cannot open it: ") + std::strerror(bundleFile.m_error));
+  if (!bundleFile.m_regular) throw BundleOpenError("there is no such file");
+  // The stream's buffer must outlive the stream, which libzip may close on any of the paths below.
+  std::unique_ptr<char[]> buffer = std::move(bundleFile.m_buffer);
+  std::FILE* file = std::exchange(bundleFile.m_file, nullptr);
   struct FileCloser {
     std::FILE*& file;
     ~FileCloser() {
       if (file) std::fclose(file);
     }
   } closer{file};
-  struct stat info {};
-  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) throw BundleOpenError("there is no such file");
-  const auto size = static_cast<std::uintmax_t>(info.st_size);
+  const std::uint64_t size = bundleFile.m_size;
   if (size < offset + kLocalHeader.size())
     throw BundleOpenError("the file has " + std::to_string(size) + " bytes, too few for a bundle behind the offset " +
                           std::to_string(offset) + " (a wrong offset, or a truncated file)");
 
-  // Checked here rather than left to libzip, so that a wrong offset says so instead of "damaged".
+  // Checked here rather than left to libzip, so that a wrong offset says so instead of "damaged". Read
+  // beside the stream, whose first read is then libzip's own.
   std::array<char, 4> start{};
-  if (fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0 ||
-      std::fread(start.data(), 1, start.size(), file) != start.size())
+  if (pread(fileno(file), start.data(), start.size(), static_cast<off_t>(offset)) != static_cast<ssize_t>(start.size()))
     throw BundleOpenError("cannot read the file");
   if (start != kLocalHeader)
     throw BundleOpenError("no zip archive starts at the byte offset " + std::to_string(offset) +
@@ -97,7 +144,7 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(const std::filesystem::path& 
     throw BundleOpenError(why);
   }
   zip_error_fini(&error);
-  std::unique_ptr<BundleArchive> opened(new BundleArchive(path, archive));
+  std::unique_ptr<BundleArchive> opened(new BundleArchive(archive, std::move(buffer)));
 
   std::vector<std::uint8_t> indexBytes;
   try {
@@ -106,8 +153,9 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(const std::filesystem::path& 
     throw BundleOpenError(std::string("not a bundle: ") + e.what());
   }
   try {
-    const auto document = nlohmann::json::parse(indexBytes.begin(), indexBytes.end());
-    opened->m_index = bundle::BundleIndex::FromJson(document, std::string(bundle::kIndexEntry));
+    opened->m_index =
+        bundle::ParseIndex(std::string_view(reinterpret_cast<const char*>(indexBytes.data()), indexBytes.size()),
+                           std::string(bundle::kIndexEntry));
   } catch (const nlohmann::json::exception& e) {
     throw BundleOpenError(std::string("its index is not JSON: ") + e.what());
   } catch (const ContentError& e) {

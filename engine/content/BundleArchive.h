@@ -6,12 +6,15 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/content/BundleFormat.h"
@@ -26,6 +29,32 @@ class BundleOpenError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A bundle file opened for reading, before anything in it is looked at: the open file tells its
+// identity (device and inode) without a second look-up by path, which matters when many small bundles
+// open at once. Never throws; a file that could not be opened keeps the reason for BundleArchive::Open.
+class BundleFile {
+ public:
+  explicit BundleFile(const std::filesystem::path& path);
+  ~BundleFile();
+  BundleFile(BundleFile&& other) noexcept;
+  BundleFile& operator=(BundleFile&&) = delete;
+  BundleFile(const BundleFile&) = delete;
+
+  // Device and inode, once the file is open and is a regular file.
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> Identity() const;
+
+ private:
+  friend class BundleArchive;
+
+  std::FILE* m_file = nullptr;
+  // errno of a failed open.
+  int m_error = 0;
+  bool m_regular = false;
+  std::uint64_t m_size = 0, m_device = 0, m_inode = 0;
+  // The stream's buffer, handed over with the stream, so that stdio needs no look at the file to size one.
+  std::unique_ptr<char[]> m_buffer;
+};
+
 class BundleArchive {
  public:
   // `crc` 0 skips the check; otherwise it must be the CRC-32 of the bytes after `offset`. Throws
@@ -33,24 +62,28 @@ class BundleArchive {
   // offset, a truncated or damaged archive, a CRC mismatch, a missing or bad index.
   static std::unique_ptr<BundleArchive> Open(const std::filesystem::path& path, std::uint32_t crc,
                                              std::uint64_t offset);
+  // The same, for a file opened already.
+  static std::unique_ptr<BundleArchive> Open(BundleFile file, std::uint32_t crc, std::uint64_t offset);
   ~BundleArchive();
   BundleArchive(const BundleArchive&) = delete;
   BundleArchive& operator=(const BundleArchive&) = delete;
 
   const bundle::BundleIndex& index() const { return m_index; }
-  const std::filesystem::path& path() const { return m_path; }
+  // Hands the index over to its bundle, which keeps it past the archive; index() is empty after it.
+  bundle::BundleIndex TakeIndex() { return std::move(m_index); }
 
   // The bytes of an entry. Throws std::runtime_error when it is missing or cannot be read (a file
   // damaged after it was opened).
   std::vector<std::uint8_t> Read(std::string_view entry);
 
  private:
-  BundleArchive(std::filesystem::path path, zip* archive);
+  BundleArchive(zip* archive, std::unique_ptr<char[]> buffer);
   std::vector<std::uint8_t> ReadLocked(std::string_view entry);
 
-  std::filesystem::path m_path;
   std::mutex m_mutex;
   zip* m_archive;
+  // The buffer of the stream the archive reads through; freed only after the archive closed the stream.
+  std::unique_ptr<char[]> m_buffer;
   bundle::BundleIndex m_index;
 };
 

@@ -1,6 +1,8 @@
 #include "engine/content/BundleFormat.h"
 
 #include <array>
+#include <cctype>
+#include <optional>
 #include <utility>
 
 #include "engine/content/ContentError.h"
@@ -50,7 +52,140 @@ void CheckFormat(const json& document, const std::string& source) {
              " (packed by another version of bundle-pack)");
 }
 
+// Reads the packer's index text without building a JSON document: a cold open of many small bundles
+// spent more on the document than on the archive. Every step answers false for anything it does not
+// expect, and the caller then leaves the text to the full reading.
+class PackedIndexReader {
+ public:
+  explicit PackedIndexReader(std::string_view text) : m_at(text.data()), m_end(text.data() + text.size()) {}
+
+  bool Take(char c) {
+    SkipSpace();
+    if (m_at == m_end || *m_at != c) return false;
+    ++m_at;
+    return true;
+  }
+
+  bool AtEnd() {
+    SkipSpace();
+    return m_at == m_end;
+  }
+
+  // Plain printable ASCII only: escapes and multi-byte text need the full reader's decoding and checks.
+  bool String(std::string_view& out) {
+    if (!Take('"')) return false;
+    const char* start = m_at;
+    for (; m_at != m_end; ++m_at) {
+      const auto c = static_cast<unsigned char>(*m_at);
+      if (c == '"') {
+        out = std::string_view(start, static_cast<size_t>(m_at - start));
+        ++m_at;
+        return true;
+      }
+      if (c < 0x20 || c == '\\' || c >= 0x80) return false;
+    }
+    return false;
+  }
+
+  bool String(std::string& out) {
+    std::string_view text;
+    if (!String(text)) return false;
+    out.assign(text);
+    return true;
+  }
+
+  bool Key(std::string_view& key) { return String(key) && Take(':'); }
+
+  // The whole number token must be the digit 1: "1.0", "01" or "1e0" are for the full reader to judge.
+  bool FormatOne() {
+    SkipSpace();
+    const char* start = m_at;
+    while (m_at != m_end && (std::isdigit(static_cast<unsigned char>(*m_at)) || *m_at == '.' || *m_at == '-' ||
+                             *m_at == '+' || *m_at == 'e' || *m_at == 'E'))
+      ++m_at;
+    return std::string_view(start, static_cast<size_t>(m_at - start)) == "1";
+  }
+
+  // `item` reads one element; an empty array is fine.
+  template <class Item>
+  bool Array(Item&& item) {
+    if (!Take('[')) return false;
+    if (Take(']')) return true;
+    do {
+      if (!item()) return false;
+    } while (Take(','));
+    return Take(']');
+  }
+
+ private:
+  void SkipSpace() {
+    while (m_at != m_end && (*m_at == ' ' || *m_at == '\t' || *m_at == '\n' || *m_at == '\r')) ++m_at;
+  }
+
+  const char* m_at;
+  const char* m_end;
+};
+
+bool ReadPackedAsset(PackedIndexReader& reader, IndexAsset& asset) {
+  if (!reader.Take('{')) return false;
+  bool hasPath = false, hasType = false;
+  do {
+    std::string_view key;
+    if (!reader.Key(key)) return false;
+    if (key == "path" && !hasPath) {
+      if (!reader.String(asset.path)) return false;
+      hasPath = true;
+    } else if (key == "type" && !hasType) {
+      if (!reader.String(asset.type)) return false;
+      hasType = true;
+    } else {
+      return false;
+    }
+  } while (reader.Take(','));
+  return hasPath && hasType && reader.Take('}');
+}
+
 }  // namespace
+
+std::optional<BundleIndex> ReadPackedIndex(std::string_view text) {
+  PackedIndexReader reader(text);
+  BundleIndex index;
+  enum : unsigned { kFormatKey = 1, kName = 2, kMainAsset = 4, kAssets = 8, kScenes = 16, kAll = 31 };
+  unsigned seen = 0;
+  if (!reader.Take('{')) return std::nullopt;
+  do {
+    std::string_view key;
+    if (!reader.Key(key)) return std::nullopt;
+    unsigned bit = 0;
+    bool read = false;
+    if (key == "format") {
+      bit = kFormatKey;
+      read = reader.FormatOne();
+    } else if (key == "name") {
+      bit = kName;
+      read = reader.String(index.name);
+    } else if (key == "mainAsset") {
+      bit = kMainAsset;
+      read = reader.String(index.mainAsset);
+    } else if (key == "assets") {
+      bit = kAssets;
+      read = reader.Array([&] { return ReadPackedAsset(reader, index.assets.emplace_back()); });
+    } else if (key == "scenes") {
+      bit = kScenes;
+      read = reader.Array([&] { return reader.String(index.scenePaths.emplace_back()); });
+    }
+    // A key seen twice is the full reader's to settle.
+    if (!read || (seen & bit) != 0) return std::nullopt;
+    seen |= bit;
+  } while (reader.Take(','));
+  if (!reader.Take('}') || !reader.AtEnd() || seen != kAll) return std::nullopt;
+  return index;
+}
+
+BundleIndex ParseIndex(std::string_view text, const std::string& source) {
+  if (std::optional<BundleIndex> packed = ReadPackedIndex(text)) return std::move(*packed);
+  return BundleIndex::FromJson(json::parse(text.begin(), text.end()), source);
+}
 
 json BundleIndex::ToJson() const {
   json document = json::object();

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -66,6 +67,15 @@ struct BundleIndex {
   // Throws ContentError naming `source` and the offending entry.
   static BundleIndex FromJson(const nlohmann::json& document, const std::string& source);
 };
+
+// The index from the bytes of its entry. Throws nlohmann::json::exception for text that is no JSON and
+// ContentError (as FromJson) for JSON that is no index.
+BundleIndex ParseIndex(std::string_view text, const std::string& source);
+// The fast path of ParseIndex: reads the index as the packer writes it, straight into a BundleIndex,
+// and answers nullopt for anything it is not sure of (escapes, non-ASCII text, unknown or repeated
+// keys, anything malformed), which ParseIndex then leaves to the full JSON reading. Whatever it does
+// answer is what FromJson would make of the same text.
+std::optional<BundleIndex> ReadPackedIndex(std::string_view text);
 
 // One bundle of the manifest. Dependencies are sorted by name; `allDependencies` lists every bundle
 // reachable through direct dependencies, each after its own dependencies (depth first, in name

@@ -213,6 +213,7 @@ std::string AssetBundleManager::NormalizeBundleName(std::string_view path) {
 void AssetBundleManager::Init(bool record) {
   SetUpRecords(record);
   m_streamingAssetBundlePath = AssetBundlePath::GetStreamingBundlePath();
+  m_packagedPaths.clear();
   m_cachedAssetBundlePath = AssetBundlePath::GetCachedBundlePath();
   assetBundleDic.clear();
   assetsLoaded.emplace();
@@ -271,6 +272,18 @@ bool AssetBundleManager::bundleLoaded(std::string_view name) const { return IsOp
 
 std::string AssetBundleManager::GetAssetBundlePath(const std::string& name,
                                                    std::optional<FolderPresence>* presence) const {
+  if (std::string path = WritableBundlePath(name, presence); !path.empty()) return path;
+  return AssetBundlePath::Join({m_streamingAssetBundlePath, name});
+}
+
+const std::filesystem::path& AssetBundleManager::PackagedBundlePath(const std::string& name) {
+  const auto [packaged, added] = m_packagedPaths.try_emplace(name);
+  if (added) packaged->second = AssetBundlePath::Join({m_streamingAssetBundlePath, name});
+  return packaged->second;
+}
+
+std::string AssetBundleManager::WritableBundlePath(const std::string& name,
+                                                   std::optional<FolderPresence>* presence) const {
   if (presence && !*presence) {
     std::error_code ec;
     *presence = FolderPresence{std::filesystem::is_directory(assetBundleVersionPath, ec),
@@ -283,7 +296,7 @@ std::string AssetBundleManager::GetAssetBundlePath(const std::string& name,
     std::string path = AssetBundlePath::Join({*folder, name});
     if (IsFile(path)) return path;
   }
-  return AssetBundlePath::Join({m_streamingAssetBundlePath, name});
+  return {};
 }
 
 // ---- Synchronous loads ---------------------------------------------------------------------------
@@ -331,7 +344,10 @@ std::shared_ptr<engine::AssetBundle> AssetBundleManager::LoadSingle(const std::s
   if (IsInFlight(name)) {
     bundle = TakeOverOpen(name);
   } else {
-    bundle = engine::AssetBundle::LoadFromFile(GetAssetBundlePath(name, &presence), 0, offSet);
+    // The same file choice as GetAssetBundlePath.
+    const std::string writable = WritableBundlePath(name, &presence);
+    bundle = writable.empty() ? engine::AssetBundle::LoadFromFile(PackagedBundlePath(name), 0, offSet)
+                              : engine::AssetBundle::LoadFromFile(writable, 0, offSet);
     if (bundle) {
       AddToDic(name);
       loaded(name, bundle);

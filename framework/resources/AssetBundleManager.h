@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -194,6 +195,10 @@ class AssetBundleManager : public SingleInstance<AssetBundleManager> {
   // patched bundle folder and the packaged folder (the packaged path when none does). `presence`, when
   // given, is filled on first use and then spares the look at a missing folder.
   std::string GetAssetBundlePath(const std::string& name, std::optional<FolderPresence>* presence = nullptr) const;
+  // The bundle's file in the packaged folder, as the path the engine takes.
+  const std::filesystem::path& PackagedBundlePath(const std::string& name);
+  // The file of a bundle in the writable folders (`presence` as above); empty when it is in neither.
+  std::string WritableBundlePath(const std::string& name, std::optional<FolderPresence>* presence) const;
   std::shared_ptr<engine::AssetBundle> LoadAllNamed(const std::string& name,
                                                     const std::vector<std::string>& dependencies);
   std::shared_ptr<engine::AssetBundle> LoadSingle(const std::string& name, std::string_view parent,
@@ -254,6 +259,9 @@ class AssetBundleManager : public SingleInstance<AssetBundleManager> {
   // counted them again meanwhile (otherwise they would stay open uncounted for good).
   std::unordered_set<std::string> m_closeOnArrival;
   std::string m_streamingAssetBundlePath;
+  // Each name's file in the packaged folder, where most synchronous opens go, kept as engine paths:
+  // making one from its text cost as much as a tenth of a small bundle's open. Filled from Init on.
+  std::unordered_map<std::string, std::filesystem::path> m_packagedPaths;
   // The patched bundle folder, where the content updater extracts patch archives.
   std::string m_cachedAssetBundlePath;
   std::unordered_map<std::string, int> m_dependencyNum;
