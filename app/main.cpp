@@ -6,13 +6,12 @@
 
 #include "app/DemoComponents.h"
 #include "app/Options.h"
-#include "engine/content/BuiltinContent.h"
+#include "engine/builtin/EngineContent.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Player.h"
 #include "engine/core/SceneManager.h"
 #include "engine/java/DesktopJava.h"
-#include "engine/physics/Collider.h"
 #include "framework/core/Delay.h"
 #include "framework/resources/LoadManager.h"
 #include "framework/scene/CacheSceneFinder.h"
@@ -47,7 +46,6 @@ int main(int argc, char** argv) {
     RegisterUIComponents();
     RegisterEntryComponents();
     RegisterLoaderTypeSwitch();
-    engine::RegisterPhysicsComponents();
     RegisterSceneComponents();
     RegisterMapComponents();
     client::RegisterDemoComponents();

@@ -10,8 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include "engine/builtin/EngineContent.h"
 #include "engine/content/AssetBundle.h"
-#include "engine/content/BuiltinContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/render/Camera.h"

@@ -12,7 +12,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/JsonPath.h"
 #include "engine/content/Template.h"
-#include "engine/render/Texture2D.h"
+#include "engine/content/Texture2D.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/Texture2D.h"
+#include "engine/content/Texture2D.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,7 @@
 // The small assets that content carries as data: text, shaders, materials and audio clips. Textures
-// are engine/render's Texture2D, templates and scenes are in Template.h. Assets are shared
-// (std::shared_ptr) and named after their file without its last extension. Made on any thread by the
-// decoder; once handed out, main thread only.
+// are in Texture2D.h, templates and scenes in Template.h. Assets are shared (std::shared_ptr) and
+// named after their file without its last extension. Made on any thread by the decoder; once handed
+// out, main thread only.
 #pragma once
 
 #include <cstdint>

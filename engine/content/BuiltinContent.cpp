@@ -2,16 +2,11 @@
 
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 #include "engine/content/BundleFormat.h"
-#include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/Template.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Player.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/widgets/WidgetComponents.h"
 
 namespace engine {
 namespace {
@@ -20,14 +15,6 @@ constexpr std::string_view kScenesFolder = "Scenes/";
 constexpr std::string_view kSceneExtension = ".json";
 
 }  // namespace
-
-void RegisterEngineComponents() {
-  // The engine's component folders (render, audio, physics, ...) add their Register calls here as
-  // their types gain authored fields. The core's own types have none: the Transform is authored by
-  // the "transform" block and behaviours come from the game.
-  RegisterRenderComponents();
-  RegisterWidgetComponents();
-}
 
 BuiltinSceneSource::BuiltinSceneSource(std::filesystem::path dataPath, std::shared_ptr<AssetResolver> resolver)
     : m_dataPath(std::move(dataPath)), m_resolver(std::move(resolver)) {}
@@ -67,15 +54,6 @@ void BuiltinSceneSource::BuildScene(std::string_view name, Scene& scene) {
   text << in.rdbuf();
   if (in.bad()) throw ContentError(source, "", "cannot read " + ScenePath(name).string());
   TemplateLoader(m_resolver.get()).LoadScene(text.str(), source)->BuildInto(scene);
-}
-
-std::shared_ptr<BuiltinSceneSource> InstallBuiltinContent(Player& player, std::shared_ptr<AssetResolver> resolver) {
-  if (Player::Current() != &player)
-    throw std::logic_error("InstallBuiltinContent: the player given is not the current Player");
-  RegisterEngineComponents();
-  auto source = std::make_shared<BuiltinSceneSource>(player.dataPath(), std::move(resolver));
-  SceneManager::AddSceneSource(source);
-  return source;
 }
 
 }  // namespace engine

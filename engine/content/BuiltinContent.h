@@ -1,5 +1,6 @@
-// The content a data folder carries without bundles: the built-in scenes under `<data>/Scenes/`, and
-// the registration of the engine's own component types. Main thread only.
+// The content a data folder carries without bundles: the built-in scenes under `<data>/Scenes/`.
+// InstallBuiltinContent (engine/builtin/EngineContent.h) puts them in the scene manager's sources.
+// Main thread only.
 #pragma once
 
 #include <filesystem>
@@ -11,12 +12,6 @@
 #include "engine/core/SceneManager.h"
 
 namespace engine {
-
-class Player;
-
-// Registers every engine component type that content can name (idempotent). The Transform is not
-// among them: each object's "transform" block authors it.
-void RegisterEngineComponents();
 
 // Scenes named by their path under the data folder without extension ("Scenes/Start" reads
 // `<data>/Scenes/Start.json`), parsed each time they load. Names come from scripts and settings, so a
@@ -38,11 +33,5 @@ class BuiltinSceneSource final : public SceneSource {
   std::filesystem::path m_dataPath;
   std::shared_ptr<AssetResolver> m_resolver;
 };
-
-// Registers the engine's components and adds the built-in scenes of the player's data folder to its
-// scene sources; once per Player. `player` must be the current Player (std::logic_error otherwise). Returns the source,
-// which SceneManager::RemoveSceneSource takes to remove it again.
-std::shared_ptr<BuiltinSceneSource> InstallBuiltinContent(Player& player,
-                                                          std::shared_ptr<AssetResolver> resolver = nullptr);
 
 }  // namespace engine

@@ -8,9 +8,9 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/content/Texture2D.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/render/Texture2D.h"
 #include "framework/core/Helpers.h"
 #include "framework/platform/AndroidTools.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "engine/content/Texture2D.h"
 #include "engine/math/Color.h"
-#include "engine/render/Texture2D.h"
 
 namespace test {
 namespace {

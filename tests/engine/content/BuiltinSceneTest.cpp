@@ -1,6 +1,6 @@
 // Built-in scenes: `<data>/Scenes/<name>.json` loaded through the SceneManager, and names that would
 // leave the folder refused.
-#include "engine/content/BuiltinContent.h"
+#include "engine/builtin/EngineContent.h"
 
 #include "ContentTestSupport.h"
 

@@ -1,7 +1,7 @@
 // Scene bundles: while open, their scenes load through the SceneManager by name, synchronously and
 // asynchronously; once unloaded, they are gone from it.
 #include "BundleTestSupport.h"
-#include "engine/content/BuiltinContent.h"
+#include "engine/builtin/EngineContent.h"
 
 namespace content_test {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/content/AssetBundle.h"
 #include "engine/content/AssetBundleManifest.h"
 #include "engine/content/Assets.h"
-#include "engine/render/Texture2D.h"
+#include "engine/content/Texture2D.h"
 #include "support/PackedContent.h"
 
 namespace content_test {

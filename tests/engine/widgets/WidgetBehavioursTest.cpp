@@ -5,7 +5,7 @@
 #include <string>
 
 #include "WidgetTestSupport.h"
-#include "engine/content/BuiltinContent.h"
+#include "engine/builtin/EngineContent.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Template.h"
 #include "engine/core/Screen.h"

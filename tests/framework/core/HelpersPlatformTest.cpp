@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/Texture2D.h"
 #include "engine/core/Application.h"
 #include "engine/java/JavaValue.h"
-#include "engine/render/Texture2D.h"
 #include "framework/core/Helpers.h"
 #include "framework/platform/AndroidTools.h"
 #include "support/JavaFakes.h"

@@ -1,7 +1,7 @@
 #include "UITestSupport.h"
 
+#include "engine/builtin/EngineContent.h"
 #include "engine/content/AssetBundle.h"
-#include "engine/content/BuiltinContent.h"
 #include "engine/widgets/WidgetEventListener.h"
 #include "framework/core/Helpers.h"
 #include "framework/core/TimeTask.h"

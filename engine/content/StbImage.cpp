@@ -1,4 +1,4 @@
-#include "engine/render/StbImage.h"
+#include "engine/content/StbImage.h"
 
 #include <climits>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "engine/render/Texture2D.h"
+#include "engine/content/Texture2D.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/StbImage.h"
+#include "engine/content/StbImage.h"
 
 namespace {
 

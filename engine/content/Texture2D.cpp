@@ -1,11 +1,11 @@
-#include "engine/render/Texture2D.h"
+#include "engine/content/Texture2D.h"
 
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <type_traits>
 
-#include "engine/render/StbImage.h"
+#include "engine/content/StbImage.h"
 
 namespace engine {
 namespace {
