@@ -29,6 +29,16 @@ Behaviour::~Behaviour() = default;
 
 bool Behaviour::IsDying() const { return IsBeingDestroyed() || (gameObject() && gameObject()->IsBeingDestroyed()); }
 
+void Behaviour::SetFrameCallbackWanted(FrameCallback callback, bool wanted) {
+  const detail::FrameCallbackSet bit = detail::Bit(callback);
+  m_unwantedCallbacks = wanted ? (m_unwantedCallbacks & ~bit) : (m_unwantedCallbacks | bit);
+  const detail::FrameCallbackSet before = m_frameCallbacks;
+  m_frameCallbacks = m_typeCallbacks & ~m_unwantedCallbacks;
+  // Before adoption (inside a constructor) the Player does not count it yet: adoption does.
+  if (m_listIndex != kNotListed && before != m_frameCallbacks)
+    if (Player* player = Player::Current()) player->CountFrameCallbacks(before, m_frameCallbacks);
+}
+
 void Behaviour::SetEnabled(bool enabled) {
   if (m_enabled == enabled) return;
   m_enabled = enabled;

@@ -11,6 +11,11 @@
 //   OnDisable    whenever "enabled and active" ends, also when destroyed
 //   OnDestroy    when destroyed, only if Awake ran
 // OnEnable and OnDisable always alternate, whatever the callbacks do to the object in between.
+//
+// FixedUpdate, Update, LateUpdate and OnGUI passes visit only the behaviours whose type overrides the
+// callback (ENGINE_COMPONENT finds out), and of those only the ones that have not left the pass with
+// SetFrameCallbackWanted, so a scene full of behaviours without a LateUpdate costs its LateUpdate pass
+// nothing.
 // Main thread only.
 #pragma once
 
@@ -37,6 +42,9 @@ void SendTriggerEvent(Behaviour& behaviour, TriggerEvent event, Collider& other)
 
 class Behaviour : public Component {
  public:
+  // Marks the types the frame passes consider (see detail::ComponentAccess).
+  using EngineBehaviourTag = void;
+
   ~Behaviour() override;
 
   bool enabled() const { return m_enabled; }
@@ -63,8 +71,17 @@ class Behaviour : public Component {
   void CancelInvoke(std::string_view name);
   void CancelInvoke();
 
+  // Whether the pass of `callback` visits this behaviour (while it is enabled, active and started).
+  bool HasFrameCallback(FrameCallback callback) const { return (m_frameCallbacks & detail::Bit(callback)) != 0; }
+
  protected:
   Behaviour();
+
+  // Leaves the pass of `callback` (false) or takes part in it again (true), for a behaviour that
+  // forwards its callbacks to something known only at run time, such as a script module's functions.
+  // Only what the type overrides can be taken back: a pass never calls Behaviour's own empty callback.
+  // Takes effect from the next behaviour the pass visits; creation order is kept either way.
+  void SetFrameCallbackWanted(FrameCallback callback, bool wanted);
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -101,6 +118,11 @@ class Behaviour : public Component {
   bool m_started = false;
   bool m_startQueued = false;
   bool m_destroyCalled = false;
+  // The passes the type's overrides allow (set at adoption), those left with SetFrameCallbackWanted,
+  // and what remains: the set the passes test.
+  detail::FrameCallbackSet m_typeCallbacks = 0;
+  detail::FrameCallbackSet m_unwantedCallbacks = 0;
+  detail::FrameCallbackSet m_frameCallbacks = 0;
   // Position in the Player's creation-ordered list.
   size_t m_listIndex = kNotListed;
   // Cached at adoption: exception lines must name the type even when the callback destroyed the object.

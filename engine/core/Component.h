@@ -1,28 +1,68 @@
 // A piece of a GameObject: owned by it, created through GameObject::AddComponent. Every concrete
 // component type names itself with ENGINE_COMPONENT, so logs, factories and singletons see a stable
-// name rather than a compiler's mangled one.
+// name rather than a compiler's mangled one. The same line tells the frame loop which per-frame
+// callbacks a behaviour type overrides, so that its passes skip the behaviours that have none.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 
 // Put first in the class body (it leaves the access at private). The name is what content files,
 // the component factory and console lines use; ENGINE_COMPONENT_NAMED takes it explicitly for types
 // whose system name is qualified ("GameCommon.ResLoader.LoaderManager").
-#define ENGINE_COMPONENT_NAMED(Type, Name)                           \
- public:                                                             \
-  using EngineComponentSelf = Type;                                  \
-  static constexpr std::string_view TypeName = Name;                 \
-  std::string_view GetTypeName() const override { return TypeName; } \
-                                                                     \
- private:
+#define ENGINE_COMPONENT_NAMED(Type, Name)                                       \
+ public:                                                                         \
+  using EngineComponentSelf = Type;                                              \
+  static constexpr std::string_view TypeName = Name;                             \
+  std::string_view GetTypeName() const override { return TypeName; }             \
+                                                                                 \
+ private:                                                                        \
+  friend struct ::engine::detail::ComponentAccess;                               \
+  ::engine::detail::FrameCallbackSet OverriddenFrameCallbacks() const override { \
+    return ::engine::detail::ComponentAccess::FrameCallbacksOf<Type>();          \
+  }
 #define ENGINE_COMPONENT(Type) ENGINE_COMPONENT_NAMED(Type, #Type)
 
 namespace engine {
 
+class Behaviour;
 class Transform;
+
+// The Player's per-frame passes, as bits of a set. A behaviour is visited by a pass only when its
+// type overrides that callback and it has not left the pass (Behaviour::SetFrameCallbackWanted).
+enum class FrameCallback : std::uint8_t { FixedUpdate = 1 << 0, Update = 1 << 1, LateUpdate = 1 << 2, OnGUI = 1 << 3 };
+
+namespace detail {
+
+using FrameCallbackSet = std::uint8_t;
+
+constexpr FrameCallbackSet Bit(FrameCallback callback) { return static_cast<FrameCallbackSet>(callback); }
+
+// ENGINE_COMPONENT befriends it, so that it sees a type's overrides whatever their access.
+struct ComponentAccess {
+  // Which per-frame callbacks T (or a base below Behaviour) overrides. A callback T does not override
+  // names Behaviour's own empty one, whose member pointer is of Behaviour.
+  template <class T>
+  static constexpr FrameCallbackSet FrameCallbacksOf() {
+    if constexpr (requires { typename T::EngineBehaviourTag; }) {
+      using Empty = void (Behaviour::*)();
+      FrameCallbackSet set = 0;
+      if (!std::is_same_v<decltype(&T::FixedUpdate), Empty>) set |= Bit(FrameCallback::FixedUpdate);
+      if (!std::is_same_v<decltype(&T::Update), Empty>) set |= Bit(FrameCallback::Update);
+      if (!std::is_same_v<decltype(&T::LateUpdate), Empty>) set |= Bit(FrameCallback::LateUpdate);
+      if (!std::is_same_v<decltype(&T::OnGUI), Empty>) set |= Bit(FrameCallback::OnGUI);
+      return set;
+    } else {
+      return 0;
+    }
+  }
+};
+
+}  // namespace detail
 
 class Component : public Object {
  public:
@@ -59,6 +99,8 @@ class Component : public Object {
   friend class Player;
 
   void DestroyNow() override;
+  // Defined by ENGINE_COMPONENT; read once, when the object adopts the component.
+  virtual detail::FrameCallbackSet OverriddenFrameCallbacks() const = 0;
 
   GameObject* m_gameObject;
   bool m_destroying = false;

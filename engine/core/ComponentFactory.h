@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -22,6 +23,9 @@ class ComponentFactory {
   static bool Register(std::string_view typeName, Factory factory);
   template <class T>
   static bool Register() {
+    // Without its own line a type would pass for its base, name and frame callbacks alike.
+    static_assert(std::is_same_v<typename T::EngineComponentSelf, T>,
+                  "the component type needs its own ENGINE_COMPONENT(...) line");
     return Register(T::TypeName, [] { return std::make_unique<T>(); });
   }
 

@@ -151,6 +151,8 @@ Component* GameObject::Adopt(std::unique_ptr<Component> component) {
   auto* behaviour = dynamic_cast<Behaviour*>(raw);
   if (!behaviour) return raw;
   behaviour->m_typeName = behaviour->GetTypeName();
+  behaviour->m_typeCallbacks = behaviour->OverriddenFrameCallbacks();
+  behaviour->m_frameCallbacks = behaviour->m_typeCallbacks & ~behaviour->m_unwantedCallbacks;
   Player::Current()->Register(*behaviour);
   Ref<Component> alive(raw);
   Reconcile(*behaviour);

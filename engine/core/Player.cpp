@@ -1,6 +1,7 @@
 #include "engine/core/Player.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -41,6 +42,10 @@ void AddHook(Hooks& hooks, const void* key, void (*hook)()) {
   for (const auto& entry : hooks)
     if (entry.first == key) return;
   hooks.emplace_back(key, hook);
+}
+
+size_t FrameCallbackSlot(FrameCallback callback) {
+  return static_cast<size_t>(std::countr_zero(detail::Bit(callback)));
 }
 
 // Fixed steps compare sums of float steps; this keeps an exact multiple from missing its last step.
@@ -163,11 +168,11 @@ void Player::Frame(double realDelta) {
   MainThreadQueue::Drain();
   RunStarts();
   RunFixedSteps();
-  RunPhase(&Behaviour::Update, "Update");
+  RunPhase(&Behaviour::Update, FrameCallback::Update, "Update");
   m_routines->ResumeUpdate();
   m_invokes->Run();
-  RunPhase(&Behaviour::LateUpdate, "LateUpdate");
-  if (m_guiEnabled) RunPhase(&Behaviour::OnGUI, "OnGUI");
+  RunPhase(&Behaviour::LateUpdate, FrameCallback::LateUpdate, "LateUpdate");
+  if (m_guiEnabled) RunPhase(&Behaviour::OnGUI, FrameCallback::OnGUI, "OnGUI");
   m_routines->ResumeEndOfFrame();
   ProcessDestroys();
   m_scenes->ProcessRequests();
@@ -201,7 +206,7 @@ void Player::RunFixedSteps() {
   while (m_time.fixedTime + m_time.fixedDeltaTime <= m_time.time + kFixedStepTolerance) {
     m_time.fixedTime += m_time.fixedDeltaTime;
     m_time.inFixedTimeStep = true;
-    RunPhase(&Behaviour::FixedUpdate, "FixedUpdate");
+    RunPhase(&Behaviour::FixedUpdate, FrameCallback::FixedUpdate, "FixedUpdate");
     // Indexed: a hook may add another (a service starting on its first use).
     for (size_t i = 0; i < FixedStepHooks().size(); ++i) FixedStepHooks()[i].second();
     m_routines->ResumeFixedUpdate();
@@ -209,13 +214,17 @@ void Player::RunFixedSteps() {
   }
 }
 
-void Player::RunPhase(void (Behaviour::*callback)(), std::string_view callbackName) {
+void Player::RunPhase(void (Behaviour::*callback)(), FrameCallback which, std::string_view callbackName) {
+  // Nobody listed has it: nothing could run, and nothing could change that before the walk ended.
+  if (m_frameCallbackUsers[FrameCallbackSlot(which)] == 0) return;
+  const detail::FrameCallbackSet bit = detail::Bit(which);
   ++m_iterating;
   // Behaviours added during the phase are past `count`; they wait for the next frame's pass.
   const size_t count = m_behaviours.size();
   for (size_t i = 0; i < count; ++i) {
     Behaviour* behaviour = m_behaviours[i];
-    if (!behaviour || !behaviour->m_activeAndEnabled || !behaviour->m_started) continue;
+    if (!behaviour || !(behaviour->m_frameCallbacks & bit) || !behaviour->m_activeAndEnabled || !behaviour->m_started)
+      continue;
     // The callback may destroy its own behaviour: nothing of it is read afterwards.
     try {
       (behaviour->*callback)();
@@ -252,6 +261,7 @@ void Player::CompactBehaviours() {
 void Player::Register(Behaviour& behaviour) {
   behaviour.m_listIndex = m_behaviours.size();
   m_behaviours.push_back(&behaviour);
+  CountFrameCallbacks(0, behaviour.m_frameCallbacks);
 }
 
 void Player::Unregister(Behaviour& behaviour) {
@@ -259,6 +269,7 @@ void Player::Unregister(Behaviour& behaviour) {
     m_behaviours[behaviour.m_listIndex] = nullptr;
     behaviour.m_listIndex = Behaviour::kNotListed;
     ++m_tombstones;
+    CountFrameCallbacks(behaviour.m_frameCallbacks, 0);
   }
   if (behaviour.m_startQueued) {
     std::replace(m_pendingStarts.begin(), m_pendingStarts.end(), &behaviour, static_cast<Behaviour*>(nullptr));
@@ -276,6 +287,14 @@ void Player::QueueStart(Behaviour& behaviour) {
 }
 
 void Player::QueueDestroy(Object& object) { m_destroyQueue.emplace_back(&object); }
+
+void Player::CountFrameCallbacks(detail::FrameCallbackSet before, detail::FrameCallbackSet after) {
+  for (size_t slot = 0; slot < m_frameCallbackUsers.size(); ++slot) {
+    const detail::FrameCallbackSet bit = static_cast<detail::FrameCallbackSet>(1u << slot);
+    if ((before & bit) && !(after & bit)) --m_frameCallbackUsers[slot];
+    if (!(before & bit) && (after & bit)) ++m_frameCallbackUsers[slot];
+  }
+}
 
 // ---- Pause, focus and quit -----------------------------------------------------------------------
 

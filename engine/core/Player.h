@@ -12,11 +12,14 @@
 //   5. LateUpdate; OnGUI when the GUI pass is on; routines waiting for the end of the frame
 //   6. deferred destroys; then queued scene loads and unloads, with the scene-loaded event
 // Within a phase behaviours run in creation order, only those enabled and active; one added during a
-// phase waits for that phase of the next frame. An exception escaping a callback is logged as
+// phase waits for that phase of the next frame. The FixedUpdate, Update, LateUpdate and OnGUI passes
+// visit only behaviours that have the callback (Behaviour::HasFrameCallback), and a pass that no listed
+// behaviour has is skipped whole. An exception escaping a callback is logged as
 // "Exception in <Type>.<Callback>: <what>" and ends only that callback.
 // Main thread only.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -24,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
@@ -105,7 +109,7 @@ class Player {
   void AdvanceTime(double realDelta);
   void RunStarts();
   void RunFixedSteps();
-  void RunPhase(void (Behaviour::*callback)(), std::string_view callbackName);
+  void RunPhase(void (Behaviour::*callback)(), FrameCallback which, std::string_view callbackName);
   void ProcessDestroys();
   void CompactBehaviours();
   void Quit();
@@ -118,6 +122,8 @@ class Player {
   void Unregister(Behaviour& behaviour);
   void QueueStart(Behaviour& behaviour);
   void QueueDestroy(Object& object);
+  // A listed behaviour's frame-callback set changed from `before` to `after`.
+  void CountFrameCallbacks(detail::FrameCallbackSet before, detail::FrameCallbackSet after);
 
   std::filesystem::path m_dataPath;
   Settings m_settings;
@@ -125,6 +131,8 @@ class Player {
 
   std::vector<Behaviour*> m_behaviours;
   size_t m_tombstones = 0;
+  // Per frame callback (by bit position): how many listed behaviours have it.
+  std::array<size_t, 4> m_frameCallbackUsers{};
   int m_iterating = 0;
   std::vector<Behaviour*> m_pendingStarts;
   std::vector<Behaviour*> m_startBatch;

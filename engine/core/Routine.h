@@ -66,14 +66,33 @@ struct RoutineTask;
 
 enum class RoutineWait : uint8_t { NextFrame, Seconds, SecondsRealtime, EndOfFrame, FixedUpdate, Operation };
 
+// The awaiters file the wait with the scheduler that runs `task`; `current` is the innermost suspended
+// routine. Each lives in the routine's frame while it waits, so the commonest waits keep to what they
+// need: NextFrame files itself without any dispatch, and only an operation wait holds an operation.
+struct RoutineNextFrameAwaiter {
+  RoutineTask* task;
+
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> current);
+  void await_resume() const noexcept {}
+};
+
 struct RoutineWaitAwaiter {
   RoutineTask* task;
   RoutineWait kind;
   double seconds;
+
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> current);
+  void await_resume() const noexcept {}
+};
+
+struct RoutineOperationAwaiter {
+  RoutineTask* task;
   std::shared_ptr<AsyncOperation> operation;
 
-  bool await_ready() const noexcept { return kind == RoutineWait::Operation && (!operation || operation->IsDone()); }
-  // Files the wait with the scheduler that runs `task`; `current` is the innermost suspended routine.
+  // A done operation does not suspend.
+  bool await_ready() const noexcept { return !operation || operation->IsDone(); }
   void await_suspend(std::coroutine_handle<> current);
   void await_resume() const noexcept {}
 };
@@ -110,25 +129,23 @@ class [[nodiscard]] Routine {
     void return_void() noexcept {}
     void unhandled_exception() noexcept { exception = std::current_exception(); }
 
-    detail::RoutineWaitAwaiter await_transform(NextFrame) {
-      return {task, detail::RoutineWait::NextFrame, 0.0, nullptr};
-    }
+    detail::RoutineNextFrameAwaiter await_transform(NextFrame) { return {task}; }
     detail::RoutineWaitAwaiter await_transform(WaitForSeconds wait) {
-      return {task, detail::RoutineWait::Seconds, wait.seconds, nullptr};
+      return {task, detail::RoutineWait::Seconds, wait.seconds};
     }
     detail::RoutineWaitAwaiter await_transform(WaitForSecondsRealtime wait) {
-      return {task, detail::RoutineWait::SecondsRealtime, wait.seconds, nullptr};
+      return {task, detail::RoutineWait::SecondsRealtime, wait.seconds};
     }
     detail::RoutineWaitAwaiter await_transform(WaitForEndOfFrame) {
-      return {task, detail::RoutineWait::EndOfFrame, 0.0, nullptr};
+      return {task, detail::RoutineWait::EndOfFrame, 0.0};
     }
     detail::RoutineWaitAwaiter await_transform(WaitForFixedUpdate) {
-      return {task, detail::RoutineWait::FixedUpdate, 0.0, nullptr};
+      return {task, detail::RoutineWait::FixedUpdate, 0.0};
     }
     template <class T>
-    requires std::derived_from<T, AsyncOperation> detail::RoutineWaitAwaiter await_transform(
+    requires std::derived_from<T, AsyncOperation> detail::RoutineOperationAwaiter await_transform(
         std::shared_ptr<T> operation) {
-      return {task, detail::RoutineWait::Operation, 0.0, std::move(operation)};
+      return {task, std::move(operation)};
     }
     NestedAwaiter await_transform(Routine&& child) noexcept { return NestedAwaiter{child.m_handle}; }
   };

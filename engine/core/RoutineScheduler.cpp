@@ -14,15 +14,24 @@ constexpr double kDueTolerance = 1e-6;
 
 }  // namespace
 
+void detail::RoutineNextFrameAwaiter::await_suspend(std::coroutine_handle<> current) {
+  task->scheduler->WaitNextFrame(*task, current);
+}
+
 void detail::RoutineWaitAwaiter::await_suspend(std::coroutine_handle<> current) {
-  task->scheduler->Wait(*task, current, kind, seconds, std::move(operation));
+  task->scheduler->Wait(*task, current, kind, seconds);
+}
+
+void detail::RoutineOperationAwaiter::await_suspend(std::coroutine_handle<> current) {
+  task->scheduler->WaitForOperation(*task, current, std::move(operation));
 }
 
 RoutineScheduler::~RoutineScheduler() {
-  for (auto& task : m_tasks) {
-    if (!task->live) continue;
-    task->live = false;
-    if (Routine::Handle root = std::exchange(task->root, {})) root.destroy();
+  for (uint32_t slot = 0; slot < m_taskCount; ++slot) {
+    detail::RoutineTask& task = TaskAt(slot);
+    if (!task.live) continue;
+    task.live = false;
+    if (Routine::Handle root = std::exchange(task.root, {})) root.destroy();
   }
 }
 
@@ -34,10 +43,11 @@ Coroutine RoutineScheduler::Start(Behaviour& host, Routine routine) {
     slot = m_free.back();
     m_free.pop_back();
   } else {
-    slot = static_cast<uint32_t>(m_tasks.size());
-    m_tasks.push_back(std::make_unique<detail::RoutineTask>());
+    slot = m_taskCount;
+    if ((slot & (kBlockSize - 1)) == 0) m_blocks.push_back(std::make_unique<detail::RoutineTask[]>(kBlockSize));
+    ++m_taskCount;
   }
-  detail::RoutineTask& task = *m_tasks[slot];
+  detail::RoutineTask& task = TaskAt(slot);
   task.scheduler = this;
   task.root = root;
   task.leaf = root;
@@ -59,9 +69,9 @@ Coroutine RoutineScheduler::Start(Behaviour& host, Routine routine) {
 }
 
 detail::RoutineTask* RoutineScheduler::Lookup(const Coroutine& id) const {
-  if (id.m_generation == 0 || id.m_slot >= m_tasks.size()) return nullptr;
-  detail::RoutineTask* task = m_tasks[id.m_slot].get();
-  return task->live && task->generation == id.m_generation ? task : nullptr;
+  if (id.m_generation == 0 || id.m_slot >= m_taskCount) return nullptr;
+  detail::RoutineTask& task = TaskAt(id.m_slot);
+  return task.live && task.generation == id.m_generation ? &task : nullptr;
 }
 
 void RoutineScheduler::Step(detail::RoutineTask& task) {
@@ -124,8 +134,14 @@ void RoutineScheduler::StopAll(Behaviour& host) {
   }
 }
 
+void RoutineScheduler::WaitNextFrame(detail::RoutineTask& task, std::coroutine_handle<> leaf) {
+  task.leaf = leaf;
+  m_update.push_back(
+      Waiter{Coroutine(task.slot, task.generation), detail::RoutineWait::NextFrame, m_time.frameCount, 0.0});
+}
+
 void RoutineScheduler::Wait(detail::RoutineTask& task, std::coroutine_handle<> leaf, detail::RoutineWait kind,
-                            double seconds, std::shared_ptr<AsyncOperation>&& operation) {
+                            double seconds) {
   using detail::RoutineWait;
   task.leaf = leaf;
   const Coroutine id(task.slot, task.generation);
@@ -137,11 +153,16 @@ void RoutineScheduler::Wait(detail::RoutineTask& task, std::coroutine_handle<> l
     case RoutineWait::SecondsRealtime:
       m_update.push_back(Waiter{id, kind, m_time.frameCount, m_time.realtimeSinceStartup + seconds});
       return;
-    case RoutineWait::Operation:
-      task.operation = std::move(operation);
-      m_update.push_back(Waiter{id, kind, m_time.frameCount, 0.0});
-      return;
+    case RoutineWait::Operation: m_update.push_back(Waiter{id, kind, m_time.frameCount, 0.0}); return;
   }
+}
+
+void RoutineScheduler::WaitForOperation(detail::RoutineTask& task, std::coroutine_handle<> leaf,
+                                        std::shared_ptr<AsyncOperation>&& operation) {
+  task.leaf = leaf;
+  task.operation = std::move(operation);
+  m_update.push_back(
+      Waiter{Coroutine(task.slot, task.generation), detail::RoutineWait::Operation, m_time.frameCount, 0.0});
 }
 
 bool RoutineScheduler::IsDue(const Waiter& waiter, const detail::RoutineTask& task) const {
@@ -160,7 +181,14 @@ bool RoutineScheduler::IsDue(const Waiter& waiter, const detail::RoutineTask& ta
 void RoutineScheduler::ResumeUpdate() {
   m_updateBatch.swap(m_update);
   size_t kept = 0;
-  for (size_t i = 0; i < m_updateBatch.size(); ++i) {
+  // A pass over thousands of routines waits mostly on memory: each task is fetched a few waiters ahead,
+  // and its routine's frame once the task is there.
+  constexpr size_t kTaskAhead = 8, kFrameAhead = 4;
+  for (size_t i = 0, count = m_updateBatch.size(); i < count; ++i) {
+    if (i + kTaskAhead < count && m_updateBatch[i + kTaskAhead].id.m_slot < m_taskCount)
+      __builtin_prefetch(&TaskAt(m_updateBatch[i + kTaskAhead].id.m_slot));
+    if (i + kFrameAhead < count && m_updateBatch[i + kFrameAhead].id.m_slot < m_taskCount)
+      __builtin_prefetch(TaskAt(m_updateBatch[i + kFrameAhead].id.m_slot).leaf.address());
     const Waiter waiter = m_updateBatch[i];
     detail::RoutineTask* task = Lookup(waiter.id);
     if (!task) continue;
@@ -168,7 +196,8 @@ void RoutineScheduler::ResumeUpdate() {
       m_updateBatch[kept++] = waiter;
       continue;
     }
-    task->operation.reset();
+    // Only an operation wait holds one.
+    if (waiter.kind == detail::RoutineWait::Operation) task->operation.reset();
     Step(*task);
   }
   // Those still waiting keep their place ahead of the waits filed during this pass.

@@ -20,19 +20,21 @@ class RoutineScheduler;
 
 namespace detail {
 
-struct RoutineTask {
-  RoutineScheduler* scheduler = nullptr;
-  Routine::Handle root;
-  // The innermost routine of a nested chain, where the next step resumes.
-  std::coroutine_handle<> leaf;
-  Behaviour* host = nullptr;
-  std::string_view hostType;
-  std::shared_ptr<AsyncOperation> operation;
-  uint32_t slot = 0;
+// One cache line holds what resuming a task reads and writes (the fields up to `scheduler`); the rest
+// is read only when a task starts, ends, stops or waits for an operation.
+struct alignas(64) RoutineTask {
   uint32_t generation = 0;
+  uint32_t slot = 0;
   bool live = false;
   bool running = false;
   bool stopRequested = false;
+  // The innermost routine of a nested chain, where the next step resumes.
+  std::coroutine_handle<> leaf;
+  Routine::Handle root;
+  RoutineScheduler* scheduler = nullptr;
+  std::shared_ptr<AsyncOperation> operation;
+  Behaviour* host = nullptr;
+  std::string_view hostType;
 };
 
 }  // namespace detail
@@ -49,15 +51,17 @@ class RoutineScheduler {
   void Stop(Behaviour& host, const Coroutine& routine);
   void StopAll(Behaviour& host);
   bool IsRunning(const Coroutine& routine) const { return Lookup(routine) != nullptr; }
-  size_t liveCount() const { return m_tasks.size() - m_free.size(); }
+  size_t liveCount() const { return m_taskCount - m_free.size(); }
 
   void ResumeFixedUpdate();
   void ResumeUpdate();
   void ResumeEndOfFrame();
 
   // From the awaiters: files the wait of `task`, which is suspending at `leaf`.
-  void Wait(detail::RoutineTask& task, std::coroutine_handle<> leaf, detail::RoutineWait kind, double seconds,
-            std::shared_ptr<AsyncOperation>&& operation);
+  void WaitNextFrame(detail::RoutineTask& task, std::coroutine_handle<> leaf);
+  void Wait(detail::RoutineTask& task, std::coroutine_handle<> leaf, detail::RoutineWait kind, double seconds);
+  void WaitForOperation(detail::RoutineTask& task, std::coroutine_handle<> leaf,
+                        std::shared_ptr<AsyncOperation>&& operation);
 
  private:
   struct Waiter {
@@ -67,6 +71,11 @@ class RoutineScheduler {
     double until;
   };
 
+  // Tasks live in blocks that never move, so that the routines' frames can point at their task and a
+  // frame's pass walks tasks that sit side by side.
+  static constexpr uint32_t kBlockBits = 8;
+  static constexpr uint32_t kBlockSize = 1u << kBlockBits;
+  detail::RoutineTask& TaskAt(uint32_t slot) const { return m_blocks[slot >> kBlockBits][slot & (kBlockSize - 1)]; }
   detail::RoutineTask* Lookup(const Coroutine& id) const;
   void Step(detail::RoutineTask& task);
   void Finish(detail::RoutineTask& task);
@@ -74,7 +83,8 @@ class RoutineScheduler {
   bool IsDue(const Waiter& waiter, const detail::RoutineTask& task) const;
 
   const detail::TimeState& m_time;
-  std::vector<std::unique_ptr<detail::RoutineTask>> m_tasks;
+  std::vector<std::unique_ptr<detail::RoutineTask[]>> m_blocks;
+  uint32_t m_taskCount = 0;
   std::vector<uint32_t> m_free;
   std::vector<Waiter> m_update;
   std::vector<Waiter> m_updateBatch;

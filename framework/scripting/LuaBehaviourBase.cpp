@@ -45,6 +45,13 @@ void LuaBehaviourBase::Dispose() {
   luaOnUpdateAnchors = luaDelegate();
   table = engine::lua::Table();
   m_pushedObject = engine::lua::Value();
+  WantFramePasses();
+}
+
+void LuaBehaviourBase::WantFramePasses() {
+  SetFrameCallbackWanted(engine::FrameCallback::FixedUpdate, static_cast<bool>(luaFixedUpdate));
+  SetFrameCallbackWanted(engine::FrameCallback::Update, static_cast<bool>(luaUpdate));
+  SetFrameCallbackWanted(engine::FrameCallback::LateUpdate, static_cast<bool>(luaLateUpdate));
 }
 
 void LuaBehaviourBase::UpdateAnchors() { CallScript(luaOnUpdateAnchors); }
@@ -97,6 +104,7 @@ void LuaBehaviourBase::Awake() {
   luaOnDisable = table.GetFunction<LuaDelegateSignature>(std::string("OnDisable"));
   luaLateUpdate = table.GetFunction<LuaDelegateSignature>(std::string("LateUpdate"));
   luaOnUpdateAnchors = table.GetFunction<LuaDelegateSignature>(std::string("OnUpdateAnchors"));
+  WantFramePasses();
   CallScript(awake);
 }
 

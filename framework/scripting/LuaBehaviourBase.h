@@ -3,6 +3,9 @@
 // object and its transform in it, reads the table's functions once and from then on forwards each
 // engine callback to the matching function with (table, object). Every live instance sits in `list`, so
 // that the shutdown can release all tables before the Lua environment goes. Exported to the scripts.
+// The engine's FixedUpdate, Update and LateUpdate passes skip an instance whose module has no such
+// function (known once the functions are read; a disposed instance has none), so a subclass that does
+// C++ work of its own in one of them must want that pass again after this class's Awake.
 // Main thread only.
 #pragma once
 
@@ -143,6 +146,8 @@ class LuaBehaviourBase : public LoaderBehaviour {
 
  private:
   void RemoveFromList();
+  // The frame passes follow the functions held: a pass without one would only call an empty delegate.
+  void WantFramePasses();
 
   std::list<LuaBehaviourBase*>::iterator m_listEntry;
   bool m_listed = false;

@@ -141,6 +141,30 @@ TEST_F(LuaBehaviourBaseTest, ModuleStyleForwardsEveryCallbackWithTableAndObject)
   EXPECT_TRUE(LuaBehaviourBase::list.empty());
 }
 
+TEST_F(LuaBehaviourBaseTest, FramePassesVisitOnlyForWhatTheModuleHas) {
+  struct Case {
+    const char* module;
+    bool fixedUpdate, update, lateUpdate;
+  };
+  const Case cases[] = {
+      {"recorder", true, true, true},
+      {"ticker", false, true, false},
+      {"selfdispose", false, true, true},
+      {"idle", false, false, false},
+  };
+  for (const Case& c : cases) {
+    LuaBehaviourBase* behaviour = Bind<LuaBehaviourBase>(c.module, c.module);
+    EXPECT_EQ(behaviour->HasFrameCallback(engine::FrameCallback::FixedUpdate), c.fixedUpdate) << c.module;
+    EXPECT_EQ(behaviour->HasFrameCallback(engine::FrameCallback::Update), c.update) << c.module;
+    EXPECT_EQ(behaviour->HasFrameCallback(engine::FrameCallback::LateUpdate), c.lateUpdate) << c.module;
+    EXPECT_FALSE(behaviour->HasFrameCallback(engine::FrameCallback::OnGUI)) << c.module;
+    // A disposed behaviour holds no functions, so no pass needs it.
+    behaviour->Dispose();
+    EXPECT_FALSE(behaviour->HasFrameCallback(engine::FrameCallback::Update)) << c.module;
+    EXPECT_FALSE(behaviour->HasFrameCallback(engine::FrameCallback::LateUpdate)) << c.module;
+  }
+}
+
 TEST_F(LuaBehaviourBaseTest, PoolSpawBaseAlsoForwardsThePoolSteps) {
   PoolSpawBase* behaviour = Bind<PoolSpawBase>("panel");
   behaviour->OnLoad();
