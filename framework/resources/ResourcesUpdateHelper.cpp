@@ -178,6 +178,8 @@ void ResourcesUpdateHelper::WriteVersionFile(const std::string& path, std::strin
 std::string ResourcesUpdateHelper::UnsafeMd5Reason(std::string_view md5) {
   if (md5.empty()) return "the text is empty";
   if (md5.find("..") != std::string_view::npos) return "\"..\" is not allowed";
+  // "." alone is a path part that names the folder it stands in, and an address drops it.
+  if (md5.find_first_not_of('.') == std::string_view::npos) return "a text of dots only is not allowed";
   for (const char c : md5) {
     const bool plain =
         (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';

@@ -51,7 +51,7 @@ class ResourcesUpdateHelper {
   static void WriteVersionFile(const std::string& path, std::string_view text);
 
   // Why an MD5 text from the server cannot be put into an address or a file name ("" when it can): the
-  // text must be letters, digits, "-", "_" and "." only, with no "..", and not empty.
+  // text must be letters, digits, "-", "_" and "." only, with no "..", not dots only, and not empty.
   static std::string UnsafeMd5Reason(std::string_view md5);
 
   static constexpr const char* kDeleteList = "delete.txt";

@@ -65,7 +65,7 @@ TEST_F(ResourcesUpdateManagerTest, PublishedVersionThatIsNotNewerIsNoUpdate) {
 
 // A published MD5 text is part of the archive's address and file name.
 TEST_F(ResourcesUpdateManagerTest, PublishedMd5ThatCouldChangeAnAddressOrPathIsRefused) {
-  const std::vector<std::string> refused = {"",    "/",  "\\", "..", "a/../b", "..\\x", std::string("ab\x01", 3),
+  const std::vector<std::string> refused = {"",    "/",  "\\", ".", "..", "a/../b", "..\\x", std::string("ab\x01", 3),
                                             "a?b", "a b"};
   for (const std::string& md5 : refused) {
     SCOPED_TRACE(md5);
