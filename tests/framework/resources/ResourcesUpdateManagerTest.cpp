@@ -1,7 +1,11 @@
 #include "framework/resources/ResourcesUpdateManager.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,29 @@ namespace {
 namespace fs = std::filesystem;
 using test::ReadText;
 using test::Tree;
+
+// While it lives, the calling thread honours file modes even when it runs as root: the overrides of
+// read, write and search permission leave its effective capabilities (which are per thread).
+class FileModesHonoured {
+ public:
+  FileModesHonoured() {
+    m_saved = syscall(SYS_capget, &m_header, m_caps) == 0;
+    if (!m_saved) return;
+    __user_cap_data_struct lowered[2] = {m_caps[0], m_caps[1]};
+    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    syscall(SYS_capset, &m_header, lowered);
+  }
+  ~FileModesHonoured() {
+    if (m_saved) syscall(SYS_capset, &m_header, m_caps);
+  }
+  FileModesHonoured(const FileModesHonoured&) = delete;
+  FileModesHonoured& operator=(const FileModesHonoured&) = delete;
+
+ private:
+  __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct m_caps[2]{};
+  bool m_saved = false;
+};
 
 class ResourcesUpdateManagerTest : public test::UpdateTest {
  protected:
@@ -143,6 +170,33 @@ TEST_F(ResourcesUpdateManagerTest, DamagedArchiveKeepsTheOldVersionAndTheNextChe
   EXPECT_EQ(ErrorCount("解压成功"), 0u);
 
   ServeTree();
+  EXPECT_EQ(RunCheck(), 1);
+  EXPECT_EQ(Installed(), NextVersion());
+  EXPECT_EQ(Tree(Bundles()), PatchedTree());
+}
+
+// The archive came through but its delete list cannot be read: the apply is not reported as done, the
+// old version stays, and the next check applies the patch.
+TEST_F(ResourcesUpdateManagerTest, DeleteListFailureAfterAGoodExtractionKeepsTheOldVersion) {
+  ASSERT_EQ(m_patch.deleted, std::vector<std::string>{"ui/gone"});
+  InstallFirstVersion();
+  dataFolder().Write("Persistent/Android/AssetBundles/ui/gone", "from an earlier patch");
+  // The delete list is read on the main thread, once the extraction has ended there.
+  const FileModesHonoured modes;
+  dataFolder().Write("probe", "x");
+  fs::permissions(dataPath() / "probe", fs::perms::none);
+  if (std::ifstream(dataPath() / "probe")) GTEST_SKIP() << "this thread reads a file of mode 000";
+  UpdateSteps::observer = [this](std::string_view step) {
+    if (step == UpdateSteps::kExtracted) fs::permissions(Bundles() / "delete.txt", fs::perms::none);
+  };
+  EXPECT_EQ(RunCheck(), 1);
+  EXPECT_EQ(ErrorCount("解压成功"), 1u);
+  EXPECT_EQ(ErrorCount("Update Error!cannot read the delete list"), 1u);
+  EXPECT_EQ(ErrorCount("the installed version stays"), 1u);
+  EXPECT_EQ(Installed(), FirstVersion());
+  EXPECT_TRUE(fs::exists(Bundles() / "ui/gone"));
+
+  UpdateSteps::observer = {};
   EXPECT_EQ(RunCheck(), 1);
   EXPECT_EQ(Installed(), NextVersion());
   EXPECT_EQ(Tree(Bundles()), PatchedTree());

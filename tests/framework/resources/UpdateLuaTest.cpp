@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -10,8 +11,11 @@
 
 #include "engine/lua/Lua.h"
 #include "framework/resources/ResourcesUpdateManager.h"
+#include "framework/resources/UpdateTestSupport.h"
 #include "framework/scripting/Exports.h"
 #include "support/PlayerFixture.h"
+#include "tools/bundle-pack/PackFiles.h"
+#include "tools/bundle-pack/ZipWriter.h"
 
 namespace {
 
@@ -94,6 +98,63 @@ TEST_F(UpdateLuaTest, FailedDeCompressOfAScriptIsLogged) {
   }
   EXPECT_EQ(Run("return tostring(task.isDone)"), "true");
   EXPECT_EQ(ErrorCount("cannot open the archive " + missing), 1u);
+}
+
+// ProcessDiff started by a script keeps to the rules of every apply: an entry that could leave the
+// folder is skipped, the delete list is trimmed line by line and never reaches outside the folder (a
+// refused line is named in the log), and the version is written last.
+TEST_F(UpdateLuaTest, ProcessDiffOfAScriptSkipsWhatCouldLeaveTheFolder) {
+  namespace fs = std::filesystem;
+  const fs::path res = dataPath() / "Android" / "AssetBundles";
+  const fs::path outside = dataPath() / "Android" / "outside";
+  struct Line {
+    std::string text;  // as written in delete.txt
+    fs::path file;     // the file it names, made before the apply (relative to the folder)
+    bool deleted;
+    bool refused;
+  };
+  const std::vector<Line> lines = {{"\xEF\xBB\xBFui/a\r", "ui/a", true, false},
+                                   {"  ui/b \t\r", "ui/b", true, false},
+                                   {"", "", false, false},
+                                   {"missing", "", false, false},
+                                   {"../outside", "../outside", false, true},
+                                   {outside.string(), "../outside", false, true},
+                                   {"ui\\c", "ui/c", false, true},
+                                   {"C:c", "C:c", false, true},
+                                   {"ui/./d", "ui/d", false, true},
+                                   {"ui/e", "ui/e", true, false}};
+  std::string list;
+  for (const Line& line : lines) {
+    list += line.text + "\n";
+    if (!line.file.empty()) dataFolder().Write(fs::path("Android/AssetBundles") / line.file, "old");
+  }
+  bundlepack::ZipWriter writer;
+  writer.Add("ui/new", {'n', 'e', 'w'});
+  writer.Add("../escape", {'x'});
+  writer.Add("delete.txt", std::vector<std::uint8_t>(list.begin(), list.end()));
+  const fs::path archive = dataPath() / "patch.zip";
+  bundlepack::WriteFileAtomically(archive, writer.Finish());
+
+  EXPECT_EQ(Run("ResourcesUpdateHelper.ProcessDiff('" + archive.generic_string() + "', '" + res.generic_string() +
+                "', 'm9&9') return 'started'"),
+            "started");
+  const fs::path version = dataPath() / "Android" / "UpdateVersion.txt";
+  for (int i = 0; i < 2000 && !fs::exists(version) && ErrorCount("ProcessDiff: the patch") == 0; ++i) {
+    player().RunFrame(0.02f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(test::ReadText(version), "m9&9");
+  EXPECT_EQ(ErrorCount("ProcessDiff: the patch"), 0u);
+  EXPECT_EQ(test::ReadText(res / "ui/new"), "new");
+  EXPECT_EQ(ErrorCount("skipped the entry \"../escape\""), 1u);
+  EXPECT_FALSE(fs::exists(dataPath() / "Android" / "escape"));
+  for (const Line& line : lines) {
+    SCOPED_TRACE(line.text);
+    if (!line.file.empty()) EXPECT_EQ(fs::exists(res / line.file), !line.deleted);
+    if (line.refused) EXPECT_EQ(ErrorCount("skipped the delete-list line \"" + line.text + "\""), 1u);
+  }
+  EXPECT_FALSE(fs::exists(res / "delete.txt"));
+  EXPECT_TRUE(fs::exists(archive)) << "a script's apply leaves the archive to the script";
 }
 
 }  // namespace

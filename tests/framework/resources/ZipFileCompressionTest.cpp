@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/core/ActionList.h"
@@ -94,6 +97,91 @@ TEST_F(ZipFileCompressionTest, ProgressCountsEveryEntryAndOverwriteOffKeepsExist
   EXPECT_FALSE(zip->Contains({"f1.txt", "missing"}));
   EXPECT_FALSE(zip->Contains({"f1.txt", "f1.txt"}));
   EXPECT_TRUE(zip->Contains({"f1.txt", "f2.txt", "missing"}));
+}
+
+// The main thread reads progress and the name list while a pool task extracts: progress never goes
+// back and the list is empty or whole. A second extraction asked of the busy extractor waits until the
+// first has ended, touching nothing before, and then runs on its own.
+TEST_F(ZipFileCompressionTest, ReadsDuringAnExtractionAndASecondExtractionWaitsItsTurn) {
+  bundlepack::ZipWriter first;
+  std::vector<std::string> names;
+  for (int i = 0; i < 300; ++i) {
+    names.push_back("f" + std::to_string(i) + ".bin");
+    first.Add(names.back(), Bytes(std::string(4096, static_cast<char>('a' + i % 26))));
+  }
+  bundlepack::ZipWriter second;
+  second.Add("second.txt", Bytes("second"));
+  const std::string firstArchive = Archive(first, "first.zip");
+  const std::string secondArchive = Archive(second, "second.zip");
+  const fs::path secondTarget = m_work.path() / "second";
+
+  // The first extraction to have staged everything is held there until the test lets it go on.
+  std::mutex lock;
+  std::condition_variable changed;
+  bool held = false;
+  bool released = false;
+  UpdateSteps::observer = [&](std::string_view step) {
+    if (step != UpdateSteps::kStaged) return;
+    std::unique_lock guard(lock);
+    if (held) return;
+    held = true;
+    changed.wait(guard, [&] { return released; });
+  };
+  auto isHeld = [&] {
+    std::lock_guard guard(lock);
+    return held;
+  };
+  auto release = [&] {
+    {
+      std::lock_guard guard(lock);
+      released = true;
+    }
+    changed.notify_all();
+  };
+
+  auto zip = std::make_shared<ZipFileCompression>();
+  float last = 0.0f;
+  auto read = [&] {
+    const float now = zip->progress();
+    EXPECT_GE(now, last);
+    EXPECT_LE(now, 1.0f);
+    last = now;
+    const std::vector<std::string> listed = zip->fileNameList();
+    EXPECT_TRUE(listed.empty() || listed == names) << listed.size() << " names";
+  };
+  auto task = zip->DeCompress(firstArchive, Target().string(), true, {});
+  while (!isHeld() && !task->IsDone()) {
+    for (int i = 0; i < 50; ++i) read();
+    player().RunFrame(0.02f);
+  }
+  EXPECT_TRUE(isHeld()) << "the extraction ended without staging";
+  if (!isHeld()) release();
+  read();
+  EXPECT_EQ(zip->fileNameList(), names);
+
+  auto next = zip->DeCompress(secondArchive, secondTarget.string(), true, {});
+  for (int i = 0; i < 20; ++i) {
+    player().RunFrame(0.02f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_FALSE(task->IsDone());
+  EXPECT_FALSE(next->IsDone());
+  EXPECT_FALSE(fs::exists(secondTarget));
+  EXPECT_EQ(zip->fileNameList(), names) << "the second extraction has begun";
+  release();
+  while (!task->IsDone() || !next->IsDone()) {
+    player().RunFrame(0.02f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  UpdateSteps::observer = {};
+  ASSERT_FALSE(task->Failed()) << task->Error();
+  ASSERT_FALSE(next->Failed()) << next->Error();
+  EXPECT_EQ(Tree(Target()).size(), names.size());
+  EXPECT_EQ(ReadText(Target() / "f299.bin"), std::string(4096, static_cast<char>('a' + 299 % 26)));
+  EXPECT_EQ(Tree(secondTarget), (std::map<std::string, std::string>{{"second.txt", "second"}}));
+  EXPECT_EQ(zip->fileNameList(), std::vector<std::string>{"second.txt"});
+  EXPECT_FLOAT_EQ(zip->progress(), 1.0f);
+  EXPECT_EQ(ErrorCount("解压成功"), 2u);
 }
 
 TEST_F(ZipFileCompressionTest, EmptyArchiveKeepsTheProgressAndSucceeds) {
