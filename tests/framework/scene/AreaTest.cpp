@@ -1,6 +1,7 @@
 // Safe, unsafe and grass areas: strict parsing, the bounding rectangle and the point tests.
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,77 @@ TEST(SafeAreaTest, IsInOverSeveralAreasAndItsEdgeCases) {
   EXPECT_FALSE(data.IsIn({60, 0, 0}, config.get())) << "a line's extension is outside";
   EXPECT_FALSE(data.IsIn({5, 0, 5}, nullptr)) << "no config answers false";
   EXPECT_FALSE(data.IsIn({5, 0, 5}, Areas("").get()));
+}
+
+// Comments and text before, between and after the area entries, an entry's shapes and a shape's
+// points read as if they were not there. The parse keeps every such node here (the map loader's drops
+// comments), so it is the walks themselves that must pass over them.
+TEST(AreaXmlTest, CommentsAndTextBetweenEntriesShapesAndPointsChangeNothing) {
+  constexpr unsigned kKeepEverything =
+      pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_ws_pcdata;
+  // Each "|" is a place for a gap.
+  const auto points = [](const std::vector<std::pair<float, float>>& corners) {
+    std::string text = "|";
+    for (const auto& [x, z] : corners) text += Point(x, z) + "|";
+    return text;
+  };
+  const std::vector<std::pair<float, float>> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  const std::vector<std::pair<float, float>> far = {{20, 0}, {30, 0}, {30, 10}, {20, 10}};
+  const std::string safe = "<safeareadef>|<area areainfotype=\"1\" id=\"1\">" + points(square) +
+                           "</area>|<area areainfotype=\"2\" id=\"2\">" + points(far) + "</area>|</safeareadef>";
+  const std::string grass = "<grassareadef>|<g id=\"5\">|<grassareanode type=\"3\">" +
+                            points({{0, 0}, {10, 0}, {0, 10}}) + "</grassareanode>|<grassareanode type=\"4\">" +
+                            points(far) + "</grassareanode>|</g>|<g id=\"6\">|<grassareanode type=\"4\">" +
+                            points(square) + "</grassareanode>|</g>|</grassareadef>";
+  const auto withGaps = [](std::string text, const std::string& gap) {
+    for (std::size_t at = text.find('|'); at != std::string::npos; at = text.find('|', at + gap.size()))
+      text.replace(at, 1, gap);
+    return text;
+  };
+  const auto describeSafe = [](const SafeAreaXmlConfig& config) {
+    std::string text;
+    for (const auto& area : config.m_data) {
+      text += std::to_string(area->m_id) + "/" + std::to_string(area->m_areaType) + ":";
+      for (const engine::Vector3& point : area->safeArea) text += " " + point.ToString();
+      text += " w" + std::to_string(area->m_rect.width) + ";";
+    }
+    return text;
+  };
+  const auto describeGrass = [](const GrassAreaXmlConfig& config) {
+    std::string text;
+    for (const auto& area : config.m_data) {
+      text += std::to_string(area->m_id) + ":";
+      for (const auto& shape : area->grassAreaNodes) {
+        text += " " + std::to_string(static_cast<int>(shape->type)) + "[";
+        for (const engine::Vector3& point : shape->positions) text += point.ToString();
+        text += "]";
+      }
+      text += ";";
+    }
+    return text;
+  };
+
+  const auto plainSafe = test::ParseDef<SafeAreaXmlConfig>(withGaps(safe, ""));
+  const auto plainGrass = test::ParseDef<GrassAreaXmlConfig>(withGaps(grass, ""));
+  ASSERT_EQ(plainSafe->m_data.size(), 2u);
+  ASSERT_EQ(plainSafe->m_data[1]->safeArea.size(), 4u);
+  ASSERT_EQ(plainGrass->m_data.size(), 2u);
+  ASSERT_EQ(plainGrass->m_data[0]->grassAreaNodes.size(), 2u);
+  ASSERT_EQ(plainGrass->m_data[0]->grassAreaNodes[0]->positions.size(), 3u);
+  XmlConfigMapData& data = XmlConfigMapData::Instance();
+  for (const std::string gap : {"<!-- a note -->", "loose text", "<!--a--> text <?note x?>\n  "}) {
+    SCOPED_TRACE(gap);
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(withGaps(safe, gap).c_str(), kKeepEverything));
+    ASSERT_NE(document.document_element().first_child().type(), pugi::node_element) << "the gap was not kept";
+    const auto safeAreas = test::ParseDef<SafeAreaXmlConfig>(withGaps(safe, gap), kKeepEverything);
+    EXPECT_EQ(describeSafe(*safeAreas), describeSafe(*plainSafe));
+    EXPECT_TRUE(data.IsIn({25, 0, 5}, safeAreas.get()));
+    const auto grassAreas = test::ParseDef<GrassAreaXmlConfig>(withGaps(grass, gap), kKeepEverything);
+    EXPECT_EQ(describeGrass(*grassAreas), describeGrass(*plainGrass));
+    EXPECT_EQ(grassAreas->GetGrassId({25, 5}), 5);
+    EXPECT_EQ(grassAreas->GetGrassId({8, 8}), 6);
+  }
 }
 
 TEST(GrassAreaTest, ShapesAndTheirPointTests) {

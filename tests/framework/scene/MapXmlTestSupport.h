@@ -9,10 +9,11 @@
 
 namespace test {
 
+// `options` are pugixml's parse options: the map loader's by default.
 template <class Config>
-std::shared_ptr<Config> ParseDef(const std::string& def) {
+std::shared_ptr<Config> ParseDef(const std::string& def, unsigned options = pugi::parse_default) {
   pugi::xml_document document;
-  EXPECT_TRUE(document.load_string(def.c_str())) << def;
+  EXPECT_TRUE(document.load_string(def.c_str(), options)) << def;
   auto config = std::make_shared<Config>();
   config->Load(document.document_element());
   return config;
