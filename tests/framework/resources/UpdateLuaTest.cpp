@@ -150,8 +150,12 @@ TEST_F(UpdateLuaTest, ProcessDiffOfAScriptSkipsWhatCouldLeaveTheFolder) {
   EXPECT_FALSE(fs::exists(dataPath() / "Android" / "escape"));
   for (const Line& line : lines) {
     SCOPED_TRACE(line.text);
-    if (!line.file.empty()) EXPECT_EQ(fs::exists(res / line.file), !line.deleted);
-    if (line.refused) EXPECT_EQ(ErrorCount("skipped the delete-list line \"" + line.text + "\""), 1u);
+    if (!line.file.empty()) {
+      EXPECT_EQ(fs::exists(res / line.file), !line.deleted);
+    }
+    if (line.refused) {
+      EXPECT_EQ(ErrorCount("skipped the delete-list line \"" + line.text + "\""), 1u);
+    }
   }
   EXPECT_FALSE(fs::exists(res / "delete.txt"));
   EXPECT_TRUE(fs::exists(archive)) << "a script's apply leaves the archive to the script";
