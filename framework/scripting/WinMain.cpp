@@ -54,6 +54,8 @@ void RegisterEntryComponents() {
       .Field("assetChannelType", &WinMain::assetChannelType)
       .Field("version", &WinMain::version)
       .Field("webPath", &WinMain::webPath)
+  // Authored by the splash and start scenes only, so not among the game's own types: a script must not
+  // be able to make a second entry behaviour, whose Awake would start the client again.
       .Field("updateUrl", &WinMain::updateUrl)
       .Field("lgListDomain", &WinMain::lgListDomain)
       .Field("gameFps", &WinMain::gameFps)
