@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
-#include "engine/content/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "framework/core/UnitBase.h"
 
 namespace {
 
@@ -132,6 +132,6 @@ void DelayHide::CancelDelay() {
 // ---- Registration ----
 
 void RegisterDelayComponents() {
-  engine::ComponentRegistry::Register<Delay>().Field("delayTime", &Delay::delayTime);
-  engine::ComponentRegistry::Register<DelayHide>().Field("delayTime", &DelayHide::delayTime);
+  GameCommon::GameUnitCreater::RegisterGameType<Delay>().Field("delayTime", &Delay::delayTime);
+  GameCommon::GameUnitCreater::RegisterGameType<DelayHide>().Field("delayTime", &DelayHide::delayTime);
 }

@@ -1,5 +1,7 @@
 #include "framework/core/UnitBase.h"
 
+#include <functional>
+#include <set>
 #include <string>
 
 #include "engine/content/ComponentRegistry.h"
@@ -18,13 +20,32 @@ void UnitBase::Destroy() {
 
 void UnitBase::Free() {}
 
+namespace {
+
+// Filled at start-up by the registration functions; read on the main thread only.
+std::set<std::string, std::less<>>& GameTypes() {
+  static std::set<std::string, std::less<>> types;
+  return types;
+}
+
+}  // namespace
+
+void GameUnitCreater::AddGameType(std::string_view typeName) { GameTypes().emplace(typeName); }
+
+bool GameUnitCreater::IsGameType(std::string_view typeName) { return GameTypes().contains(typeName); }
+
 engine::Component* GameUnitCreater::CreateGameUnit(std::string_view typeName) {
   using DebugTools::DebugHelper;
   using DebugTools::DebugTypeEnum;
-  // Looked up before the object is made, so a bad name leaves no empty object in the scene.
+  // Checked before the object is made, so a refused name leaves no empty object in the scene.
   if (!engine::ComponentRegistry::Find(typeName)) {
     DebugHelper::LogError(DebugTypeEnum::RunningLog,
                           "CreateGameUnit: no component type named \"" + std::string(typeName) + "\".");
+    return nullptr;
+  }
+  if (!IsGameType(typeName)) {
+    DebugHelper::LogError(DebugTypeEnum::RunningLog, "CreateGameUnit: \"" + std::string(typeName) +
+                                                         "\" is not one of the game's own component types.");
     return nullptr;
   }
   engine::GameObject* go = engine::GameObject::Create();

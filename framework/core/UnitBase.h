@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 
@@ -62,9 +63,24 @@ class GameUnitCreater {
     return go ? go->AddComponent<T>() : nullptr;
   }
 
-  // Only the component types registered with the content registry (the game's own) can be made; an
-  // unknown name is logged and gives nothing, and then no scene object is left behind.
+  // Makes only the game's own component types, those registered through RegisterGameType. The engine's
+  // types and the start-up behaviours are not among them: a script that could add a second WinMain
+  // would start the client again. Any other name is logged and gives nothing, and no scene object is
+  // left behind.
   static engine::Component* CreateGameUnit(std::string_view typeName);
+
+  // Registers T with the content registry, so scenes and templates can author it, and lists it among
+  // the game's own types. Registering again is harmless.
+  template <class T>
+  static engine::ComponentRegistry::Builder<T> RegisterGameType() {
+    engine::ComponentRegistry::Builder<T> builder = engine::ComponentRegistry::Register<T>();
+    AddGameType(T::TypeName);
+    return builder;
+  }
+  static bool IsGameType(std::string_view typeName);
+
+ private:
+  static void AddGameType(std::string_view typeName);
 };
 
 }  // namespace GameCommon

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Transform.h"
+#include "framework/core/UnitBase.h"
 
 void Teleportation::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject* destination = tagobj.Get();
@@ -13,4 +14,4 @@ void Teleportation::OnTriggerEnter(engine::Collider& other) {
   moved->transform()->SetPosition(destination->transform()->position());
 }
 
-void RegisterMapComponents() { engine::ComponentRegistry::Register<Teleportation>(); }
+void RegisterMapComponents() { GameCommon::GameUnitCreater::RegisterGameType<Teleportation>(); }

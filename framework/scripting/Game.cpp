@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Screen.h"
 #include "engine/lua/Table.h"
 #include "engine/tween/Tween.h"
@@ -19,7 +20,17 @@
 #include "framework/scripting/SDKListener.h"
 #include "framework/ui/UIManager.h"
 
+Game::~Game() {
+  if (s_started == this) s_started = nullptr;
+}
+
 void Game::Init(bool debugMode, bool checkUpdate, int channelType, int version, bool recordLoadedBundles) {
+  if (s_started) {
+    engine::Debug::LogError("Game.Init: the client has started already; this second start-up changes nothing.");
+    return;
+  }
+  // Claimed before the first step: a start-up that fails half way has still opened the bundles.
+  s_started = this;
   ApplicationSettings::SetDebugMode(debugMode);
   ApplicationSettings::SetCheckUpdate(checkUpdate);
   ApplicationSettings::SetChannelType(channelType);

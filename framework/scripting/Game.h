@@ -12,9 +12,12 @@ class Game {
   // Does nothing: the work starts in Init, so that the entry behaviour holds a Game even when start-up
   // fails half way.
   Game() = default;
+  ~Game();
 
   // Stores the settings, opens the bundles, sets the frame pacing, brings up the Lua host and runs the
   // module's "StartUp". A missing module "Game" or "StartUp" throws and leaves the later steps undone.
+  // Only one Game starts the client: while one that has run Init exists, a second Init (on any Game) is
+  // a logged error that changes nothing, since neither the bundles nor the Lua host can be started twice.
   void Init(bool debugMode, bool checkUpdate, int channelType, int version, bool recordLoadedBundles);
   // Catches nothing: an error in one step ends the frame's remaining steps.
   void Update();
@@ -24,11 +27,16 @@ class Game {
   // Drops the frame functions, disposes every script-bound behaviour and then the Lua environment.
   void OnDestroy();
 
+  // True from the start of the first Init until that Game is gone, whether or not its start-up finished.
+  static bool ClientStarted() { return s_started != nullptr; }
+
   Action gameUpdate;
   Action gameFixedUpdate;
   Action gameExit;
 
  private:
+  static inline const Game* s_started = nullptr;
+
   // Set by OnDestroy: "Exit" belongs to the environment that is gone by then.
   bool m_destroyed = false;
 };

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/lua/LuaError.h"
 #include "engine/lua/Value.h"
 #include "engine/widgets/WidgetAnchor.h"
+#include "framework/core/UnitBase.h"
 #include "framework/scripting/LuaManager.h"
 #include "framework/scripting/PoolSpawBase.h"
 #include "framework/scripting/UILuaBehaviourModule.h"
@@ -142,9 +142,10 @@ void LuaBehaviourBase::RemoveFromList() {
 }
 
 void RegisterLuaBehaviourComponents() {
-  engine::ComponentRegistry::Register<LuaBehaviourBase>().Field("luaScriptName", &LuaBehaviourBase::luaScriptName);
-  engine::ComponentRegistry::Register<PoolSpawBase>().Field("luaScriptName", &PoolSpawBase::luaScriptName);
-  engine::ComponentRegistry::Register<UILuaBehaviourModule>().Field("luaScriptName",
-                                                                    &UILuaBehaviourModule::luaScriptName);
-  engine::ComponentRegistry::Register<ViewBase>().Field("luaScriptName", &ViewBase::luaScriptName);
+  GameCommon::GameUnitCreater::RegisterGameType<LuaBehaviourBase>().Field("luaScriptName",
+                                                                          &LuaBehaviourBase::luaScriptName);
+  GameCommon::GameUnitCreater::RegisterGameType<PoolSpawBase>().Field("luaScriptName", &PoolSpawBase::luaScriptName);
+  GameCommon::GameUnitCreater::RegisterGameType<UILuaBehaviourModule>().Field("luaScriptName",
+                                                                              &UILuaBehaviourModule::luaScriptName);
+  GameCommon::GameUnitCreater::RegisterGameType<ViewBase>().Field("luaScriptName", &ViewBase::luaScriptName);
 }

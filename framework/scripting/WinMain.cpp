@@ -1,6 +1,7 @@
 #include "framework/scripting/WinMain.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "framework/core/ApplicationSettings.h"
 #include "framework/resources/AssetBundleManager.h"
@@ -9,6 +10,13 @@
 #include "framework/scripting/SplashScene.h"
 
 void WinMain::Awake() {
+  // A second entry stays inert: it holds no Game, so it neither copies its values over the running
+  // client's nor forwards a single callback.
+  if (Game::ClientStarted()) {
+    engine::Debug::LogError("WinMain on \"" + gameObject()->name() +
+                            "\": the client has started already; this second entry does nothing.");
+    return;
+  }
   engine::Object::DontDestroyOnLoad(gameObject());
   ApplicationSettings::SetAssetChannelType(assetChannelType);
   ApplicationSettings::showLuaLog = showLuaLog;
@@ -34,7 +42,7 @@ void WinMain::FixedUpdate() {
 }
 
 void WinMain::OnApplicationPause(bool paused) {
-  if (paused) AssetBundleManager::Instance().SaveRecord();
+  if (paused && game) AssetBundleManager::Instance().SaveRecord();
 }
 
 void WinMain::OnApplicationQuit() {
@@ -46,6 +54,8 @@ void WinMain::OnDestroy() {
 }
 
 void RegisterEntryComponents() {
+  // Authored by the splash and start scenes only, so not among the game's own types: a script must not
+  // be able to make a second entry behaviour, whose Awake would start the client again.
   engine::ComponentRegistry::Register<SplashScene>().Field("waitTime", &SplashScene::waitTime);
   engine::ComponentRegistry::Register<WinMain>()
       .Field("debugMode", &WinMain::debugMode)

@@ -1,6 +1,7 @@
 // The entry behaviour of the start scene. Its authored values are the client's run settings; at its
 // creation it keeps its object across scene loads, hands the settings on, creates Game and runs the
-// start-up, and from then on forwards its engine callbacks to Game. Not exported to the scripts.
+// start-up, and from then on forwards its engine callbacks to Game. A second entry made while the
+// client runs does nothing at all. Not exported to the scripts.
 #pragma once
 
 #include <memory>

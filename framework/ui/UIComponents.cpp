@@ -1,14 +1,14 @@
 #include "framework/ui/UIComponents.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "framework/core/UnitBase.h"
 #include "framework/ui/UIEffectRenderQueue.h"
 #include "framework/ui/UIModelRenderQueue.h"
 #include "framework/ui/UIPanelDepth.h"
 #include "framework/ui/UIViewBase.h"
 
 void RegisterUIComponents() {
-  using engine::ComponentRegistry;
-  ComponentRegistry::Register<UIViewBase>()
+  using GameCommon::GameUnitCreater;
+  GameUnitCreater::RegisterGameType<UIViewBase>()
       .Field("luaScriptName", &UIViewBase::luaScriptName)
       .Field("useLuaClass", &UIViewBase::useLuaClass)
       .Field("renderQ", &UIViewBase::renderQ)
@@ -16,18 +16,18 @@ void RegisterUIComponents() {
       .Field("renderdepth", &UIViewBase::renderdepth)
       .Field("manageDepth", &UIViewBase::manageDepth)
       .Field("childrenView", &UIViewBase::childrenView);
-  ComponentRegistry::Register<UIViewBehaviour>().Field("luaScriptName", &UIViewBehaviour::luaScriptName);
-  ComponentRegistry::Register<SystemButtons>()
+  GameUnitCreater::RegisterGameType<UIViewBehaviour>().Field("luaScriptName", &UIViewBehaviour::luaScriptName);
+  GameUnitCreater::RegisterGameType<SystemButtons>()
       .Field("luaScriptName", &SystemButtons::luaScriptName)
       .Field("systemID", &SystemButtons::systemID);
-  ComponentRegistry::Register<UIPanelDepth>()
+  GameUnitCreater::RegisterGameType<UIPanelDepth>()
       .Field("AddDepth", &UIPanelDepth::AddDepth)
       .Field("m_panel", &UIPanelDepth::m_panel);
-  ComponentRegistry::Register<UIModelRenderQueue>()
+  GameUnitCreater::RegisterGameType<UIModelRenderQueue>()
       .Field("parentWidget", &UIModelRenderQueue::parentWidget)
       .Field("materialShared", &UIModelRenderQueue::materialShared)
       .Field("renderQueue", &UIModelRenderQueue::renderQueue);
-  ComponentRegistry::Register<UIEffectRenderQueue>()
+  GameUnitCreater::RegisterGameType<UIEffectRenderQueue>()
       .Field("AddRenderQueue", &UIEffectRenderQueue::AddRenderQueue)
       .Field("m_Widget", &UIEffectRenderQueue::m_Widget);
 }

@@ -6,13 +6,16 @@
 #include <string>
 #include <typeindex>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/builtin/EngineContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
 #include "engine/widgets/WidgetPanel.h"
+#include "framework/core/Delay.h"
 #include "framework/core/EnginePool.h"
 #include "framework/core/LayerDefault.h"
 #include "framework/core/UnitBase.h"
+#include "framework/scripting/WinMain.h"
 #include "support/PlayerFixture.h"
 
 namespace {
@@ -233,7 +236,7 @@ class GameUnitCreaterTest : public test::PlayerFixture {
  protected:
   void SetUp() override {
     PlayerFixture::SetUp();
-    engine::ComponentRegistry::Register<CountedUnit>();
+    GameCommon::GameUnitCreater::RegisterGameType<CountedUnit>();
   }
 };
 
@@ -248,6 +251,41 @@ TEST_F(GameUnitCreaterTest, AnUnknownTypeNameIsAClearErrorAndLeavesNoObject) {
   EXPECT_EQ(GameCommon::GameUnitCreater::CreateGameUnit("NoSuchUnit"), nullptr);
   EXPECT_EQ(ErrorCount("no component type named \"NoSuchUnit\""), 1u);
   EXPECT_EQ(engine::GameObject::Find("New Game Object"), nullptr);
+}
+
+// Scripts reach CreateGameUnit, so a name the content registry knows is not enough: the engine's types
+// and the entry behaviours (a second WinMain would start the client again) are refused.
+TEST_F(GameUnitCreaterTest, OnlyTheGamesOwnTypesAreMadeByName) {
+  engine::RegisterEngineComponents();
+  RegisterDelayComponents();
+  RegisterEntryComponents();
+  struct Case {
+    const char* typeName;
+    const char* refusal;  // null: made
+  };
+  const Case cases[] = {
+      {"CountedUnit", nullptr},
+      {"Delay", nullptr},
+      {"Camera", "\"Camera\" is not one of the game's own component types"},
+      {"WidgetPanel", "\"WidgetPanel\" is not one of the game's own component types"},
+      {"WinMain", "\"WinMain\" is not one of the game's own component types"},
+      {"SplashScene", "\"SplashScene\" is not one of the game's own component types"},
+      {"NoSuchUnit", "no component type named \"NoSuchUnit\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typeName);
+    const size_t roots = engine::SceneManager::GetActiveScene().GetRootGameObjects().size();
+    engine::Component* made = GameCommon::GameUnitCreater::CreateGameUnit(c.typeName);
+    if (!c.refusal) {
+      ASSERT_NE(made, nullptr);
+      EXPECT_EQ(made->GetTypeName(), c.typeName);
+      engine::Object::DestroyImmediate(made->gameObject());
+      continue;
+    }
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(ErrorCount(c.refusal), 1u);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().GetRootGameObjects().size(), roots);
+  }
 }
 
 TEST_F(GameUnitCreaterTest, UnitDestroyRemovesItsObjectAtOnce) {

@@ -7,7 +7,6 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/lua/Lua.h"
@@ -18,8 +17,8 @@
 #include "framework/core/UnitBase.h"
 #include "framework/resources/LoadManager.h"
 #include "framework/scripting/Exports.h"
-#include "support/LuaSnippet.h"
 #include "framework/scripting/GameConfig.h"
+#include "support/LuaSnippet.h"
 #include "support/PlayerFixture.h"
 
 namespace {
@@ -46,7 +45,7 @@ class ExportsTest : public test::PlayerFixture {
     PlayerFixture::SetUp();
     m_env = std::make_unique<engine::lua::LuaEnv>();
     RegisterLoaderTypeSwitch();
-    engine::ComponentRegistry::Register<ScriptedUnit>();
+    GameCommon::GameUnitCreater::RegisterGameType<ScriptedUnit>();
     RegisterAllExports(*m_env);
     EXPECT_EQ(lua_gettop(m_env->State()), 0) << "registration left values on the Lua stack";
   }

@@ -28,6 +28,7 @@
 #include "framework/resources/ResourceManager.h"
 #include "framework/scripting/LuaBehaviourBase.h"
 #include "framework/scripting/LuaManager.h"
+#include "framework/scripting/SDKListener.h"
 #include "framework/scripting/WinMain.h"
 #include "framework/ui/UIManager.h"
 #include "support/PackedContent.h"
@@ -38,6 +39,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+namespace lua = engine::lua;
 using Names = std::vector<std::string>;
 
 // The recording entry module: every entry point reports to the host through `HostRecord`, which the
@@ -71,15 +73,33 @@ class GameTest : public test::PlayerFixture {
     test::ResetScriptingSingletons();
     if (UIManager::HasInstance()) UIManager::Instance().Destroy();
     engine::WidgetEventListener::ResetStaticHooks();
+    LuaMessage::action = LuaMessage::Action();
   }
 
-  // Packs the content with `gameModule` as the module "Game" (none when empty) and a plain module for
-  // script-bound behaviours.
+  // Packs the content with `gameModule` as the module "Game" (none when empty) and a module for
+  // script-bound behaviours whose every callback reports to the host.
   void Pack(const std::string& gameModule) {
     if (!gameModule.empty()) m_source->Write("lua/parent/game.lua", gameModule);
-    m_source->Write("lua/parent/holder.lua", "return {}");
+    m_source->Write("lua/parent/holder.lua", R"(
+      local holder = {}
+      for _, name in ipairs({ 'Awake', 'Start', 'OnEnable', 'OnDisable', 'Update', 'FixedUpdate', 'LateUpdate',
+                              'OnDestroy' }) do
+        holder[name] = function() HostRecord('holder.' .. name) end
+      end
+      return holder)");
     m_source->Describe({{"bundles", nlohmann::json::object()}, {"lua", "lua"}});
     m_source->PackInto(dataPath());
+  }
+
+  // For a test that starts the client more than once, after its entry is gone: fresh content,
+  // singletons, records and Player.
+  void StartAgain(const std::string& gameModule) {
+    m_source = std::make_unique<test::ContentSource>();
+    Reset();
+    engine::AssetBundle::UnloadAllAssetBundles(true);
+    Pack(gameModule);
+    RestartPlayer();
+    m_records.clear();
   }
 
   // The entry object as the start scene makes it: fields authored, then woken.
@@ -182,8 +202,104 @@ TEST_P(GameMissingEntryTest, IsReportedAndFramesGoOn) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameMissingEntryTest,
     ::testing::Values(MissingCase{"NoModule", "", 0}, MissingCase{"ModuleIsNoTable", "return 42", 0},
-                      MissingCase{"NoStartUp", "return { Update = function() HostRecord('Update') end }", 2}),
+                      MissingCase{"NoStartUp", "return { Update = function() HostRecord('Update') end }", 2},
+                      MissingCase{"StartUpRaises",
+                                  "return { StartUp = function() error('no start') end, "
+                                  "Update = function() HostRecord('Update') end }",
+                                  2}),
     [](const ::testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
+
+// The singletons behind the hooks of the steps after "StartUp" exist, and StartUp defines the message
+// handler before it raises or returns: only the error decides whether the hooks are bound.
+class GameStartUpErrorTest : public GameTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GameStartUpErrorTest, AStartUpThatRaisesLeavesTheLaterHooksUnbound) {
+  const bool raises = GetParam();
+  const auto singleton = [this](const char* file, const char* function) {
+    m_source->Write(
+        std::string("lua/parent/") + file,
+        std::string("local i = { ") + function + " = function() end } return { Instance = function() return i end }");
+  };
+  singleton("audiomanager.lua", "PlayButtonSound");
+  singleton("uidata.lua", "SetClickCallBack");
+  singleton("sdkmanager.lua", "OnGetEngineMessage");
+  Pack(std::string(R"(
+    local Game = {}
+    function Game.StartUp()
+      NetMessageMgr = { Process = function() end }
+      )") +
+       (raises ? "error('StartUp failed')" : "") + R"(
+    end
+    function Game.Update() HostRecord('Update') end
+    return Game)");
+  CreateEntry();
+  EXPECT_EQ(ErrorCount("StartUp failed"), raises ? 1u : 0u);
+  EXPECT_EQ(engine::WidgetEventListener::PlayButtonSound.IsNil(), raises);
+  EXPECT_EQ(engine::WidgetEventListener::ClickCallBack.IsNil(), raises);
+  EXPECT_EQ(LuaMessage::action.IsNil(), raises);
+  // Step 10 reaches the listener's instance, which makes its object; a raising StartUp never gets there.
+  engine::GameObject* sdkObject = engine::GameObject::Find("SDKListener");
+  const SDKListener* sdk = sdkObject ? sdkObject->GetComponent<SDKListener>() : nullptr;
+  EXPECT_EQ(sdk == nullptr || sdk->luaSDKMessage.IsNil(), raises);
+  // "Update" was read before StartUp ran, so the frames reach the script either way.
+  player().RunFrame(0.01f);
+  EXPECT_EQ(m_records, (Names{"Update"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameStartUpErrorTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Raises" : "Returns");
+                         });
+
+// A second start-up, from a script's own Game or from a second entry behaviour, would reopen the
+// bundles and bring the Lua host up again under the running client. It is refused before it touches
+// anything, and a second entry stays out of every frame.
+TEST_F(GameTest, ASecondStartUpIsALoggedErrorThatChangesNothing) {
+  for (const bool bySecondEntry : {false, true}) {
+    SCOPED_TRACE(bySecondEntry ? "a second WinMain" : "Game():Init from a script");
+    StartAgain(kRecordingGame);
+    CreateEntry();
+    lua::LuaEnv* env = LuaManager::GetUniqueEnv();
+    ASSERT_NE(env, nullptr);
+    const size_t openBundles = AssetBundleManager::Instance().assetBundleDic.size();
+    ASSERT_GT(openBundles, 0u);
+
+    engine::GameObject* second = nullptr;
+    if (bySecondEntry) {
+      second = engine::GameObject::Create("SecondEntry", nullptr, false);
+      WinMain* entry = second->AddComponent<WinMain>();
+      entry->version = 99;
+      entry->webPath = "other";
+      entry->gameFps = 12;
+      entry->updateUrl = "http://127.0.0.1:9999";
+      second->SetActive(true);
+      EXPECT_EQ(entry->game, nullptr);
+      EXPECT_EQ(ErrorCount("\"SecondEntry\": the client has started already"), 1u);
+    } else {
+      env->DoString("Game():Init(true, true, 3, 99, true)");
+      EXPECT_EQ(ErrorCount("Game.Init: the client has started already"), 1u);
+    }
+    EXPECT_EQ(LuaManager::GetUniqueEnv(), env);
+    EXPECT_EQ(env->Get<int>("startedVersion"), 1207);
+    EXPECT_EQ(ApplicationSettings::GetVersion(), 1207);
+    EXPECT_EQ(ApplicationSettings::GetChannelType(), 7);
+    EXPECT_FALSE(ApplicationSettings::GetCheckUpdate());
+    EXPECT_EQ(ApplicationSettings::webPath, "web");
+    EXPECT_EQ(AssetBundlePath::updateUrl, "http://127.0.0.1:9000");
+    EXPECT_EQ(engine::Application::TargetFrameRate(), 33);
+    EXPECT_EQ(AssetBundleManager::Instance().assetBundleDic.size(), openBundles);
+
+    // One script Update per frame: the second entry forwards nothing. Its end leaves the client running.
+    player().RunFrame(0.01f);
+    if (second) engine::Object::DestroyImmediate(second);
+    player().RunFrame(0.01f);
+    std::erase(m_records, "FixedUpdate");
+    EXPECT_EQ(m_records, (Names{"Update", "Update"}));
+    EXPECT_EQ(LuaManager::GetUniqueEnv(), env);
+    engine::Object::DestroyImmediate(m_entry);
+    m_entry = nullptr;
+  }
+}
 
 // ---- Frames ---------------------------------------------------------------------------------------
 
@@ -212,11 +328,7 @@ TEST_F(GameTest, FixedStepsReachTheScriptFixedUpdate) {
 TEST_F(GameTest, PauseSavesTheLoadRecordsOnlyWhileRecording) {
   for (const bool recording : {false, true}) {
     SCOPED_TRACE(recording ? "recording" : "not recording");
-    m_source = std::make_unique<test::ContentSource>();
-    Reset();
-    engine::AssetBundle::UnloadAllAssetBundles(true);
-    Pack(kRecordingGame);
-    RestartPlayer();
+    StartAgain(kRecordingGame);
     fs::remove(RecordPath());
     CreateEntry(recording);
     player().Pause();
@@ -248,15 +360,21 @@ TEST_F(GameTest, DestroyDisposesTheScriptsAndNoScriptRunsAfterwards) {
   bound->SetLuaScriptName("holder");
   holder->SetActive(true);
   ASSERT_FALSE(bound->GetModule().IsNil());
+  // The holder's callbacks are live before the shutdown.
+  player().RunFrame(0.01f);
+  EXPECT_NE(std::find(m_records.begin(), m_records.end(), "holder.Update"), m_records.end());
+  m_records.clear();
 
   engine::Object::DestroyImmediate(m_entry->GetComponent<WinMain>());
   EXPECT_TRUE(bound->disposed);
   EXPECT_EQ(LuaManager::GetUniqueEnv(), nullptr);
 
   player().RunFrame(0.01f);
-  player().RequestQuit();
-  EXPECT_TRUE(m_records.empty());
+  holder->SetActive(false);
   engine::Object::DestroyImmediate(holder);
+  player().RequestQuit();
+  // Neither the disposal itself nor any later frame, disable, destroy or quit reached a script.
+  EXPECT_TRUE(m_records.empty());
 }
 
 }  // namespace
