@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -72,6 +73,22 @@ class UIManagerTest : public uitest::UIFixture {
     std::vector<std::string> names;
     for (const auto& w : list) names.push_back(w->name);
     return names;
+  }
+
+  // Every listed window is the registered one of its name, and listed once.
+  static void ExpectListsHoldOnlyRegisteredWindows() {
+    for (const auto* list : {&UI().BottomUIList(), &UI().OpenUIList(), &UI().TopUIList()})
+      for (const auto& w : *list) {
+        EXPECT_TRUE(UI().GetUI(w->name) == w) << w->name << " is listed but not registered";
+        EXPECT_EQ(std::count(list->begin(), list->end(), w), 1) << w->name << " is listed twice";
+      }
+  }
+
+  void Restart() {
+    UI().DelAllUI();
+    player().RunFrame(0.02f);
+    UIManager::Instance().Destroy();
+    UIManager::Instance().Init();
   }
 };
 
@@ -247,6 +264,27 @@ TEST_F(UIManagerTest, LayerWindowsKeepTheirFixedOrderAndStayListedWhenClosed) {
   UI().DelUI("UIHUDPanel");
   EXPECT_TRUE(UI().BottomUIList().empty());
   EXPECT_EQ(UI().GetUI("UIMain"), nullptr);
+}
+
+TEST_F(UIManagerTest, AWindowDeletedWhileAScriptHoldsItIsNotListedAgain) {
+  PackAndStart();
+  UI().OpenUI("UIB");
+  for (const char* name : {"UIMain", "UIA", "UILoading"}) UI().OpenUI(name);
+  Env().DoString(R"(
+    held = {}
+    for _, name in ipairs({ 'UIMain', 'UIA', 'UILoading' }) do held[name] = UIManager.Instance:GetUI(name) end)");
+  for (const char* name : {"UIMain", "UIA", "UILoading"}) UI().DelUI(name);
+  ClearCalls();
+  Env().DoString("for _, w in pairs(held) do UIManager.Instance:AddOpenUI(w) end");
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_EQ(ErrorCount("was deleted; it was not opened"), 3u);
+  EXPECT_TRUE(UI().BottomUIList().empty());
+  EXPECT_EQ(StackNames(UI().OpenUIList()), (Names{"UIB"}));
+  EXPECT_TRUE(UI().TopUIList().empty());
+  // The name opens a window of its own again.
+  ASSERT_NE(UI().OpenUI("UIA"), nullptr);
+  EXPECT_EQ(StackNames(UI().OpenUIList()), (Names{"UIB", "UIA"}));
+  ExpectListsHoldOnlyRegisteredWindows();
 }
 
 TEST_F(UIManagerTest, CloseAllSparesWindowsNotMarkedAndTheNamedOne) {
@@ -431,6 +469,56 @@ TEST_F(UIManagerTest, ScriptsMayDeleteWindowsWhileAllAreClosed) {
   EXPECT_EQ(UI().GetUI("UIB"), nullptr);
   EXPECT_EQ(UI().GetUI("UIC"), nullptr);
   EXPECT_TRUE(UI().OpenUIList().empty());
+}
+
+TEST_F(UIManagerTest, WindowsScriptsOpenWhileTheManagerWalksItsWindowsAreKept) {
+  // UIO runs `trigger` once from its OnClose or its OnVisible, whichever comes first.
+  AddModule("opener", R"(
+    local function fire() if trigger then local t = trigger trigger = nil t() end end
+    return { OnClose = fire, OnVisible = fire })");
+  AddWindow("UIO", uitest::WindowTemplate("UIO", 0, "opener"));
+  AddStandard("UIN");
+  PackAndStart();
+  struct Case {
+    const char* name;
+    bool unusedSetUp;  // UIA closed and UIB deactivated on top, so that destroying UIB wakes UIO
+    std::function<void()> walk;
+    Names stack;
+    Names registered;
+  };
+  const std::vector<Case> cases = {
+      {"CloseAllUI", false, [] { UI().CloseAllUI(); }, {"UIN", "UIA"}, {"UIA", "UIO", "UIB", "UIN"}},
+      {"CloseAllUINoContainUI",
+       false,
+       [] { UI().CloseAllUINoContainUI("UIB"); },
+       {"UIB", "UIN", "UIA"},
+       {"UIA", "UIO", "UIB", "UIN"}},
+      // UIA was destroyed earlier in the walk and is opened again: in use, it is not deleted.
+      {"DelAllUnusedUI", true, [] { UI().DelAllUnusedUI(); }, {"UIO", "UIN", "UIA"}, {"UIA", "UIO", "UIN"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    for (const char* name : {"UIA", "UIO", "UIB"}) UI().OpenUI(name, nullptr, true);
+    if (c.unusedSetUp) {
+      UI().CloseUI("UIA");
+      UI().GetUI("UIB")->GetUIObject()->SetActive(false);
+    }
+    Env().DoString(R"(
+      trigger = function()
+        UIManager.Instance:OpenUI('UIN', nil, true)
+        UIManager.Instance:OpenUI('UIA', nil, true)
+      end)");
+    c.walk();
+    EXPECT_TRUE(Env().DoString("return trigger == nil").front().As<bool>());
+    EXPECT_EQ(StackNames(UI().OpenUIList()), c.stack);
+    EXPECT_EQ(StackNames(UI().RegisteredWindows()), c.registered);
+    for (const std::string& name : c.stack) {
+      const auto w = UI().GetUI(name);
+      EXPECT_TRUE(w && w->GetActiveState()) << name;
+    }
+    ExpectListsHoldOnlyRegisteredWindows();
+  }
 }
 
 TEST_F(UIManagerTest, AWindowDeletedWhileItIsBeingOpenedIsNotPushed) {
