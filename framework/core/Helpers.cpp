@@ -206,6 +206,14 @@ void CollectModules(const fs::path& folder, const fs::path& relative, std::set<f
 
 }  // namespace
 
+Helpers::~Helpers() {
+  if (!mTimeTask) return;
+  // The timer service may outlive this instance: the task must neither call back into it nor linger.
+  mTimeTask->NoUse();
+  mTimeTask->Stop();
+  if (TimeTaskManager::HasInstance()) TimeTaskManager::Instance().RemoveTask(mTimeTask);
+}
+
 Helpers::FinishedTask::FinishedTask(std::string result) : m_result(std::move(result)) { Complete(); }
 
 std::string Helpers::GetMD5FromBytes(std::span<const std::uint8_t> bytes) { return MD5Text::OfBytes(bytes); }

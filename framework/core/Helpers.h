@@ -46,6 +46,12 @@ class WebRequestResponseData;
 
 class Helpers : public SingleInstance<Helpers> {
  public:
+  Helpers() = default;
+  // Ends the click lock's timer, whose callback reaches this instance.
+  ~Helpers() override;
+  Helpers(const Helpers&) = delete;
+  Helpers& operator=(const Helpers&) = delete;
+
   // The action that receives a file's hash.
   using HashAction = std::function<void(const std::string&)>;
   // Called with the destination path of each copied file.

@@ -164,10 +164,7 @@ void UIManager::DelUI(std::string_view ui) {
   const Window w = GetUI(ui);
   if (!w) return;
   DestroyUI(ui);
-  Erase(bottomUIList, w);
-  Erase(topUIList, w);
-  Erase(openUIList, w);
-  if (IsRegistered(w)) Unregister(ui);
+  Forget(w);
 }
 
 void UIManager::DelAllUI() {
@@ -189,13 +186,18 @@ void UIManager::DelAllUnusedUI() {
     DestroyUI(w->name);
     noted.push_back(w);
   }
+  // A script told of the walk may have opened a noted window again: it is in use now and stays.
   for (const Window& w : noted)
-    if (IsRegistered(w)) Unregister(w->name);
+    if (IsRegistered(w) && !w->IsLoaded()) Forget(w);
 }
 
 void UIManager::AddOpenUI(const Window& w) {
   if (!w) return;
-  const bool wasRegistered = IsRegistered(w);
+  // A script may still hold a window after DelUI: listed again, it could never be removed by its name.
+  if (!IsRegistered(w)) {
+    engine::Debug::LogError("UIManager.AddOpenUI: the window " + w->name + " was deleted; it was not opened");
+    return;
+  }
   bool normal = false;
   if (bottomUINameDict.count(w->name) != 0) {
     AddToLayer(bottomUIList, bottomUINameDict, w);
@@ -213,7 +215,7 @@ void UIManager::AddOpenUI(const Window& w) {
     }
   }
   // The script above may have deleted this window: then it has no place in any list.
-  if (wasRegistered && !IsRegistered(w)) return;
+  if (!IsRegistered(w)) return;
   // The script above may have pushed windows of its own; this one still goes on top, once.
   if (normal) {
     Erase(openUIList, w);
@@ -281,6 +283,13 @@ engine::Camera* UIManager::UiCamera() const { return uiCamera.Get(); }
 bool UIManager::IsRegistered(const Window& w) const {
   const auto found = _uiDictionary.find(w->name);
   return found != _uiDictionary.end() && found->second == w;
+}
+
+void UIManager::Forget(const Window& w) {
+  Erase(bottomUIList, w);
+  Erase(topUIList, w);
+  Erase(openUIList, w);
+  if (IsRegistered(w)) Unregister(w->name);
 }
 
 void UIManager::Unregister(std::string_view ui) {

@@ -57,7 +57,10 @@ class UIManager : public SingleInstance<UIManager> {
   // DestroyUI, then the window leaves the registry and every layer list.
   void DelUI(std::string_view ui);
   void DelAllUI();
+  // Deletes the inactive windows outside the fixed layers. One that a script opened again while they
+  // were being destroyed is in use and stays.
   void DelAllUnusedUI();
+  // A window no longer registered (deleted, though a script still holds it) is refused with an error.
   void AddOpenUI(const Window& w);
   void RemoveOpenUI(const Window& w);
   void RefreshDepth();
@@ -96,6 +99,8 @@ class UIManager : public SingleInstance<UIManager> {
   // Whether `w` is still the registered window of its name (a script callback may have deleted it).
   bool IsRegistered(const Window& w) const;
   void Unregister(std::string_view ui);
+  // Takes the window out of every layer list and, while it is registered, out of the registry.
+  void Forget(const Window& w);
   // Calls "OnVisible" / "OnInVisible" of the window's module with (table, nil), looked up now.
   static void Notify(const Window& w, const char* function);
   // Adds `w` to a layer list once, keeping the list in the order of `order`.

@@ -2,6 +2,7 @@
 // tweens and language strings the scripts reach through Helpers.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -133,6 +134,22 @@ TEST_F(ClickTest, LockingAgainWhileLockedDoesNotLengthenTheLock) {
   Frame(0.05f);
   Frame(0.05f);
   // 0.25 s after the accepted click, 0.15 s after the second lock: the first one decides.
+  EXPECT_TRUE(Click(m_button));
+}
+
+TEST_F(ClickTest, AHelpersGoneBeforeTheTimersTakesItsLockTimerAlong) {
+  std::shared_ptr<TimeTask> task;
+  {
+    Helpers helpers;
+    helpers.SetBtnIsCanClick();
+    task = helpers.mTimeTask;
+    ASSERT_NE(task, nullptr);
+    Frame(0.05f);
+  }
+  EXPECT_TRUE(task->IsStop());
+  EXPECT_FALSE(task->GetFun());
+  // Past the lock's end the timer would have called into the gone instance.
+  for (int i = 0; i < 6; ++i) Frame(0.1f);
   EXPECT_TRUE(Click(m_button));
 }
 

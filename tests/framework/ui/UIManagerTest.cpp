@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "UITestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/lua/LuaError.h"
 #include "engine/render/Camera.h"
 #include "engine/widgets/WidgetPanel.h"
 #include "engine/widgets/WidgetRoot.h"
@@ -72,6 +74,22 @@ class UIManagerTest : public uitest::UIFixture {
     std::vector<std::string> names;
     for (const auto& w : list) names.push_back(w->name);
     return names;
+  }
+
+  // Every listed window is the registered one of its name, and listed once.
+  static void ExpectListsHoldOnlyRegisteredWindows() {
+    for (const auto* list : {&UI().BottomUIList(), &UI().OpenUIList(), &UI().TopUIList()})
+      for (const auto& w : *list) {
+        EXPECT_TRUE(UI().GetUI(w->name) == w) << w->name << " is listed but not registered";
+        EXPECT_EQ(std::count(list->begin(), list->end(), w), 1) << w->name << " is listed twice";
+      }
+  }
+
+  void Restart() {
+    UI().DelAllUI();
+    player().RunFrame(0.02f);
+    UIManager::Instance().Destroy();
+    UIManager::Instance().Init();
   }
 };
 
@@ -249,6 +267,43 @@ TEST_F(UIManagerTest, LayerWindowsKeepTheirFixedOrderAndStayListedWhenClosed) {
   EXPECT_EQ(UI().GetUI("UIMain"), nullptr);
 }
 
+TEST_F(UIManagerTest, DelUITakesTheWindowOutOfItsListOpenOrClosed) {
+  PackAndStart();
+  for (const char* name : {"UIMain", "UIA", "UILoading"})
+    for (const bool closedFirst : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (closedFirst ? " closed first" : " open"));
+      Restart();
+      UI().OpenUI(name);
+      if (closedFirst) UI().CloseUI(name);
+      UI().DelUI(name);
+      EXPECT_TRUE(UI().BottomUIList().empty());
+      EXPECT_TRUE(UI().OpenUIList().empty());
+      EXPECT_TRUE(UI().TopUIList().empty());
+      EXPECT_EQ(UI().GetUI(name), nullptr);
+    }
+}
+
+TEST_F(UIManagerTest, AWindowDeletedWhileAScriptHoldsItIsNotListedAgain) {
+  PackAndStart();
+  UI().OpenUI("UIB");
+  for (const char* name : {"UIMain", "UIA", "UILoading"}) UI().OpenUI(name);
+  Env().DoString(R"(
+    held = {}
+    for _, name in ipairs({ 'UIMain', 'UIA', 'UILoading' }) do held[name] = UIManager.Instance:GetUI(name) end)");
+  for (const char* name : {"UIMain", "UIA", "UILoading"}) UI().DelUI(name);
+  ClearCalls();
+  Env().DoString("for _, w in pairs(held) do UIManager.Instance:AddOpenUI(w) end");
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_EQ(ErrorCount("was deleted; it was not opened"), 3u);
+  EXPECT_TRUE(UI().BottomUIList().empty());
+  EXPECT_EQ(StackNames(UI().OpenUIList()), (Names{"UIB"}));
+  EXPECT_TRUE(UI().TopUIList().empty());
+  // The name opens a window of its own again.
+  ASSERT_NE(UI().OpenUI("UIA"), nullptr);
+  EXPECT_EQ(StackNames(UI().OpenUIList()), (Names{"UIB", "UIA"}));
+  ExpectListsHoldOnlyRegisteredWindows();
+}
+
 TEST_F(UIManagerTest, CloseAllSparesWindowsNotMarkedAndTheNamedOne) {
   PackAndStart();
   UI().OpenUI("UIA", nullptr, true);
@@ -372,6 +427,29 @@ TEST_F(UIManagerTest, AWindowThatCannotLoadIsNotOpenedAndIsTriedAgainLater) {
   EXPECT_TRUE(Env().DoString("return UIManager.Instance:OpenUI('UIMissing') == nil").front().As<bool>());
 }
 
+TEST_F(UIManagerTest, AFailedLoadIsLoggedAndTriedAgainAtTheNextOpening) {
+  // A bundle of the window's name that holds no template.
+  m_source.Write("ui/hollow_notes.txt", "no window here");
+  m_bundles["ui/uihollow"] = {{"files", {"ui/hollow_notes.txt"}}};
+  PackAndStart();
+  struct Case {
+    const char* name;
+    const char* loaderError;  // what the loader says of each try
+  };
+  for (const Case& c : {Case{"UIHollow", "ui/uihollow Load Failed"}, Case{"UINope", "UINope"}}) {
+    SCOPED_TRACE(c.name);
+    const size_t loaderErrors = ErrorCount(c.loaderError);
+    for (size_t attempt = 1; attempt <= 2; ++attempt) {
+      EXPECT_EQ(UI().OpenUI(c.name), nullptr);
+      EXPECT_EQ(ErrorCount(std::string("the window ") + c.name + " could not be loaded"), attempt);
+      EXPECT_GT(ErrorCount(c.loaderError), loaderErrors + attempt - 1) << "the loader was not asked again";
+      EXPECT_TRUE(UI().OpenUIList().empty());
+      ASSERT_NE(UI().GetUI(c.name), nullptr);
+      EXPECT_FALSE(UI().GetUI(c.name)->IsLoaded());
+    }
+  }
+}
+
 TEST_F(UIManagerTest, ASpecialPathServesTheWindowWhateverTheCaseOfItsName) {
   PackAndStart();
   UIBase::specialUiDir["uimixed"] = "ui/uib";
@@ -403,6 +481,68 @@ TEST_F(UIManagerTest, AClassViewIsBoundToTheNewInstance) {
   EXPECT_TRUE(w->LuaModule().Get<bool>("isInstance"));
 }
 
+TEST_F(UIManagerTest, OnlyPlainLuaNamesAreBoundAsClasses) {
+  AddModule("classview", "local C = {} C.__index = C function C.new() return setmetatable({}, C) end return C");
+  PackAndStart();
+  // Inactive, so that the behaviour does not bind itself.
+  engine::GameObject* go = engine::GameObject::Create("Bound", nullptr, false);
+  auto* behaviour = go->AddComponent<UIViewBehaviour>();
+  ASSERT_NE(behaviour, nullptr);
+  for (const char* name :
+       {"", "1st", "ui-bag", "ui.bag", "ui bag", "\xc3\xa9", "x' calls[#calls + 1] = 'injected' local y = '"}) {
+    SCOPED_TRACE(name);
+    behaviour->luaScriptName = name;
+    try {
+      UIViewDetail::BindClassInstance(*behaviour);
+      ADD_FAILURE() << "bound";
+    } catch (const lua::LuaError& e) {
+      EXPECT_NE(std::string(e.what()).find("is no plain Lua name"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(behaviour->table.IsNil());
+  }
+  EXPECT_TRUE(Calls().empty());
+  behaviour->luaScriptName = "classview";
+  UIViewDetail::BindClassInstance(*behaviour);
+  EXPECT_FALSE(behaviour->table.IsNil());
+}
+
+TEST_F(UIManagerTest, ClassBehavioursInAWindowEachGetAnInstanceOfTheirModule) {
+  AddModule("button", R"(
+    local B = {}
+    B.__index = B
+    function B.new() return setmetatable({ isInstance = true }, B) end
+    function B.Awake(self) calls[#calls + 1] = 'awake ' .. self.gameObject.name end
+    return B)");
+  const auto child = [](const char* name, const char* type, nlohmann::json fields) {
+    fields["luaScriptName"] = "button";
+    return nlohmann::json{{"name", name}, {"components", {{{"type", type}, {"fields", fields}}}}};
+  };
+  AddWindow("UIBtns", uitest::WindowTemplate("UIBtns", 0, "window", nlohmann::json::object(),
+                                             nlohmann::json::array({child("Close", "SystemButtons", {{"systemID", 7}}),
+                                                                    child("Bag", "UIViewBehaviour", {})})));
+  PackAndStart();
+  const auto w = UI().OpenUI("UIBtns");
+  ASSERT_NE(w, nullptr);
+  engine::Transform* root = w->GetUIObject()->transform();
+  auto* button = root->Find("Close")->gameObject()->GetComponent<SystemButtons>();
+  auto* bag = root->Find("Bag")->gameObject()->GetComponent<UIViewBehaviour>();
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(bag, nullptr);
+  const Names calls = Calls();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "awake Close"), 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "awake Bag"), 1);
+  EXPECT_TRUE(button->table.Get<bool>("isInstance"));
+  EXPECT_TRUE(bag->table.Get<bool>("isInstance"));
+  EXPECT_NE(button->table, bag->table);
+  EXPECT_EQ(button->SystemID(), 7);
+  Env().Set("button", button);
+  EXPECT_EQ(Env().DoString("return button.SystemID").front().As<int>(), 7);
+  // A bound table stays.
+  const lua::Table bound = bag->table;
+  bag->SetLuaModule();
+  EXPECT_EQ(bag->table, bound);
+}
+
 TEST_F(UIManagerTest, ChildWindowsThatNameEachOtherAreReopenedOnce) {
   AddStandard("UIP", {{"childrenView", {"UIK"}}});
   AddStandard("UIK", {{"childrenView", {"UIP"}}});
@@ -431,6 +571,56 @@ TEST_F(UIManagerTest, ScriptsMayDeleteWindowsWhileAllAreClosed) {
   EXPECT_EQ(UI().GetUI("UIB"), nullptr);
   EXPECT_EQ(UI().GetUI("UIC"), nullptr);
   EXPECT_TRUE(UI().OpenUIList().empty());
+}
+
+TEST_F(UIManagerTest, WindowsScriptsOpenWhileTheManagerWalksItsWindowsAreKept) {
+  // UIO runs `trigger` once from its OnClose or its OnVisible, whichever comes first.
+  AddModule("opener", R"(
+    local function fire() if trigger then local t = trigger trigger = nil t() end end
+    return { OnClose = fire, OnVisible = fire })");
+  AddWindow("UIO", uitest::WindowTemplate("UIO", 0, "opener"));
+  AddStandard("UIN");
+  PackAndStart();
+  struct Case {
+    const char* name;
+    bool unusedSetUp;  // UIA closed and UIB deactivated on top, so that destroying UIB wakes UIO
+    std::function<void()> walk;
+    Names stack;
+    Names registered;
+  };
+  const std::vector<Case> cases = {
+      {"CloseAllUI", false, [] { UI().CloseAllUI(); }, {"UIN", "UIA"}, {"UIA", "UIO", "UIB", "UIN"}},
+      {"CloseAllUINoContainUI",
+       false,
+       [] { UI().CloseAllUINoContainUI("UIB"); },
+       {"UIB", "UIN", "UIA"},
+       {"UIA", "UIO", "UIB", "UIN"}},
+      // UIA was destroyed earlier in the walk and is opened again: in use, it is not deleted.
+      {"DelAllUnusedUI", true, [] { UI().DelAllUnusedUI(); }, {"UIO", "UIN", "UIA"}, {"UIA", "UIO", "UIN"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    for (const char* name : {"UIA", "UIO", "UIB"}) UI().OpenUI(name, nullptr, true);
+    if (c.unusedSetUp) {
+      UI().CloseUI("UIA");
+      UI().GetUI("UIB")->GetUIObject()->SetActive(false);
+    }
+    Env().DoString(R"(
+      trigger = function()
+        UIManager.Instance:OpenUI('UIN', nil, true)
+        UIManager.Instance:OpenUI('UIA', nil, true)
+      end)");
+    c.walk();
+    EXPECT_TRUE(Env().DoString("return trigger == nil").front().As<bool>());
+    EXPECT_EQ(StackNames(UI().OpenUIList()), c.stack);
+    EXPECT_EQ(StackNames(UI().RegisteredWindows()), c.registered);
+    for (const std::string& name : c.stack) {
+      const auto w = UI().GetUI(name);
+      EXPECT_TRUE(w && w->GetActiveState()) << name;
+    }
+    ExpectListsHoldOnlyRegisteredWindows();
+  }
 }
 
 TEST_F(UIManagerTest, AWindowDeletedWhileItIsBeingOpenedIsNotPushed) {
