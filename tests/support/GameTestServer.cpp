@@ -184,8 +184,10 @@ void GameTestServer::Serve() {
     }
     std::lock_guard lock(m_lock);
     if (m_stop) return;
-    if (waits[1].revents & POLLIN) AcceptLocked();
+    // The old connection is read before a new one replaces it: a client that sends and then connects
+    // anew has its last frames recorded.
     if (m_client >= 0 && (waits[2].revents & (POLLIN | POLLHUP | POLLERR))) ReadLocked();
+    if (waits[1].revents & POLLIN) AcceptLocked();
     if (m_client >= 0) WriteLocked();
   }
 }

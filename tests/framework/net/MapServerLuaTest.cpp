@@ -1,5 +1,6 @@
 // [MapServer] The scripts' face: connect, send, ask and disconnect from Lua, the stack balanced; the
-// connection workers as scripts make and drive them.
+// connection workers as scripts make and drive them; handlers that send or connect anew while the
+// received messages drain.
 #include "framework/net/mapserver_lua.h"
 
 #include "GameServerFixture.h"
@@ -105,6 +106,35 @@ TEST_F(MapServerLuaTest, ScriptsMakeAndDriveAConnectionOfTheirOwn) {
   EXPECT_EQ(m_received[0].type, 11);
   EXPECT_EQ(Run("C:UnInit(); return tostring(C:IsConnected())"), "false");
   EXPECT_TRUE(test::WaitUntil([&] { return !m_server.IsPeerOpen(); }));
+}
+
+// The drain runs handlers on the main thread, which then takes the connection's locks: a handler that
+// sends, or that drops the connection and connects anew, must neither block the drain nor lose a frame.
+TEST_F(MapServerLuaTest, HandlersThatSendOrConnectAnewDuringTheDrainGetTheirFramesThrough) {
+  Run("PORT = " + std::to_string(m_server.Port()) + R"(
+    NetMessageMgr.Process = function(t, s)
+      HostRecord(t, s)
+      if t == 1 then
+        NetworkHelper.Send('q' .. s, 2)
+        NetworkHelper.ImmediatelySend('n' .. s, 3)
+      elseif t == 4 then
+        NetworkHelper.ImmediatelySend('bye', 5)
+        NetworkHelper.ConnectGameServer('127.0.0.1', PORT)
+      end
+    end)");
+  ConnectAndWait();
+  m_server.SendFrame(1, std::vector<std::uint8_t>{'a'});
+  ASSERT_TRUE(PumpUntil([&] { return m_server.FrameCount() == 2; }));
+  m_server.SendFrame(4);
+  ASSERT_TRUE(PumpUntil([&] { return m_server.Connections() == 2 && m_server.Greeting().size() == 6; }));
+  ASSERT_TRUE(PumpUntil([&] { return Server().IsConnected(); }));
+  m_server.SendFrame(1, std::vector<std::uint8_t>{'b'});
+  ASSERT_TRUE(PumpUntil([&] { return m_server.FrameCount() == 5; }));
+  EXPECT_EQ(m_server.Frames(),
+            (std::vector<GameFrame>{
+                {2, {'q', 'a'}}, {3, {'n', 'a'}}, {5, {'b', 'y', 'e'}}, {2, {'q', 'b'}}, {3, {'n', 'b'}}}));
+  ASSERT_EQ(m_received.size(), 3u);
+  EXPECT_EQ(m_reconnects, 0) << "the connection the scripts dropped asked them to reconnect";
 }
 
 }  // namespace
