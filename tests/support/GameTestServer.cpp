@@ -186,7 +186,9 @@ void GameTestServer::Serve() {
     if (m_stop) return;
     // The old connection is read before a new one replaces it: a client that sends and then connects
     // anew has its last frames recorded.
-    if (m_client >= 0 && (waits[2].revents & (POLLIN | POLLHUP | POLLERR))) ReadLocked();
+    // A poll made before reading was turned off may still report data: it waits too.
+    const short readable = m_reading ? (POLLIN | POLLHUP | POLLERR) : (POLLHUP | POLLERR);
+    if (m_client >= 0 && (waits[2].revents & readable)) ReadLocked();
     if (waits[1].revents & POLLIN) AcceptLocked();
     if (m_client >= 0) WriteLocked();
   }
