@@ -3,11 +3,11 @@
 // and ImmediatelySend on the main thread.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include "engine/system/DateTime.h"
 #include "framework/net/SocketClientConnection.h"
 
 class MapServerConnection : public NetWork::SocketClientConnection {
@@ -27,5 +27,5 @@ class MapServerConnection : public NetWork::SocketClientConnection {
   std::string GetConnectType() override { return "MapServer"; }
 
   // For the scripts; the framework neither reads nor writes it.
-  std::chrono::system_clock::time_point m_currentTime{};
+  engine::DateTime m_currentTime;
 };

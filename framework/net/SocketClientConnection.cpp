@@ -200,10 +200,15 @@ bool SocketClientConnection::receiveData() {
 bool SocketClientConnection::SendData() {
   std::lock_guard lock(m_socketLock);
   if (m_sendLength == 0) return true;
-  return SendData(m_sendData.data(), m_sendLength);
+  return SendLocked(m_sendData.data(), m_sendLength);
 }
 
 bool SocketClientConnection::SendData(const std::uint8_t* data, int length) {
+  std::lock_guard lock(m_socketLock);
+  return SendLocked(data, length);
+}
+
+bool SocketClientConnection::SendLocked(const std::uint8_t* data, int length) {
   if (!SocketReportsConnected()) {
     if (m_isWorking) Break();
     return false;

@@ -59,8 +59,8 @@ class SocketClientConnection : public IThreadWorkerBase {
   bool receiveData();
   // Flush: sends what is pending in the batch, under the socket lock.
   bool SendData();
-  // Sends `length` bytes of `data` without blocking; what the kernel does not take stays at the front of
-  // the batch. Caller holds the socket lock. False on a hard error (the connection is broken).
+  // Sends `length` bytes of `data` without blocking, under the socket lock. False on a hard error (the
+  // connection is broken).
   bool SendData(const std::uint8_t* data, int length);
 
   // Queues one reconnect request ("DoReconnect" on the main thread); never once the worker is stopped,
@@ -88,6 +88,9 @@ class SocketClientConnection : public IThreadWorkerBase {
   // The socket still reports connected: the descriptor is open and neither side has seen it end.
   // Caller holds the socket lock.
   bool SocketReportsConnected() const;
+  // SendData with the socket lock already held. What the kernel does not take of the batch stays at its
+  // front for the next flush.
+  bool SendLocked(const std::uint8_t* data, int length);
   // Appends under the lock already held: refuses a frame that does not fit before anything changes.
   bool FitsBatch(std::size_t payloadLength) const;
   // Sends all of `bytes` on the blocking socket, outside the batch (the greeting). False on failure.

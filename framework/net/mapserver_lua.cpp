@@ -1,13 +1,17 @@
 #include "framework/net/mapserver_lua.h"
 
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/lua/Lua.h"
 #include "framework/net/MapServer.h"
+#include "framework/net/MapServerConnection.h"
+#include "framework/net/SocketClientConnection.h"
 
 namespace {
 
@@ -16,6 +20,47 @@ std::uint16_t CodeId(lua_Integer codeID) {
   if (codeID < 0 || codeID > 0xFFFF)
     throw std::out_of_range("MapServer: message type " + std::to_string(codeID) + " is outside 0..65535");
   return static_cast<std::uint16_t>(codeID);
+}
+
+std::span<const std::uint8_t> AsBytes(std::string_view text) {
+  return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+// A worker a script made: it runs on the thread that calls it, which is the main thread.
+void ExportConnections(engine::lua::LuaEnv& env) {
+  using NetWork::SocketClientConnection;
+  using Connection = SocketClientConnection;
+  env.Class<SocketClientConnection>("NetWork.SocketClientConnection")
+      .SharedConstructor()
+      .Method("Stop", &Connection::Stop)
+      .Method("Init", &Connection::Init)
+      .Method("Work", &Connection::Work)
+      .Method("UnInit", &Connection::UnInit)
+      .Method("ConnectServer", &Connection::ConnectServer)
+      .Method("Connect", &Connection::Connect)
+      .Method("receiveData", &Connection::receiveData)
+      .Method("SendData", [](Connection& self) { return self.SendData(); })
+      // The first `length` bytes of `data` straight onto the socket, outside the batch.
+      .Method("SendData",
+              [](Connection& self, std::string_view data, lua_Integer length) {
+                if (length < 0 || static_cast<std::size_t>(length) > data.size())
+                  throw std::out_of_range("SendData: length " + std::to_string(length) + " is outside 0.." +
+                                          std::to_string(data.size()));
+                return self.SendData(reinterpret_cast<const std::uint8_t*>(data.data()), static_cast<int>(length));
+              })
+      .Method("InvokeProcessNetWorkException", &Connection::InvokeProcessNetWorkException)
+      .Method("IsConnected", &Connection::IsConnected)
+      .Method("Send", [](Connection& self, std::string_view bytes,
+                         lua_Integer codeID) { return self.Send(AsBytes(bytes), CodeId(codeID)); })
+      .Method("ImmediatelySend", [](Connection& self, std::string_view data,
+                                    lua_Integer codeID) { return self.ImmediatelySend(AsBytes(data), CodeId(codeID)); })
+      .Method("ConnectFail", &Connection::ConnectFail)
+      .Method("ConnectSucceed", &Connection::ConnectSucceed)
+      .Method("GetConnectType", &Connection::GetConnectType);
+
+  env.Class<MapServerConnection, SocketClientConnection>("MapServerConnection")
+      .SharedConstructor()
+      .Property("m_currentTime", &MapServerConnection::m_currentTime);
 }
 
 }  // namespace
@@ -31,4 +76,8 @@ void RegisterMapServerLua(engine::lua::LuaEnv& env) {
       .Method("ImmediatelySend", [](MapServer& self, std::vector<std::uint8_t> data,
                                     lua_Integer codeID) { return self.ImmediatelySend(data, CodeId(codeID)); })
       .Method("IsConnected", &MapServer::IsConnected);
+  env.Class<MapServerConnectionInstance>("MapServerConnectionInstance").Static("Instance", []() -> MapServer& {
+    return MapServerConnectionInstance::Instance();
+  });
+  ExportConnections(env);
 }

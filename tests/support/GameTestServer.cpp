@@ -184,8 +184,12 @@ void GameTestServer::Serve() {
     }
     std::lock_guard lock(m_lock);
     if (m_stop) return;
+    // The old connection is read before a new one replaces it: a client that sends and then connects
+    // anew has its last frames recorded.
+    // A poll made before reading was turned off may still report data: it waits too.
+    const short readable = m_reading ? (POLLIN | POLLHUP | POLLERR) : (POLLHUP | POLLERR);
+    if (m_client >= 0 && (waits[2].revents & readable)) ReadLocked();
     if (waits[1].revents & POLLIN) AcceptLocked();
-    if (m_client >= 0 && (waits[2].revents & (POLLIN | POLLHUP | POLLERR))) ReadLocked();
     if (m_client >= 0) WriteLocked();
   }
 }

@@ -4,10 +4,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "GameServerFixture.h"
 #include "framework/net/NetworkHelper.h"
@@ -235,5 +237,76 @@ TEST_F(SlowCycleTest, ImmediatelySendGoesBehindTheFramesStillPending) {
   EXPECT_EQ(m_server.Frames(), (std::vector<GameFrame>{{1, {1}}, {2, {2}}, {3, {3}}}));
   EXPECT_EQ(Server().Worker()->PendingBytes(), 0);
 }
+
+// A worker whose socket the test can reach, to break its writing side from outside.
+class ReachableSocket : public MapServerConnection {
+ public:
+  int Socket() {
+    std::lock_guard lock(m_socketLock);
+    return m_socket;
+  }
+};
+
+enum class SendBreak { ServerResets, WritingSideShut };
+
+struct SendBreakCase {
+  const char* name;
+  SendBreak how;
+  // The line of a send() that failed, when the break is found by the send itself.
+  const char* sendError;
+};
+
+std::ostream& operator<<(std::ostream& out, const SendBreakCase& c) { return out << c.name; }
+
+// The worker does not cycle while the test runs, so the break is found by the send path alone.
+class SendBreakTest : public SlowCycleTest, public ::testing::WithParamInterface<SendBreakCase> {
+ protected:
+  void TearDown() override {
+    if (m_owner) m_owner->Stop();
+    SlowCycleTest::TearDown();
+  }
+  // Made once the fixture is up: a worker takes its cycle and its reconnect hook when it is made.
+  std::unique_ptr<ThreadBase<ReachableSocket>> m_owner;
+};
+
+TEST_P(SendBreakTest, AsksForOneReconnectAndRaisesNoSignal) {
+  // A SIGPIPE would end the test process: the sends must not raise it.
+  struct sigaction disposition {};
+  ASSERT_EQ(sigaction(SIGPIPE, nullptr, &disposition), 0);
+  ASSERT_EQ(disposition.sa_handler, SIG_DFL) << "with SIGPIPE ignored this test shows nothing";
+
+  m_owner = std::make_unique<ThreadBase<ReachableSocket>>();
+  ReachableSocket& worker = *m_owner->Worker();
+  worker.ConnectServer("127.0.0.1", m_server.Port());
+  m_owner->Start();
+  ASSERT_TRUE(PumpUntil([&] { return worker.IsConnected() && m_server.Greeting().size() == 6; }));
+  ASSERT_TRUE(worker.ImmediatelySend(std::vector<std::uint8_t>{1}, 1));
+  ASSERT_TRUE(test::WaitUntil([&] { return m_server.FrameCount() == 1; }));
+
+  if (GetParam().how == SendBreak::ServerResets) {
+    m_server.Reset();
+    ASSERT_TRUE(test::WaitUntil([&] { return !worker.IsConnected(); }));
+  } else {
+    // The server must not answer the client's end of stream with its own, or the socket reports the
+    // connection gone and no send() is tried.
+    m_server.SetReading(false);
+    ASSERT_EQ(shutdown(worker.Socket(), SHUT_WR), 0);
+  }
+  EXPECT_FALSE(worker.ImmediatelySend(std::vector<std::uint8_t>{2}, 2));
+  EXPECT_FALSE(worker.ImmediatelySend(std::vector<std::uint8_t>{3}, 3));
+  Pump();
+  EXPECT_EQ(m_reconnects, 1) << "a break asks once";
+  EXPECT_FALSE(worker.IsConnected());
+  if (GetParam().sendError) {
+    EXPECT_GT(ErrorCount(GetParam().sendError), 0u);
+  }
+  EXPECT_EQ(m_server.Frames(), (std::vector<GameFrame>{{1, {1}}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(MapServer, SendBreakTest,
+                         ::testing::Values(SendBreakCase{"ServerResets", SendBreak::ServerResets, nullptr},
+                                           SendBreakCase{"WritingSideShut", SendBreak::WritingSideShut,
+                                                         "socket Send data catch Exception, code is 32"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
