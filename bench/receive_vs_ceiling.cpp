@@ -24,6 +24,7 @@
 #include "framework/net/ProtoCompromise.h"
 #include "framework/scripting/LuaManager.h"
 #include "support/Ratio.h"
+#include "tests/support/Loopback.h"
 
 namespace {
 
@@ -37,14 +38,8 @@ class FloodServer {
  public:
   FloodServer() {
     m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 || listen(m_listen, 1) < 0 ||
-        getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length) < 0)
-      throw std::runtime_error("cannot listen on 127.0.0.1");
-    m_port = ntohs(address.sin_port);
+    m_port = test::BindLoopback(m_listen, 1);
+    if (m_port == 0) throw std::runtime_error("cannot listen on 127.0.0.1");
     m_thread = std::thread([this] { Serve(); });
   }
   ~FloodServer() {

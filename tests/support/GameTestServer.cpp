@@ -2,6 +2,8 @@
 // thread (see the header).
 #include "support/GameTestServer.h"
 
+#include "support/Loopback.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -26,19 +28,12 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 GameTestServer::GameTestServer() {
   m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  socklen_t length = sizeof address;
   // A small receive buffer (inherited by every accepted socket) makes a server that stops reading back
   // the client up after a few hundred kilobytes instead of megabytes.
   const int receiveBuffer = 64 * 1024;
-  setsockopt(m_listen, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-  if (m_listen < 0 || bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 ||
-      listen(m_listen, 8) < 0 || getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length) < 0)
-    throw std::runtime_error("GameTestServer: cannot listen on 127.0.0.1");
-  m_port = ntohs(address.sin_port);
+  if (m_listen >= 0) setsockopt(m_listen, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+  m_port = BindLoopback(m_listen, 8);
+  if (m_port == 0) throw std::runtime_error("GameTestServer: cannot listen on 127.0.0.1");
   m_wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   m_thread = std::thread([this] { Serve(); });
 }

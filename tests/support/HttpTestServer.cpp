@@ -2,6 +2,8 @@
 // provider run on cpp-httplib's worker threads; the rest on any thread, under Impl::mutex.
 #include "support/HttpTestServer.h"
 
+#include "support/Loopback.h"
+
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -178,16 +180,10 @@ bool HttpTestServer::WaitForRequests(size_t count, std::chrono::milliseconds lim
 int HttpTestServer::ClosedPort() {
   const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
   if (sock < 0) throw std::runtime_error("HttpTestServer::ClosedPort: no socket");
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  socklen_t length = sizeof(address);
-  const bool bound = ::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-                     ::getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+  const int port = BindLoopback(sock, -1);
   ::close(sock);
-  if (!bound) throw std::runtime_error("HttpTestServer::ClosedPort: cannot bind 127.0.0.1");
-  return ntohs(address.sin_port);
+  if (port == 0) throw std::runtime_error("HttpTestServer::ClosedPort: cannot bind 127.0.0.1");
+  return port;
 }
 
 }  // namespace test

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "GameServerFixture.h"
+#include "support/Loopback.h"
 #include "framework/net/NetworkHelper.h"
 
 namespace {
@@ -26,17 +27,12 @@ class HangingListener {
  public:
   HangingListener() {
     m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    EXPECT_EQ(bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    EXPECT_EQ(listen(m_listener, 0), 0);
-    getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-    m_port = ntohs(address.sin_port);
+    m_port = test::BindLoopback(m_listener, 0);
+    EXPECT_NE(m_port, 0);
+    const sockaddr_in address = test::LoopbackAddress(m_port);
     for (int i = 0; i < 2; ++i) {
       m_fillers.push_back(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-      connect(m_fillers.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+      connect(m_fillers.back(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
     }
   }
   ~HangingListener() {
@@ -114,13 +110,7 @@ TEST_P(FailedConnectTest, IsLoggedReportedAndEndsTheThread) {
   if (GetParam().closedPort) {
     // A port that was just free: nothing listens there.
     const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
+    port = test::BindLoopback(probe, -1);
     close(probe);
   }
   NetworkHelper::ConnectGameServer(GetParam().address, port);
