@@ -78,6 +78,10 @@ void ResourcesUpdateHelper::ProcessDiff(const std::string& zipPath, const std::s
 
 void ResourcesUpdateHelper::ApplyPatch(const std::string& zipPath, const std::string& resPath,
                                        const std::string& version, bool removeArchive, ApplyDone done) {
+  // A delete list still in the folder was left by an apply that stopped before using it: it belongs to
+  // that patch, and the one this archive carries (if any) replaces it.
+  std::error_code staleError;
+  fs::remove(fs::path(resPath) / kDeleteList, staleError);
   std::shared_ptr<ICompression> extractor = ApplicationSettings::GlobalCompresser();
   ICompression::Task task = extractor->DeCompress(zipPath, resPath, true, {});
   task->OnCompleted([task, extractor, zipPath, resPath, version, removeArchive, done = std::move(done)] {

@@ -159,6 +159,24 @@ TEST_F(UpdateLuaTest, ProcessDiffOfAScriptSkipsWhatCouldLeaveTheFolder) {
   }
   EXPECT_FALSE(fs::exists(res / "delete.txt"));
   EXPECT_TRUE(fs::exists(archive)) << "a script's apply leaves the archive to the script";
+
+  // A delete list left behind by an apply that was stopped is not taken for the next patch's.
+  dataFolder().Write("Android/AssetBundles/delete.txt", "ui/new\n");
+  bundlepack::ZipWriter next;
+  next.Add("ui/next", {'n'});
+  const fs::path nextArchive = dataPath() / "next.zip";
+  bundlepack::WriteFileAtomically(nextArchive, next.Finish());
+  EXPECT_EQ(Run("ResourcesUpdateHelper.ProcessDiff('" + nextArchive.generic_string() + "', '" +
+                res.generic_string() + "', 'm10') return 'started'"),
+            "started");
+  for (int i = 0; i < 2000 && test::ReadText(version) != "m10" && ErrorCount("ProcessDiff: the patch") == 0; ++i) {
+    player().RunFrame(0.02f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(test::ReadText(version), "m10");
+  EXPECT_TRUE(fs::exists(res / "ui/next"));
+  EXPECT_TRUE(fs::exists(res / "ui/new"));
+  EXPECT_FALSE(fs::exists(res / "delete.txt"));
 }
 
 }  // namespace
