@@ -108,6 +108,8 @@ bool SocketClientConnection::Connect(const std::string& IP, int Port) {
     ConnectFail();
     return false;
   }
+  // A connect over an open connection replaces it.
+  CloseSocket();
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP);
   if (fd < 0) {
     engine::Debug::LogError("连接失败 " + ErrorText(errno));

@@ -143,6 +143,21 @@ TEST_F(MapServerTest, DisConnectDuringAHangingConnectLeavesNoSocketOpen) {
   EXPECT_EQ(ErrorCount("连接失败"), 0u) << "a disconnect is no failed connect";
 }
 
+// A worker told to connect again while connected gives up the earlier socket instead of leaking it (the
+// server, in this process, swaps its end of the connection for the new one as it accepts it).
+TEST_F(MapServerTest, AConnectOverAnOpenConnectionClosesTheEarlierSocket) {
+  auto connection = std::make_shared<MapServerConnection>();
+  ASSERT_TRUE(connection->Connect("127.0.0.1", m_server.Port()));
+  ASSERT_TRUE(test::WaitUntil([&] { return m_server.Connections() == 1; }));
+  const std::size_t open = OpenDescriptors();
+  ASSERT_TRUE(connection->Connect("127.0.0.1", m_server.Port()));
+  ASSERT_TRUE(test::WaitUntil([&] { return m_server.Connections() == 2; }));
+  EXPECT_EQ(OpenDescriptors(), open);
+  EXPECT_TRUE(connection->IsConnected());
+  connection->UnInit();
+  EXPECT_TRUE(test::WaitUntil([&] { return !m_server.IsPeerOpen(); }));
+}
+
 TEST_F(MapServerTest, AfterDisConnectNothingIsSentAndNoReconnectIsAsked) {
   ConnectAndWait();
   Server().DisConnect();
