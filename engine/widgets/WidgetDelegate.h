@@ -4,7 +4,8 @@
 // equality) and how an owner adds one callback at most (an instance id).
 // Invoking runs a snapshot, so callbacks may add or remove callbacks; one removed meanwhile is not run.
 // The snapshot's removal check reads the list itself, so a callback that may destroy the list's owner
-// (a script destroying its widget at once) is raised on a copy of the delegate, as the widgets do.
+// (a script destroying its widget at once) is raised either on a copy of the delegate, or through
+// InvokeWhile, which asks whether the owner still lives before each callback.
 // Unlike engine::Event, an exception from a callback stops the dispatch and reaches the caller: a click
 // whose handler failed must not go on to play its sound and lock the other buttons. Main thread only.
 #pragma once
@@ -88,6 +89,18 @@ class WidgetDelegate {
     if (m_entries.empty()) return;
     const std::vector<Entry> snapshot = m_entries;
     for (const Entry& entry : snapshot) {
+      if (!Holds(entry.token)) continue;
+      (*entry.callback)(args...);
+    }
+  }
+  // Invoke for a list whose owner a callback may destroy: `ownerLives` is asked before each callback,
+  // and once it answers false the dispatch ends, since the list and its callbacks went with the owner.
+  template <class Lives>
+  void InvokeWhile(const Lives& ownerLives, Args... args) const {
+    if (m_entries.empty()) return;
+    const std::vector<Entry> snapshot = m_entries;
+    for (const Entry& entry : snapshot) {
+      if (!ownerLives()) return;
       if (!Holds(entry.token)) continue;
       (*entry.callback)(args...);
     }

@@ -45,19 +45,17 @@ void WidgetEventListener::OnClick() {
   if (!IsColliderEnabled() || onClick.empty()) return;
   const ClickGate& gate = TheHooks().gate;
   if (gate.isLocked && gate.isLocked()) return;
-  // Hooks and callbacks run scripts, which may destroy this listener: keep what the later steps need.
+  // Hooks and callbacks run scripts, which may destroy this listener or its object: keep what the
+  // later steps need. The handlers went with a destroyed listener, so none of them runs after that;
+  // while the listener lives, its object does too.
   GameObject* const object = gameObject();
   const Ref<GameObject> alive(object);
   const Ref<WidgetEventListener> self(this);
+  const auto listening = [&self] { return static_cast<bool>(self); };
   if (ClickCallBack) ClickCallBack(uiDataManagerTable, object);
-  if (self && !onPreClick.empty()) {
-    const VoidDelegate preClick = onPreClick;
-    preClick.Invoke(alive.Get());
-  }
-  if (self) {
-    const VoidDelegate click = onClick;
-    click.Invoke(alive.Get());
-  }
+  if (self) onPreClick.InvokeWhile(listening, object);
+  if (self) onClick.InvokeWhile(listening, object);
+  // An object destroyed at once reaches the sound hook as nil.
   if (PlayButtonSound) PlayButtonSound(soundManagerTable, alive.Get());
   // The gate may have been replaced by a callback: take it afresh.
   const ClickGate& after = TheHooks().gate;
@@ -66,8 +64,8 @@ void WidgetEventListener::OnClick() {
 
 void WidgetEventListener::OnPress(bool isPressed) {
   if (!IsColliderEnabled() || onPress.empty()) return;
-  const BoolDelegate press = onPress;
-  press.Invoke(gameObject(), isPressed);
+  const Ref<WidgetEventListener> self(this);
+  onPress.InvokeWhile([&self] { return static_cast<bool>(self); }, gameObject(), isPressed);
 }
 
 void WidgetEventListener::SetLuaSound() {

@@ -46,7 +46,9 @@ class WidgetEventListener final : public Behaviour {
 
   // The toolkit's click handler: the accepted-click path above. A click is dropped when the collider
   // is disabled, when there is no onClick, or while the click gate is locked. An exception from a hook
-  // or callback ends the click there (no sound, no lock) and reaches the caller.
+  // or callback ends the click there (no sound, no lock) and reaches the caller. A handler may destroy
+  // the listener or its object: the remaining handlers go with the listener, and the sound and the lock
+  // follow as usual.
   void OnClick();
   void OnPress(bool isPressed);
 

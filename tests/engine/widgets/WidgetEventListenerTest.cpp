@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/lua/Lua.h"
 #include "engine/widgets/WidgetCamera.h"
 #include "engine/widgets/WidgetCollider.h"
@@ -24,7 +26,8 @@ constexpr const char* kSingletons = R"(
 calls = {}
 function record(entry) calls[#calls + 1] = entry end
 UIData = { SetClickCallBack = function(self, go) assert(self == UIData) calls[#calls + 1] = 'hook:' .. go.name end }
-AudioManager = { PlayButtonSound = function(self, go) assert(self == AudioManager) calls[#calls + 1] = 'sound:' .. go.name end }
+AudioManager = { PlayButtonSound = function(self, go)
+  assert(self == AudioManager) calls[#calls + 1] = 'sound:' .. (go and go.name or 'nil') end }
 )";
 
 class WidgetEventListenerTest : public test::PlayerFixture {
@@ -113,6 +116,62 @@ TEST_F(WidgetEventListenerTest, AFailingHandlerEndsTheClickBeforeTheSoundAndTheL
   EXPECT_THROW(listener->OnClick(), std::runtime_error);
   EXPECT_EQ(Calls(), (std::vector<std::string>{"hook:Broken", "pre:Broken"}));
   EXPECT_FALSE(m_locked);
+}
+
+TEST_F(WidgetEventListenerTest, HandlersMayDestroyTheirListenerOrObjectAndTheClickStillEndsWithSoundAndLock) {
+  using Handler = std::function<void(WidgetEventListener*, GameObject*)>;
+  const Handler destroyObject = [](WidgetEventListener*, GameObject* go) { engine::Object::Destroy(go); };
+  const Handler destroyObjectNow = [](WidgetEventListener*, GameObject* go) { engine::Object::DestroyImmediate(go); };
+  const Handler destroyListenerNow = [](WidgetEventListener* l, GameObject*) { engine::Object::DestroyImmediate(l); };
+  struct Case {
+    const char* name;
+    Handler preClick;  // runs before onClick's own handler
+    Handler click;     // added to onClick before the recording handler
+    std::vector<std::string> calls;
+    bool objectLivesAfterTheClick;
+    bool objectLivesAfterTheFrame;
+  };
+  const std::vector<Case> cases = {
+      {"onClick destroys the object", nullptr, destroyObject, {"hook:B", "click:B", "sound:B", "lock"}, true, false},
+      // The handlers went with the listener; the sound still plays and the lock still starts.
+      {"onClick destroys the listener at once", nullptr, destroyListenerNow, {"hook:B", "sound:B", "lock"}, true, true},
+      {"onPreClick destroys the listener", destroyListenerNow, nullptr, {"hook:B", "sound:B", "lock"}, true, true},
+      // The object is gone: the sound hook is told so with nil.
+      {"onClick destroys the object at once", nullptr, destroyObjectNow, {"hook:B", "sound:nil", "lock"}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_locked = false;
+    GameObject* go = GameObject::Create("B");
+    const engine::Ref<GameObject> alive(go);
+    WidgetEventListener* listener = WidgetEventListener::Get(go);
+    if (c.preClick) listener->onPreClick.Add([listener, h = c.preClick](GameObject* g) { h(listener, g); });
+    if (c.click) listener->onClick.Add([listener, h = c.click](GameObject* g) { h(listener, g); });
+    listener->onClick.Add([this](GameObject* g) { Record("click:" + g->name()); });
+    listener->OnClick();
+    EXPECT_EQ(Calls(), c.calls);
+    EXPECT_TRUE(m_locked);
+    EXPECT_EQ(static_cast<bool>(alive), c.objectLivesAfterTheClick);
+    player().RunFrame(0.02f);
+    EXPECT_EQ(static_cast<bool>(alive), c.objectLivesAfterTheFrame);
+  }
+}
+
+TEST_F(WidgetEventListenerTest, AHandlerRemovedByAnEarlierOneDuringTheClickIsNotRun) {
+  WidgetEventListener* listener = WidgetEventListener::Get(GameObject::Create("B"));
+  int later = 0;
+  listener->onClick.Add([&](GameObject*) { listener->onClick.Remove(later); });
+  later = listener->onClick.Add([this](GameObject* g) { Record("click:" + g->name()); });
+  listener->OnClick();
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"hook:B", "sound:B", "lock"}));
+}
+
+TEST_F(WidgetEventListenerTest, APressHandlerThatDestroysItsObjectEndsThePress) {
+  WidgetEventListener* listener = WidgetEventListener::Get(GameObject::Create("B"));
+  listener->onPress.Add([](GameObject* go, bool) { engine::Object::DestroyImmediate(go); });
+  listener->onPress.Add([this](GameObject* go, bool) { Record("press:" + go->name()); });
+  listener->OnPress(true);
+  EXPECT_TRUE(Calls().empty());
 }
 
 TEST_F(WidgetEventListenerTest, MissingSingletonsLeaveTheirHooksUnset) {

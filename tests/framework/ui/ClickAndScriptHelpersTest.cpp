@@ -9,6 +9,7 @@
 
 #include "UITestSupport.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/lua/LuaError.h"
 #include "engine/widgets/WidgetEventListener.h"
@@ -31,7 +32,7 @@ constexpr const char* kAudioManager = R"(
   local AudioManager = {}
   local instance = {}
   function instance.PlayButtonSound(self, go)
-    calls[#calls + 1] = rawequal(self, instance) and ('sound ' .. go.name) or 'bad sound'
+    calls[#calls + 1] = rawequal(self, instance) and ('sound ' .. (go and go.name or 'nil')) or 'bad sound'
   end
   function AudioManager.Instance() return instance end
   return AudioManager)";
@@ -169,6 +170,35 @@ TEST_F(ClickTest, AClickWithoutHandlerOrWithAFailingOneDoesNotLock) {
   EXPECT_EQ(Calls(), (Names{"hook Failing"}));
   EXPECT_FALSE(Helpers::Instance().IsClickLocked());
   EXPECT_TRUE(Click(m_button));
+}
+
+TEST_F(ClickTest, AScriptHandlerThatDestroysItsButtonLeavesTheSoundAndTheLockToFollow) {
+  struct Case {
+    const char* destroy;
+    Names calls;
+  };
+  // Destroyed at once, the button takes its later handler along and reaches the sound hook as nil.
+  const Case cases[] = {{"Destroy", {"hook Doomed", "click Doomed", "sound Doomed"}},
+                        {"DestroyImmediate", {"hook Doomed", "sound nil"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.destroy);
+    for (int i = 0; i < 4; ++i) Frame(0.1f);
+    ASSERT_FALSE(Helpers::Instance().IsClickLocked());
+    const engine::Ref<engine::GameObject> doomed(engine::GameObject::Create("Doomed"));
+    Env().Set("doomed", doomed.Get());
+    Env().DoString(std::string("Helpers.SetListenerEvent(doomed, function(g) Object.") + c.destroy +
+                   "(g) end, true)\n"
+                   "Helpers.SetListenerEvent(doomed, function(g) calls[#calls + 1] = 'click ' .. g.name end, true)");
+    ClearCalls();
+    Env().DoString("Helpers.InvokeWidgetEventListenerOnClick(doomed) doomed = nil");
+    EXPECT_EQ(Calls(), c.calls);
+    EXPECT_TRUE(Helpers::Instance().IsClickLocked());
+    EXPECT_FALSE(Click(m_other));
+    Frame(0.1f);
+    EXPECT_FALSE(doomed);
+    Frame(0.2f);
+    EXPECT_TRUE(Click(m_other));
+  }
 }
 
 TEST_F(ClickTest, TweenValueHandsEveryStepToTheScriptAndCompletes) {

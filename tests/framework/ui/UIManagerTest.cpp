@@ -405,6 +405,57 @@ TEST_F(UIManagerTest, AWindowWithoutPanelsTakesNoDepthFromTheOthers) {
   EXPECT_EQ(root->startingRenderQueue(), 3200);
 }
 
+TEST_F(UIManagerTest, ChangeDepthPlacesTheWindowAndEveryPanelInItFromTheirAuthoredDepths) {
+  auto child = [](const char* name, bool active, nlohmann::json panelFields, bool keeper = false) {
+    nlohmann::json components = nlohmann::json::array({{{"type", "WidgetPanel"}, {"fields", panelFields}}});
+    if (keeper) components.push_back({{"type", "UIPanelDepth"}, {"fields", {{"AddDepth", 10}}}});
+    return nlohmann::json{{"name", name}, {"active", active}, {"components", components}};
+  };
+  const nlohmann::json children = nlohmann::json::array(
+      {child("Sub", true, {{"depth", 2}, {"renderQueue", "Explicit"}, {"startingRenderQueue", 3050}}),
+       child("Hidden", false, {{"depth", 1}}), child("Keeper", true, {{"depth", 1}}, true)});
+  AddWindow("UID", uitest::WindowTemplate("UID", 0, "window", nlohmann::json::object(), children));
+  PackAndStart();
+  const auto w = UI().OpenUI("UID");
+  ASSERT_NE(w, nullptr);
+  engine::Transform* t = w->GetUIObject()->transform();
+  t->SetLocalPosition(engine::Vector3(5, 7, 0));
+  auto panel = [&](const char* name) {
+    engine::Transform* at = name ? t->Find(name) : t;
+    return at->gameObject()->GetComponent<engine::WidgetPanel>();
+  };
+  using Queue = engine::WidgetPanel::RenderQueue;
+  struct Case {
+    int depth, renderQueue, z;
+  };
+  // The same place twice, then back to the bottom: nothing accumulates either way.
+  for (const Case& c : {Case{10, 3300, -600}, Case{10, 3300, -600}, Case{0, 3000, 0}}) {
+    SCOPED_TRACE(c.depth);
+    w->ChangeDepth(c.depth, c.renderQueue, c.z);
+    EXPECT_EQ(t->localPosition(), engine::Vector3(5, 7, static_cast<float>(c.z)));
+    EXPECT_EQ(panel(nullptr)->depth(), c.depth);
+    EXPECT_EQ(panel("Sub")->depth(), c.depth + 2);
+    EXPECT_EQ(panel("Hidden")->depth(), c.depth + 1);
+    EXPECT_EQ(panel("Keeper")->depth(), c.depth + 1);
+    EXPECT_EQ(panel(nullptr)->renderQueue(), Queue::StartAt);
+    EXPECT_EQ(panel(nullptr)->startingRenderQueue(), c.renderQueue);
+    // Panels below the root keep their own mode; a keeper starts its panel above the window.
+    EXPECT_EQ(panel("Sub")->renderQueue(), Queue::Explicit);
+    EXPECT_EQ(panel("Sub")->startingRenderQueue(), 3050);
+    EXPECT_EQ(panel("Keeper")->startingRenderQueue(), c.renderQueue + 10);
+    EXPECT_EQ(w->GetStartingRenderQueue(), c.renderQueue);
+    EXPECT_EQ(w->GetMaxRenderQueue(), c.renderQueue + 99);
+    EXPECT_EQ(w->GetMaxDepth(), c.depth + 2);
+    EXPECT_TRUE(w->LastLayout().hasPanels);
+    EXPECT_EQ(w->LastLayout().maxDepth, c.depth + 2);
+  }
+  // A window never loaded only takes the render queue.
+  UIBase never("UINever", UI().UIParent(), true);
+  never.ChangeDepth(10, 3300, -600);
+  EXPECT_EQ(never.GetMaxRenderQueue(), 3399);
+  EXPECT_FALSE(never.LastLayout().hasPanels);
+}
+
 // ---- Faults ------------------------------------------------------------------------------------------
 
 TEST_F(UIManagerTest, AWindowThatCannotLoadIsNotOpenedAndIsTriedAgainLater) {
