@@ -5,7 +5,7 @@ local Start = GameCommon.DebugTools.DebugTypeEnum.Start
 local AudioManager = {}
 local instance = {}
 
-function instance.PlayButtonSound(self, go) DebugHelper.Log(Start, "ui: button sound for " .. go.name) end
+function instance.PlayButtonSound(self, go) DebugHelper.Log(Start, "ui: button sound for " .. (go and go.name or "a button that is gone")) end
 
 function AudioManager.Instance() return instance end
 

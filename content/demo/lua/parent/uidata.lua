@@ -5,7 +5,7 @@ local Start = GameCommon.DebugTools.DebugTypeEnum.Start
 local UIData = {}
 local instance = {}
 
-function instance.SetClickCallBack(self, go) DebugHelper.Log(Start, "ui: click hook for " .. go.name) end
+function instance.SetClickCallBack(self, go) DebugHelper.Log(Start, "ui: click hook for " .. (go and go.name or "a button that is gone")) end
 
 function UIData.Instance() return instance end
 
