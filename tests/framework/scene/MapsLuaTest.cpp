@@ -10,6 +10,7 @@
 #include "framework/scene/SceneGroup.h"
 #include "framework/scene/XmlConfigMapData.h"
 #include "framework/scripting/Exports.h"
+#include "support/LuaSnippet.h"
 #include "support/PlayerFixture.h"
 
 namespace {
@@ -39,19 +40,7 @@ class MapsLuaTest : public test::PlayerFixture {
     PlayerFixture::TearDown();
   }
 
-  std::string Run(const std::string& code) {
-    lua_State* L = m_env->State();
-    const int top = lua_gettop(L);
-    std::string result;
-    try {
-      const std::vector<engine::lua::Value> values = m_env->DoString(code);
-      result = values.empty() ? std::string("<none>") : values.front().As<std::string>();
-    } catch (const engine::lua::LuaError& error) {
-      result = std::string("error: ") + error.what();
-    }
-    EXPECT_EQ(lua_gettop(L), top) << code;
-    return result;
-  }
+  std::string Run(const std::string& code) { return test::RunSnippet(*m_env, code); }
 
   std::unique_ptr<engine::lua::LuaEnv> m_env;
 };

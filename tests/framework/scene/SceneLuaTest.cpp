@@ -7,6 +7,7 @@
 #include "engine/lua/Lua.h"
 #include "framework/scene/SceneAssetLoader.h"
 #include "framework/scripting/Exports.h"
+#include "support/LuaSnippet.h"
 
 namespace scene_test {
 namespace {
@@ -26,19 +27,7 @@ class SceneLuaTest : public SceneLoadingFixture {
     SceneLoadingFixture::TearDown();
   }
 
-  std::string Run(const std::string& code) {
-    lua_State* L = m_env->State();
-    const int top = lua_gettop(L);
-    std::string result;
-    try {
-      const std::vector<engine::lua::Value> values = m_env->DoString(code);
-      result = values.empty() ? std::string("<none>") : values.front().As<std::string>();
-    } catch (const engine::lua::LuaError& error) {
-      result = std::string("error: ") + error.what();
-    }
-    EXPECT_EQ(lua_gettop(L), top) << code;
-    return result;
-  }
+  std::string Run(const std::string& code) { return test::RunSnippet(*m_env, code); }
 
   std::unique_ptr<engine::lua::LuaEnv> m_env;
 };
