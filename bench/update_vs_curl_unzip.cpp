@@ -12,7 +12,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Player.h"
@@ -20,6 +19,7 @@
 #include "framework/core/ApplicationSettings.h"
 #include "framework/resources/AssetBundlePath.h"
 #include "framework/resources/ResourcesUpdateManager.h"
+#include "support/LoopbackHttp.h"
 #include "support/PatchArchive.h"
 #include "support/Ratio.h"
 
@@ -36,40 +36,23 @@ class UpdateServer {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     m_body = std::make_shared<std::string>(bytes.str());
-    m_server.Get("/Android/0/902/UpdateVersion.txt", [](const httplib::Request&, httplib::Response& response) {
+    m_http.server().Get("/Android/0/902/UpdateVersion.txt", [](const httplib::Request&, httplib::Response& response) {
       response.set_content("new&2", "text/plain");
     });
-    auto body = m_body;
-    m_server.Get(kArchivePath, [body](const httplib::Request&, httplib::Response& response) {
-      response.set_content_provider(body->size(), "application/zip",
-                                    [body](size_t offset, size_t length, httplib::DataSink& sink) {
-                                      sink.write(body->data() + offset, std::min<size_t>(length, 1 << 20));
-                                      return true;
-                                    });
-    });
-    m_port = m_server.bind_to_any_port("127.0.0.1");
-    if (m_port <= 0) throw std::runtime_error("cannot bind 127.0.0.1");
-    m_thread = std::thread([this] { m_server.listen_after_bind(); });
-    while (!m_server.is_running()) std::this_thread::yield();
+    m_http.ServeBody(kArchivePath, m_body, "application/zip");
+    m_http.Start();
 
     fs::create_directories(data() / "StreamingAssets" / "Android");
     std::ofstream(data() / "StreamingAssets" / "Android" / "UpdateVersion.txt") << "old&1";
   }
-  ~UpdateServer() {
-    m_server.stop();
-    m_thread.join();
-  }
-
-  std::string Base() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+  std::string Base() const { return m_http.Base(); }
   fs::path data() const { return m_archive.root() / "data"; }
   fs::path Fresh(const char* name) const { return m_archive.Fresh(name); }
 
  private:
   bench::PatchArchive m_archive;
   std::shared_ptr<std::string> m_body;
-  httplib::Server m_server;
-  std::thread m_thread;
-  int m_port = 0;
+  bench::LoopbackHttp m_http;
 };
 
 UpdateServer& Server() {

@@ -3,21 +3,17 @@
 // and curl, the peer, run through the shell in the same process run.
 #pragma once
 
-#include <httplib.h>
-
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "engine/core/Player.h"
 #include "engine/web/WebRequest.h"
 #include "framework/core/CoroutineHelper.h"
 #include "framework/resources/DownloadScript.h"
+#include "support/LoopbackHttp.h"
 
 namespace bench {
 
@@ -29,27 +25,15 @@ class LoopbackFile {
     for (uint64_t i = 0; i < kFileSize; ++i) (*m_body)[i] = static_cast<char>((i * 131) >> 7);
     m_root = std::filesystem::temp_directory_path() / ("download-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(m_root);
-    auto body = m_body;
-    m_server.Get("/file.bin", [body](const httplib::Request&, httplib::Response& response) {
-      response.set_content_provider(body->size(), "application/octet-stream",
-                                    [body](size_t offset, size_t length, httplib::DataSink& sink) {
-                                      sink.write(body->data() + offset, std::min<size_t>(length, 1 << 20));
-                                      return true;
-                                    });
-    });
-    m_port = m_server.bind_to_any_port("127.0.0.1");
-    if (m_port <= 0) throw std::runtime_error("cannot bind 127.0.0.1");
-    m_thread = std::thread([this] { m_server.listen_after_bind(); });
-    while (!m_server.is_running()) std::this_thread::yield();
+    m_http.ServeBody("/file.bin", m_body, "application/octet-stream");
+    m_http.Start();
   }
   ~LoopbackFile() {
-    m_server.stop();
-    m_thread.join();
     std::error_code ec;
     std::filesystem::remove_all(m_root, ec);
   }
 
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/file.bin"; }
+  std::string Url() const { return m_http.Base() + "/file.bin"; }
   const std::filesystem::path& root() const { return m_root; }
 
   // curl's run, as its command line; false when it failed or wrote something else than the file.
@@ -62,9 +46,7 @@ class LoopbackFile {
  private:
   std::shared_ptr<std::string> m_body;
   std::filesystem::path m_root;
-  httplib::Server m_server;
-  int m_port = 0;
-  std::thread m_thread;
+  LoopbackHttp m_http;
 };
 
 // A Player whose frames run back to back, the download fetched through DownloadScript as the bundle
