@@ -1,10 +1,12 @@
 #include "support/PlayerFixture.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace test {
@@ -50,6 +52,15 @@ void PlayerFixture::RestartPlayer(nlohmann::json settings) {
   options.dataPath = m_folder->path();
   options.settings = std::move(settings);
   m_player = std::make_unique<engine::Player>(std::move(options));
+}
+
+bool PlayerFixture::RunUntil(const std::function<bool()>& done, int maxFrames) {
+  for (int frame = 0; frame < maxFrames; ++frame) {
+    if (done()) return true;
+    m_player->RunFrame(0.02f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done();
 }
 
 }  // namespace test

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -50,6 +51,10 @@ class PlayerFixture : public ::testing::Test {
   void RestartPlayer(nlohmann::json settings = nlohmann::json::object());
   // Ends the Player without starting another (to test what its end does).
   void StopPlayer() { m_player.reset(); }
+
+  // Runs frames until `done` holds, at most `maxFrames`; work on the engine's thread pool (bundle opens,
+  // loads) needs real time as well, so each frame also waits a millisecond. Answers `done()` at the end.
+  bool RunUntil(const std::function<bool()>& done, int maxFrames = 2000);
 
  private:
   std::unique_ptr<TempFolder> m_folder;

@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/content/AssetBundle.h"
@@ -142,15 +140,6 @@ class AssetBundleManagerTest : public test::PlayerFixture {
     fs::copy_file(from, to, fs::copy_options::overwrite_existing);
   }
 
-  // Frames until `done` holds; the opens run on the engine's thread pool, so real time must pass too.
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 2000) {
-    for (int frame = 0; frame < maxFrames; ++frame) {
-      if (done()) return true;
-      player().RunFrame(0.02f);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-  }
   // Lets every open and load under way finish.
   void Settle() {
     RunUntil([] { return false; }, 30);

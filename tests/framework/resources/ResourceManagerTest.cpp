@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/content/AssetBundle.h"
@@ -67,15 +65,6 @@ class ResourceManagerTest : public test::PlayerFixture {
 
   engine::Transform* MakeParent(const char* name) { return engine::GameObject::Create(name)->transform(); }
 
-  // The opens run on the engine's thread pool, so real time must pass too.
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 2000) {
-    for (int frame = 0; frame < maxFrames; ++frame) {
-      if (done()) return true;
-      player().RunFrame(0.02f);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-  }
   // Ends a frame so that Destroy takes effect.
   void EndFrame() { player().RunFrame(0.02f); }
 

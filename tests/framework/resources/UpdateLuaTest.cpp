@@ -2,11 +2,9 @@
 // list; the Lua stack is left as it was after every call.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/lua/Lua.h"
@@ -81,11 +79,7 @@ TEST_F(UpdateLuaTest, FailedDeCompressOfAScriptIsLogged) {
   EXPECT_EQ(Run("task = ZipFileCompression():DeCompress('" + missing + "', '" + dataPath().generic_string() +
                 "/out', true, nil) return 'started'"),
             "started");
-  for (int i = 0; i < 2000 && Run("return tostring(task.isDone)") != "true"; ++i) {
-    player().RunFrame(0.02f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  EXPECT_EQ(Run("return tostring(task.isDone)"), "true");
+  EXPECT_TRUE(RunUntil([&] { return Run("return tostring(task.isDone)") == "true"; }));
   EXPECT_EQ(ErrorCount("cannot open the archive " + missing), 1u);
 }
 
@@ -128,10 +122,7 @@ TEST_F(UpdateLuaTest, ProcessDiffOfAScriptSkipsWhatCouldLeaveTheFolder) {
                 "', 'm9&9') return 'started'"),
             "started");
   const fs::path version = dataPath() / "Android" / "UpdateVersion.txt";
-  for (int i = 0; i < 2000 && !fs::exists(version) && ErrorCount("ProcessDiff: the patch") == 0; ++i) {
-    player().RunFrame(0.02f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  RunUntil([&] { return fs::exists(version) || ErrorCount("ProcessDiff: the patch") > 0; });
   EXPECT_EQ(test::ReadText(version), "m9&9");
   EXPECT_EQ(ErrorCount("ProcessDiff: the patch"), 0u);
   EXPECT_EQ(test::ReadText(res / "ui/new"), "new");
@@ -158,10 +149,7 @@ TEST_F(UpdateLuaTest, ProcessDiffOfAScriptSkipsWhatCouldLeaveTheFolder) {
   EXPECT_EQ(Run("ResourcesUpdateHelper.ProcessDiff('" + nextArchive.generic_string() + "', '" +
                 res.generic_string() + "', 'm10') return 'started'"),
             "started");
-  for (int i = 0; i < 2000 && test::ReadText(version) != "m10" && ErrorCount("ProcessDiff: the patch") == 0; ++i) {
-    player().RunFrame(0.02f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  RunUntil([&] { return test::ReadText(version) == "m10" || ErrorCount("ProcessDiff: the patch") > 0; });
   EXPECT_EQ(test::ReadText(version), "m10");
   EXPECT_TRUE(fs::exists(res / "ui/next"));
   EXPECT_TRUE(fs::exists(res / "ui/new"));

@@ -7,7 +7,6 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "framework/core/ActionList.h"
@@ -160,19 +159,13 @@ TEST_F(ZipFileCompressionTest, ReadsDuringAnExtractionAndASecondExtractionWaitsI
   EXPECT_EQ(zip->fileNameList(), names);
 
   auto next = zip->DeCompress(secondArchive, secondTarget.string(), true, {});
-  for (int i = 0; i < 20; ++i) {
-    player().RunFrame(0.02f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  RunUntil([] { return false; }, 20);
   EXPECT_FALSE(task->IsDone());
   EXPECT_FALSE(next->IsDone());
   EXPECT_FALSE(fs::exists(secondTarget));
   EXPECT_EQ(zip->fileNameList(), names) << "the second extraction has begun";
   release();
-  while (!task->IsDone() || !next->IsDone()) {
-    player().RunFrame(0.02f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  EXPECT_TRUE(RunUntil([&] { return task->IsDone() && next->IsDone(); }));
   UpdateSteps::observer = {};
   ASSERT_FALSE(task->Failed()) << task->Error();
   ASSERT_FALSE(next->Failed()) << next->Error();
@@ -276,10 +269,7 @@ TEST_F(ZipFileCompressionTest, DecompressAsyncCallsBackWithTheSharedExtractorOrL
     CompressionHelper::DecompressAsync(present ? archive : archive + ".missing", Target().string(), true,
                                        [&](std::shared_ptr<ICompression> extractor) { calls.push_back(extractor); },
                                        {});
-    for (int i = 0; i < 2000 && calls.empty() && ErrorCount("DecompressAsync") == 0; ++i) {
-      player().RunFrame(0.02f);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    RunUntil([&] { return !calls.empty() || ErrorCount("DecompressAsync") > 0; });
     player().RunFrames(3, 0.02f);
     if (present) {
       ASSERT_EQ(calls.size(), 1u);

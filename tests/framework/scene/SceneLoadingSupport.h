@@ -9,12 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/content/AssetBundle.h"
@@ -88,15 +86,6 @@ class SceneLoadingFixture : public test::PlayerFixture {
   Scene::SceneLoader& loader() { return Scene::SceneLoader::Instance(); }
   AssetBundleManager& manager() { return AssetBundleManager::Instance(); }
 
-  // Frames until `done` holds; bundle opens run on the engine's thread pool, so real time passes too.
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 2000) {
-    for (int frame = 0; frame < maxFrames; ++frame) {
-      if (done()) return true;
-      player().RunFrame(0.02f);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-  }
   // Lets what is under way finish.
   void Settle() {
     RunUntil([] { return false; }, 40);
