@@ -12,13 +12,7 @@
 #include "engine/core/Player.h"
 #include "engine/core/SceneManager.h"
 #include "engine/java/DesktopJava.h"
-#include "framework/core/Delay.h"
-#include "framework/resources/LoadManager.h"
-#include "framework/scene/CacheSceneFinder.h"
-#include "framework/scene/Teleportation.h"
-#include "framework/scripting/LuaBehaviourBase.h"
-#include "framework/scripting/WinMain.h"
-#include "framework/ui/UIComponents.h"
+#include "framework/entry/Framework.h"
 
 int main(int argc, char** argv) {
   const auto parsed = client::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -41,13 +35,7 @@ int main(int argc, char** argv) {
     engine::Player player(engine::PlayerOptions{options.dataPath, nlohmann::json::object()});
     engine::InstallDesktopJava();
     engine::InstallBuiltinContent(player);
-    RegisterDelayComponents();
-    RegisterLuaBehaviourComponents();
-    RegisterUIComponents();
-    RegisterEntryComponents();
-    RegisterLoaderTypeSwitch();
-    RegisterSceneComponents();
-    RegisterMapComponents();
+    RegisterFrameworkComponents();
     client::RegisterDemoComponents();
 
     const std::string firstScene = player.settings().GetString("firstScene", "Scenes/Splash");

@@ -109,8 +109,6 @@ void BM_OpenUI(benchmark::State& state) {
   {
     engine::Player player(engine::PlayerOptions{TheContent().dataFolder(), {{"platform", "LinuxPlayer"}}});
     engine::RegisterEngineComponents();
-    RegisterLuaBehaviourComponents();
-    RegisterUIComponents();
     AssetBundlePath::cachedBundlePath.clear();
     AssetBundlePath::streamingBundlePath.clear();
     AssetBundleManager::Instance().Init(false);

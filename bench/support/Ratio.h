@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/entry/Framework.h"
+
 namespace bench {
 
 class RecordingReporter : public benchmark::ConsoleReporter {
@@ -53,6 +55,8 @@ inline int RunWithRatio(int argc, char** argv, const char* id, const std::string
   args.insert(args.begin() + (argc > 0 ? 1 : 0), interleave.data());
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
+  // The benchmarks run the framework as the client does.
+  RegisterFrameworkComponents();
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

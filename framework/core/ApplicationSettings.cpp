@@ -1,6 +1,9 @@
 #include "framework/core/ApplicationSettings.h"
 
-#include "framework/resources/ZipFileCompression.h"
+#include <stdexcept>
+#include <utility>
+
+#include "framework/core/ICompression.h"
 
 bool ApplicationSettings::GetDebugMode() { return debugMode; }
 
@@ -21,6 +24,13 @@ bool ApplicationSettings::GetConnectOuterNet() { return s_connectOuterNet; }
 void ApplicationSettings::SetConnectOuterNet(bool value) { s_connectOuterNet = value; }
 
 std::shared_ptr<ICompression> ApplicationSettings::GlobalCompresser() {
-  if (!compression) compression = std::make_shared<ZipFileCompression>();
+  if (compression) return compression;
+  if (!s_compresserFactory)
+    throw std::logic_error("ApplicationSettings.GlobalCompresser: no archive extractor is installed");
+  compression = s_compresserFactory();
   return compression;
+}
+
+void ApplicationSettings::SetCompresserFactory(std::function<std::shared_ptr<ICompression>()> factory) {
+  s_compresserFactory = std::move(factory);
 }

@@ -29,8 +29,12 @@ class ApplicationSettings {
   static void SetConnectOuterNet(bool value);
 
   // The one extractor for patch archives and the scripts' asynchronous extractions, made on first use
-  // and never replaced. Main thread (its first use makes it).
+  // and never replaced. Main thread (its first use makes it). Throws std::logic_error when no extractor
+  // is installed.
   static std::shared_ptr<ICompression> GlobalCompresser();
+  // How GlobalCompresser makes the extractor: installed at start-up by the layer that implements the
+  // archive format, which sits above these settings.
+  static void SetCompresserFactory(std::function<std::shared_ptr<ICompression>()> factory);
 
   // Told the stored debug mode after every SetDebugMode; the loader-type switch of LoadManager hangs here.
   static inline std::function<void(bool debugMode)> LoaderTypeSwitch;
@@ -52,4 +56,5 @@ class ApplicationSettings {
   static inline int s_version = 0;
   static inline bool s_connectOuterNet = false;
   static inline std::shared_ptr<ICompression> compression;
+  static inline std::function<std::shared_ptr<ICompression>()> s_compresserFactory;
 };

@@ -1,4 +1,4 @@
-// The MD5 text of Helpers' hashing operations (RFC 1321 through OpenSSL's EVP interface): the 16
+// The MD5 text of the hashing operations (RFC 1321 through OpenSSL's EVP interface): the 16
 // bytes of the digest as 32 lower-case hexadecimal digits.
 // Any thread: nothing is shared between calls.
 #pragma once

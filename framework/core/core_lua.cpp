@@ -22,7 +22,6 @@
 #include "framework/core/DebugHelper.h"
 #include "framework/core/DebugTypeEnum.h"
 #include "framework/core/Delay.h"
-#include "framework/core/Helpers.h"
 #include "framework/core/Identity.h"
 #include "framework/core/LayerDefault.h"
 #include "framework/core/PathCreater.h"
@@ -196,49 +195,6 @@ void ExportSmallPieces(LuaEnv& env) {
       .Static("CreatePathHaveFileName", &GameCommon::PathCreater::CreatePathHaveFileName);
 }
 
-// The hashing, file, folder and time members and the small device ones. The web request, the JSON
-// nodes and the texture load belong to areas whose classes are not exported yet.
-void ExportHelpers(LuaEnv& env) {
-  env.Class<Helpers::FinishedTask, engine::AsyncOperation>("Helpers.FinishedTask")
-      .Property("Result", &Helpers::FinishedTask::Result);
-  env.Class<Helpers>("Helpers")
-      .StaticProperty("defaultTime", &Helpers::defaultTime)
-      // Lua strings carry any bytes, so the byte array comes as one string.
-      .Static("GetMD5FromBytes",
-              [](std::string_view bytes) {
-                return Helpers::GetMD5FromBytes(
-                    std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-              })
-      .Static("GetMD5", &Helpers::GetMD5)
-      .Static("Crypto", &Helpers::Crypto)
-      .Static("GetMD5FromPath", &Helpers::GetMD5FromPath)
-      .Static("MoveFile", &Helpers::MoveFile)
-      .Static("CopyAndReplaceDirectory",
-              [](std::string_view src, std::string_view dst, Helpers::PathAction func, Helpers::PathFilter filter) {
-                Helpers::CopyAndReplaceDirectory(src, dst, std::move(func), std::move(filter));
-              })
-      .Static("CopyAndReplaceDirectory",
-              [](std::string_view src, std::string_view dst, Helpers::PathAction func,
-                 const std::vector<std::string>& filter) {
-                Helpers::CopyAndReplaceDirectory(src, dst, std::move(func), filter);
-              })
-      .Static("GetBundleLuaPath", &Helpers::GetBundleLuaPath)
-      .Static("GetTimeStamp", &Helpers::GetTimeStamp)
-      .Static("GetDateTime", &Helpers::GetDateTime)
-      .Static("DateTimeToString", &Helpers::DateTimeToString)
-      .Static("StringToDateTime", &Helpers::StringToDateTime)
-      .Static("MakeTimeCounter", &Helpers::MakeTimeCounter)
-      .Static("GetStringCnt", &Helpers::GetStringCnt)
-      .Static("GetSystemType", &Helpers::GetSystemType)
-      .Static("ColorToHex", &Helpers::ColorToHex)
-      .Static("HexToColor", &Helpers::HexToColor)
-      .Static("Vibrate", &Helpers::Vibrate)
-      .Static("ShakePhone", &Helpers::ShakePhone)
-      .Static("isLiuHaiScreen", &Helpers::isLiuHaiScreen)
-      .Static("SetClipboardText", &Helpers::SetClipboardText)
-      .Static("GetClipboardText", &Helpers::GetClipboardText);
-}
-
 }  // namespace
 
 void RegisterCoreLua(LuaEnv& env) {
@@ -247,5 +203,4 @@ void RegisterCoreLua(LuaEnv& env) {
   ExportTimers(env);
   ExportActionsAndDelays(env);
   ExportSmallPieces(env);
-  ExportHelpers(env);
 }

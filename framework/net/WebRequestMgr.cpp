@@ -3,6 +3,9 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/Debug.h"
+#include "framework/core/CoroutineHelper.h"
+
 namespace {
 
 // Dropping a request leaves it running (only Abort stops one), so a routine that ends early, by a throw
@@ -47,4 +50,19 @@ void WebRequestMgr::ReportWebResult(const WebRequestData& data, const WebRequest
   const bool timedOut = error == engine::WebRequest::TimeoutError;
   if ((networkError || !timedOut) && data.OnError()) data.OnError()(response);
   if (timedOut && data.OnTimeOut()) data.OnTimeOut()();
+}
+
+void WebRequestMgr::RequestData(std::string url, WebRequestData::ResponseAction OnGetListOk,
+                                WebRequestData::ResponseAction OnGetListErr,
+                                WebRequestData::ResponseAction OnGetListFail,
+                                WebRequestData::TimeOutAction OnGetListTimeout) {
+  CoroutineHelper* host = CoroutineHelper::Instance();
+  if (host == nullptr) {
+    engine::Debug::LogError("Helpers.RequestData: no Player runs to host the request for \"" + url +
+                            "\"; nothing was sent");
+    return;
+  }
+  WebRequestData data(std::move(url), std::move(OnGetListOk), std::move(OnGetListErr), std::move(OnGetListFail),
+                      std::move(OnGetListTimeout));
+  host->StartCoroutine(WebRequestGet(std::move(data)));
 }

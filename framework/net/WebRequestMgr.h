@@ -3,6 +3,7 @@
 // thread only.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "engine/core/Routine.h"
@@ -16,6 +17,12 @@ class WebRequestMgr {
   // its outcome asks for (see ReportWebResult). A request still running when the routine dies with its
   // host is aborted.
   static engine::Routine WebRequestGet(WebRequestData data);
+  // Starts one WebRequestGet of `url` on CoroutineHelper: OnGetListOk on success, OnGetListFail on an
+  // HTTP error status, OnGetListErr on any other error, OnGetListTimeout (after OnGetListErr) on a
+  // time-out. Without a Player to host the routine, an error is logged and nothing is sent.
+  static void RequestData(std::string url, WebRequestData::ResponseAction OnGetListOk,
+                          WebRequestData::ResponseAction OnGetListErr, WebRequestData::ResponseAction OnGetListFail,
+                          WebRequestData::TimeOutAction OnGetListTimeout);
 
   // What WebRequestGet does once its request ends: the callbacks the outcome asks for, each only when set:
   //   no error text, success           OnFinishOK

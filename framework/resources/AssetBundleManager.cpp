@@ -17,7 +17,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/MainThreadQueue.h"
 #include "framework/core/CoroutineHelper.h"
-#include "framework/core/Helpers.h"
+#include "framework/platform/PackagedFiles.h"
 #include "framework/resources/AssetBundlePath.h"
 
 namespace {
@@ -108,7 +108,7 @@ bool IsFile(const std::string& path) {
 
 std::string ReadCurrentVersion() {
   try {
-    const nlohmann::json info = nlohmann::json::parse(Helpers::ReadTextFromStreamingAssets(kPackageInfo));
+    const nlohmann::json info = nlohmann::json::parse(PackagedFiles::ReadTextFromStreamingAssets(kPackageInfo));
     if (!info.is_object()) throw std::runtime_error("it holds no JSON object");
     const auto found = info.find("appVer");
     if (found == info.end() || found->is_null()) throw std::runtime_error("it has no \"appVer\"");

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/resources/ICompression.h"
+#include "framework/core/ICompression.h"
 
 class CompressionHelper {
  public:

@@ -10,9 +10,9 @@
 
 #include "engine/core/Debug.h"
 #include "framework/core/ApplicationSettings.h"
+#include "framework/core/ICompression.h"
 #include "framework/resources/AssetBundlePath.h"
 #include "framework/resources/ContainedPath.h"
-#include "framework/resources/ICompression.h"
 #include "framework/resources/UpdateSteps.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "framework/core/ApplicationSettings.h"
-#include "framework/core/Helpers.h"
+#include "framework/platform/PackagedFiles.h"
 #include "framework/resources/AssetBundlePath.h"
 #include "framework/resources/HttpClientDownload.h"
 #include "framework/resources/ResourcesUpdateHelper.h"
@@ -68,13 +68,13 @@ void ResourcesUpdateManager::GetCacheVersion() {
 void ResourcesUpdateManager::GetStreamingVersion() {
   // The packaged text: through the installer's files on the device, from the streaming-assets folder
   // elsewhere.
-  const std::string text =
-      Helpers::ReadTextFromStreamingAssets(AssetBundlePath::PlatformName() + "/" + AssetBundlePath::bundleVersionPath);
+  const std::string text = PackagedFiles::ReadTextFromStreamingAssets(AssetBundlePath::PlatformName() + "/" +
+                                                                      AssetBundlePath::bundleVersionPath);
   std::tie(streamingVersionMd5, streamingVersionNum) = ResourcesUpdateHelper::parseVersion(text);
 }
 
 void ResourcesUpdateManager::CopyVersion() {
-  Helpers::CopyFileFromStreamingAssets(AssetBundlePath::resVersionRelativePath(), cacheVersionPath);
+  PackagedFiles::CopyFileFromStreamingAssets(AssetBundlePath::resVersionRelativePath(), cacheVersionPath);
 }
 
 void ResourcesUpdateManager::CheckUpdate() {

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "framework/core/ICompression.h"
 #include "framework/core/SingleInstance.h"
-#include "framework/resources/ICompression.h"
 #include "framework/resources/IDownloadInterface.h"
 
 class ResourcesUpdateManager : public SingleInstance<ResourcesUpdateManager> {

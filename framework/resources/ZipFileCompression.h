@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/resources/ICompression.h"
+#include "framework/core/ICompression.h"
 
 struct zip;
 using zip_t = struct zip;

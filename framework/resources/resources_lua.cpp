@@ -10,7 +10,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/lua/Lua.h"
-#include "framework/core/Helpers.h"
 #include "framework/resources/AssetBundleManager.h"
 #include "framework/resources/AssetBundlePath.h"
 #include "framework/resources/LoadManager.h"
@@ -113,18 +112,9 @@ void ExportBundles(LuaEnv& env) {
       .Static("GetWebUrl", &P::GetWebUrl);
 }
 
-// Helpers' two reads of the packaged content are defined with the platform side (framework_helpers),
-// which the core cannot link; they join the Helpers table here, where that library is linked.
-void ExportStreamingAssetHelpers(LuaEnv& env) {
-  env.Class<Helpers>("Helpers")
-      .Static("ReadTextFromStreamingAssets", &Helpers::ReadTextFromStreamingAssets)
-      .Static("CopyFileFromStreamingAssets", &Helpers::CopyFileFromStreamingAssets);
-}
-
 }  // namespace
 
 void RegisterResourcesLua(LuaEnv& env) {
   ExportLoaders(env);
   ExportBundles(env);
-  ExportStreamingAssetHelpers(env);
 }

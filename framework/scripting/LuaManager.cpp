@@ -14,11 +14,10 @@
 #include "engine/core/Time.h"
 #include "engine/lua/PbModule.h"
 #include "engine/lua/RapidJsonModule.h"
-#include "framework/core/Helpers.h"
+#include "framework/core/FileTrees.h"
 #include "framework/resources/AssetBundleManager.h"
 #include "framework/resources/AssetBundlePath.h"
 #include "framework/resources/ResourceManager.h"
-#include "framework/scripting/Exports.h"
 
 namespace {
 
@@ -43,10 +42,15 @@ LuaManager::LuaManager() : ignoreModule{"emmy_core", "lua_util", "lua_routine"} 
 
 LuaManager::~LuaManager() = default;
 
+void LuaManager::SetExportInstaller(ExportInstaller installer) { s_exportInstaller = std::move(installer); }
+
 void LuaManager::Init() {
   luaEnv = std::make_unique<engine::lua::LuaEnv>();
   InitLibrary();
-  RegisterAllExports(*luaEnv);
+  if (s_exportInstaller)
+    s_exportInstaller(*luaEnv);
+  else
+    engine::Debug::LogWarning("LuaManager.Init: no exports are installed; the scripts see only Lua's own libraries");
 
   luaFilePathDic.clear();
   LoadBaseMap();
@@ -67,7 +71,7 @@ void LuaManager::InitLibrary() {
 
 void LuaManager::LoadBaseMap() {
   if (RunsInDesktopEditor()) {
-    luaFilePathDic = Helpers::GetBundleLuaPath(AssetBundlePath::GetStreamingBundlePath(), "");
+    luaFilePathDic = FileTrees::GetBundleLuaPath(AssetBundlePath::GetStreamingBundlePath(), "");
     return;
   }
   const auto asset = engine::Resources::Load<engine::TextAsset>(kModuleMapAsset);
@@ -93,7 +97,7 @@ void LuaManager::LoadBaseMap() {
 }
 
 void LuaManager::PatchSearchPath() {
-  for (auto& [module, path] : Helpers::GetBundleLuaPath(AssetBundleManager::Instance().assetBundleVersionPath, ""))
+  for (auto& [module, path] : FileTrees::GetBundleLuaPath(AssetBundleManager::Instance().assetBundleVersionPath, ""))
     luaFilePathDic[module] = std::move(path);
 }
 

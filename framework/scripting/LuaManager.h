@@ -7,6 +7,7 @@
 // routines or the scripts themselves.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,6 +37,12 @@ class LuaManager : public SingleInstance<LuaManager> {
   ~LuaManager() override;
   LuaManager(const LuaManager&) = delete;
   LuaManager& operator=(const LuaManager&) = delete;
+
+  // What Init hands every new environment: the classes of every subsystem exported to the scripts.
+  // Installed once at start-up by the layer that knows them all (the entry's RegisterFrameworkComponents);
+  // the host itself sits below most of what it exports.
+  using ExportInstaller = std::function<void(engine::lua::LuaEnv&)>;
+  static void SetExportInstaller(ExportInstaller installer);
 
   // Creates the environment, registers the native modules and every export, builds the module map and
   // installs GetBytes as a searcher of require. Throws std::runtime_error when the device's module map
@@ -86,6 +93,8 @@ class LuaManager : public SingleInstance<LuaManager> {
   std::vector<std::string> ignoreModule;
 
  private:
+  static inline ExportInstaller s_exportInstaller;
+
   // The base map: the built-in "LuaPathList" on a device, the packaged folder's scan in the desktop
   // editor.
   void LoadBaseMap();

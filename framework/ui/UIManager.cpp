@@ -13,9 +13,10 @@
 #include "engine/widgets/WidgetEventListener.h"
 #include "engine/widgets/WidgetLabel.h"
 #include "engine/widgets/WidgetRoot.h"
-#include "framework/core/Helpers.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/scripting/LuaManager.h"
+#include "framework/ui/ClickLock.h"
+#include "framework/ui/LanguageStrings.h"
 #include "framework/ui/UIDefine.h"
 #include "framework/ui/UIViewBase.h"
 
@@ -51,8 +52,8 @@ void UIManager::Init() {
   // The listeners' gate is the global click lock; their script hooks and the labels' language texts
   // come from the Lua host.
   engine::WidgetEventListener::SetClickGate(
-      {[] { return Helpers::Instance().IsClickLocked(); }, [] { Helpers::Instance().SetBtnIsCanClick(); }});
-  engine::WidgetLabel::SetLanguageLookup([](int key) { return Helpers::GetLanguageString(key); });
+      {[] { return ClickLock::Instance().IsClickLocked(); }, [] { ClickLock::Instance().SetBtnIsCanClick(); }});
+  engine::WidgetLabel::SetLanguageLookup([](int key) { return LanguageStrings::GetLanguageString(key); });
   engine::WidgetEventListener::SetSingletonLookup([](std::string_view module) {
     if (!LuaManager::GetUniqueEnv()) return engine::lua::Table();
     // A game without the module simply has no such hook; the start-up goes on and says why.

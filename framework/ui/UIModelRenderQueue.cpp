@@ -4,9 +4,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/widgets/WidgetDrawCall.h"
 #include "engine/widgets/WidgetPanel.h"
-#include "framework/core/Helpers.h"
+#include "framework/ui/UIRenderQueues.h"
 
-void UIModelRenderQueue::Set() { Helpers::SetUiModelRenderQueue(gameObject(), parentWidget.Get(), materialShared); }
+void UIModelRenderQueue::Set() {
+  UIRenderQueues::SetUiModelRenderQueue(gameObject(), parentWidget.Get(), materialShared);
+}
 
 int UIModelRenderQueue::GetRenderQueue() const {
   if (const engine::Widget* widget = parentWidget.Get()) {

@@ -14,7 +14,6 @@
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetPanel.h"
 #include "engine/widgets/WidgetRoot.h"
-#include "framework/core/Helpers.h"
 #include "framework/ui/UIBase.h"
 #include "framework/ui/UIDefine.h"
 #include "framework/ui/UIEffectRenderQueue.h"
@@ -26,12 +25,6 @@
 namespace {
 
 using engine::lua::LuaEnv;
-
-// An empty script function stays an empty action, so that the tween refuses it as missing.
-Helpers::FloatAction ScriptFloat(engine::lua::Function<void(float)> callback) {
-  if (!callback) return {};
-  return [callback = std::move(callback)](float value) { callback(value); };
-}
 
 void ExportWindows(LuaEnv& env) {
   env.Class<UIDefine>("UIDefine")
@@ -122,45 +115,10 @@ void ExportKeepers(LuaEnv& env) {
       .Method("add", &UIEffectRenderQueue::add);
 }
 
-void ExportHelpers(LuaEnv& env) {
-  using H = Helpers;
-  env.Class<Helpers>("Helpers")
-      .StaticProperty("Instance", []() -> H& { return H::Instance(); })
-      .Static("AdjustRenderQueue", &H::AdjustRenderQueue)
-      .Static("SetUiModelRenderQueue", &H::SetUiModelRenderQueue)
-      .Static("AutoSetUiModelRenderQueue", &H::AutoSetUiModelRenderQueue)
-      .Static("SetLoadTemplateDepth", &H::SetLoadTemplateDepth)
-      .Static("SetMaterialClip", &H::SetMaterialClip)
-      .Static("EnableMaterialClip", &H::EnableMaterialClip)
-      .Static("DisableMaterialClip", &H::DisableMaterialClip)
-      .Static("SetRenderSortOrder", &H::SetRenderSortOrder)
-      .Static("SetLayer", &H::SetLayer)
-      .Static("SetListenerEvent", &H::SetListenerEvent)
-      .Static("SetPreListenerEvent", &H::SetPreListenerEvent)
-      .Static("SetPressListenerEvent", &H::SetPressListenerEvent)
-      .Static("InvokeWidgetEventListenerOnClick", &H::InvokeWidgetEventListenerOnClick)
-      .Property("mIsCantClick", [](H& self) { return self.IsClickLocked(); })
-      .Method("SetBtnIsCanClick", &H::SetBtnIsCanClick)
-      .Static("TweenValue",
-              [](float startValue, float endValue, float duration, engine::lua::Function<void(float)> callback) {
-                return H::TweenValue(startValue, endValue, duration, ScriptFloat(std::move(callback)));
-              })
-      .Static("TweenValueByEase",
-              [](float startValue, float endValue, float duration, engine::lua::Function<void(float)> callback,
-                 int ease, engine::lua::Function<void()> onComplete) {
-                H::CompleteAction complete;
-                if (onComplete) complete = [onComplete] { onComplete(); };
-                return H::TweenValueByEase(startValue, endValue, duration, ScriptFloat(std::move(callback)), ease,
-                                           std::move(complete));
-              })
-      .Static("GetLanguageString", &H::GetLanguageString);
-}
-
 }  // namespace
 
 void RegisterUILua(LuaEnv& env) {
   ExportWindows(env);
   ExportManager(env);
   ExportKeepers(env);
-  ExportHelpers(env);
 }

@@ -1,5 +1,4 @@
-// The Lua face of the UI framework: the manager, windows and views, the render-queue keepers and the
-// UI half of Helpers.
+// The Lua face of the UI framework: the manager, windows and views, and the render-queue keepers.
 #pragma once
 
 #include "engine/lua/LuaEnv.h"

@@ -15,7 +15,7 @@
 #include "framework/core/EnginePool.h"
 #include "framework/core/LayerDefault.h"
 #include "framework/core/UnitBase.h"
-#include "framework/scripting/WinMain.h"
+#include "framework/entry/WinMain.h"
 #include "support/PlayerFixture.h"
 
 namespace {

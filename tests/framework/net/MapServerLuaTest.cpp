@@ -4,7 +4,7 @@
 #include "framework/net/mapserver_lua.h"
 
 #include "GameServerFixture.h"
-#include "framework/scripting/Exports.h"
+#include "framework/entry/Exports.h"
 #include "support/LuaSnippet.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "MessageQueueSupport.h"
 #include "engine/lua/Lua.h"
-#include "framework/scripting/Exports.h"
+#include "framework/entry/Exports.h"
 #include "support/LuaSnippet.h"
 
 namespace {

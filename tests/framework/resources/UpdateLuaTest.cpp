@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/lua/Lua.h"
+#include "framework/entry/Exports.h"
 #include "framework/resources/ResourcesUpdateManager.h"
 #include "framework/resources/UpdateTestSupport.h"
-#include "framework/scripting/Exports.h"
 #include "support/LuaSnippet.h"
 #include "support/PlayerFixture.h"
 #include "tools/bundle-pack/PackFiles.h"
@@ -146,8 +146,8 @@ TEST_F(UpdateLuaTest, ProcessDiffOfAScriptSkipsWhatCouldLeaveTheFolder) {
   next.Add("ui/next", {'n'});
   const fs::path nextArchive = dataPath() / "next.zip";
   bundlepack::WriteFileAtomically(nextArchive, next.Finish());
-  EXPECT_EQ(Run("ResourcesUpdateHelper.ProcessDiff('" + nextArchive.generic_string() + "', '" +
-                res.generic_string() + "', 'm10') return 'started'"),
+  EXPECT_EQ(Run("ResourcesUpdateHelper.ProcessDiff('" + nextArchive.generic_string() + "', '" + res.generic_string() +
+                "', 'm10') return 'started'"),
             "started");
   RunUntil([&] { return test::ReadText(version) == "m10" || ErrorCount("ProcessDiff: the patch") > 0; });
   EXPECT_EQ(test::ReadText(version), "m10");

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/lua/Lua.h"
+#include "framework/entry/Exports.h"
 #include "framework/scene/SceneGroup.h"
 #include "framework/scene/XmlConfigMapData.h"
-#include "framework/scripting/Exports.h"
 #include "support/LuaSnippet.h"
 #include "support/PlayerFixture.h"
 

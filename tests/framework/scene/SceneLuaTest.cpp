@@ -5,8 +5,8 @@
 
 #include "SceneLoadingSupport.h"
 #include "engine/lua/Lua.h"
+#include "framework/entry/Exports.h"
 #include "framework/scene/SceneAssetLoader.h"
-#include "framework/scripting/Exports.h"
 #include "support/LuaSnippet.h"
 
 namespace scene_test {

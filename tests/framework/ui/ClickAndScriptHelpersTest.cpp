@@ -13,8 +13,11 @@
 #include "engine/core/Time.h"
 #include "engine/lua/LuaError.h"
 #include "engine/widgets/WidgetEventListener.h"
-#include "framework/core/Helpers.h"
 #include "framework/core/TimeTask.h"
+#include "framework/ui/ClickLock.h"
+#include "framework/ui/LanguageStrings.h"
+#include "framework/ui/ListenerEvents.h"
+#include "framework/ui/ValueTweens.h"
 
 namespace {
 
@@ -64,7 +67,7 @@ class ClickTest : public uitest::UIFixture {
   }
   bool Click(engine::GameObject* go) {
     ClearCalls();
-    Helpers::InvokeWidgetEventListenerOnClick(go);
+    ListenerEvents::InvokeWidgetEventListenerOnClick(go);
     const Names calls = Calls();
     return !calls.empty() && calls.back() == "sound " + go->name();
   }
@@ -79,10 +82,10 @@ TEST_F(ClickTest, AnAcceptedClickRunsTheHooksAroundTheHandlersThenLocksEveryList
   Env().DoString("Helpers.InvokeWidgetEventListenerOnClick(button)");
   EXPECT_EQ(top, lua_gettop(L));
   EXPECT_EQ(Calls(), (Names{"hook Button", "pre Button", "click Button", "sound Button"}));
-  EXPECT_TRUE(Helpers::Instance().IsClickLocked());
+  EXPECT_TRUE(ClickLock::Instance().IsClickLocked());
   EXPECT_TRUE(Env().DoString("return Helpers.Instance.mIsCantClick").front().As<bool>());
   ClearCalls();
-  Helpers::InvokeWidgetEventListenerOnClick(m_other);
+  ListenerEvents::InvokeWidgetEventListenerOnClick(m_other);
   EXPECT_TRUE(Calls().empty());
 }
 
@@ -129,7 +132,7 @@ TEST_F(ClickTest, TheLockLastsTwoTenthsOfARealSecondWhateverTheClock) {
 TEST_F(ClickTest, LockingAgainWhileLockedDoesNotLengthenTheLock) {
   EXPECT_TRUE(Click(m_button));
   Frame(0.1f);
-  Helpers::Instance().SetBtnIsCanClick();
+  ClickLock::Instance().SetBtnIsCanClick();
   Frame(0.05f);
   EXPECT_FALSE(Click(m_button));
   Frame(0.05f);
@@ -138,12 +141,12 @@ TEST_F(ClickTest, LockingAgainWhileLockedDoesNotLengthenTheLock) {
   EXPECT_TRUE(Click(m_button));
 }
 
-TEST_F(ClickTest, AHelpersGoneBeforeTheTimersTakesItsLockTimerAlong) {
+TEST_F(ClickTest, AClickLockGoneBeforeTheTimersTakesItsLockTimerAlong) {
   std::shared_ptr<TimeTask> task;
   {
-    Helpers helpers;
-    helpers.SetBtnIsCanClick();
-    task = helpers.mTimeTask;
+    ClickLock lock;
+    lock.SetBtnIsCanClick();
+    task = lock.mTimeTask;
     ASSERT_NE(task, nullptr);
     Frame(0.05f);
   }
@@ -164,11 +167,11 @@ TEST_F(ClickTest, AClickWithoutHandlerOrWithAFailingOneDoesNotLock) {
     Helpers.SetListenerEvent(bare, f, false))");
   Env().DoString("Helpers.InvokeWidgetEventListenerOnClick(bare)");
   EXPECT_TRUE(Calls().empty());
-  EXPECT_FALSE(Helpers::Instance().IsClickLocked());
+  EXPECT_FALSE(ClickLock::Instance().IsClickLocked());
   const auto results = Env().DoString("return pcall(Helpers.InvokeWidgetEventListenerOnClick, failing)");
   EXPECT_FALSE(results.front().As<bool>());
   EXPECT_EQ(Calls(), (Names{"hook Failing"}));
-  EXPECT_FALSE(Helpers::Instance().IsClickLocked());
+  EXPECT_FALSE(ClickLock::Instance().IsClickLocked());
   EXPECT_TRUE(Click(m_button));
 }
 
@@ -183,7 +186,7 @@ TEST_F(ClickTest, AScriptHandlerThatDestroysItsButtonLeavesTheSoundAndTheLockToF
   for (const Case& c : cases) {
     SCOPED_TRACE(c.destroy);
     for (int i = 0; i < 4; ++i) Frame(0.1f);
-    ASSERT_FALSE(Helpers::Instance().IsClickLocked());
+    ASSERT_FALSE(ClickLock::Instance().IsClickLocked());
     const engine::Ref<engine::GameObject> doomed(engine::GameObject::Create("Doomed"));
     Env().Set("doomed", doomed.Get());
     Env().DoString(std::string("Helpers.SetListenerEvent(doomed, function(g) Object.") + c.destroy +
@@ -192,7 +195,7 @@ TEST_F(ClickTest, AScriptHandlerThatDestroysItsButtonLeavesTheSoundAndTheLockToF
     ClearCalls();
     Env().DoString("Helpers.InvokeWidgetEventListenerOnClick(doomed) doomed = nil");
     EXPECT_EQ(Calls(), c.calls);
-    EXPECT_TRUE(Helpers::Instance().IsClickLocked());
+    EXPECT_TRUE(ClickLock::Instance().IsClickLocked());
     EXPECT_FALSE(Click(m_other));
     Frame(0.1f);
     EXPECT_FALSE(doomed);
@@ -215,15 +218,15 @@ TEST_F(ClickTest, TweenValueHandsEveryStepToTheScriptAndCompletes) {
   EXPECT_FLOAT_EQ(values.Get<float>(static_cast<int>(values.Length())), 10.0f);
   EXPECT_TRUE(Env().Get<bool>("done"));
   engine::Time::SetTimeScale(1.0f);
-  EXPECT_EQ(Helpers::TweenValue(0, 1, 1, {}), nullptr);
+  EXPECT_EQ(ValueTweens::TweenValue(0, 1, 1, {}), nullptr);
 }
 
 TEST_F(ClickTest, LanguageStringsComeFromTheScriptsLanguageTool) {
-  EXPECT_EQ(Helpers::GetLanguageString(7), std::optional<std::string>("text7"));
-  EXPECT_EQ(Helpers::GetLanguageString(0), std::nullopt);
+  EXPECT_EQ(LanguageStrings::GetLanguageString(7), std::optional<std::string>("text7"));
+  EXPECT_EQ(LanguageStrings::GetLanguageString(0), std::nullopt);
   Env().DoString("package.loaded['LanguageTool'] = { Get = 'not a function' }");
-  Helpers::languageFunc = Helpers::LanguageDelegate();
-  EXPECT_THROW(Helpers::GetLanguageString(1), engine::lua::LuaError);
+  LanguageStrings::languageFunc = LanguageStrings::LanguageDelegate();
+  EXPECT_THROW(LanguageStrings::GetLanguageString(1), engine::lua::LuaError);
 }
 
 }  // namespace

@@ -11,10 +11,10 @@
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetDrawCall.h"
 #include "engine/widgets/WidgetPanel.h"
-#include "framework/core/Helpers.h"
 #include "framework/ui/UIEffectRenderQueue.h"
 #include "framework/ui/UIModelRenderQueue.h"
 #include "framework/ui/UIPanelDepth.h"
+#include "framework/ui/UIRenderQueues.h"
 #include "support/PlayerFixture.h"
 
 namespace {
@@ -68,7 +68,7 @@ TEST_F(RenderQueueTest, AdjustRenderQueueRenumbersDistinctMaterialsInQueueOrder)
     // A second renderer sharing a material, and an inactive one.
     auto* second = AddRenderer(Child(model, "Second"), {low});
     auto* third = AddRenderer(Child(model, "Hidden", false), {hidden});
-    Helpers::AdjustRenderQueue(model, 3100, c.shared);
+    UIRenderQueues::AdjustRenderQueue(model, 3100, c.shared);
     if (!c.shared) {
       EXPECT_EQ(low->renderQueue(), 3101);
       EXPECT_EQ(hidden->renderQueue(), 3102);
@@ -91,7 +91,7 @@ TEST_F(RenderQueueTest, TheEnginesDefaultMaterialInstanceIsNeverRenumbered) {
   const MaterialPtr plain = MakeMaterial("Default-Material", 2000);
   engine::GameObject* model = engine::GameObject::Create("Model");
   auto* renderer = AddRenderer(model, {plain, MakeMaterial("Skin", 2100)});
-  Helpers::AdjustRenderQueue(model, 3100, true);
+  UIRenderQueues::AdjustRenderQueue(model, 3100, true);
   EXPECT_EQ(renderer->materials()[0]->renderQueue(), 2000);
   EXPECT_EQ(renderer->materials()[1]->renderQueue(), 3101);
 }
@@ -102,7 +102,7 @@ TEST_F(RenderQueueTest, AParticleRendererOffersOneMaterial) {
   engine::GameObject* effect = engine::GameObject::Create("Effect");
   auto* fresh = AddRenderer<engine::ParticleSystemRenderer>(effect, {fx, MakeMaterial("Second", 10)});
   AddRenderer<engine::ParticleSystemRenderer>(Child(effect, "Made"), {made});
-  Helpers::AdjustRenderQueue(effect, 3200, true);
+  UIRenderQueues::AdjustRenderQueue(effect, 3200, true);
   // Own instance for the plain material, the "Instance" one in place; the second slot is not offered.
   EXPECT_EQ(fx->renderQueue(), 3000);
   EXPECT_EQ(fresh->materials()[0]->renderQueue(), 3201);
@@ -115,8 +115,8 @@ TEST_F(RenderQueueTest, AModelOverAWidgetThatHasNotDrawnWaitsForItsFirstDrawingO
   const MaterialPtr material = MakeMaterial("Model", 2000);
   engine::GameObject* model = engine::GameObject::Create("Model");
   AddRenderer(model, {material});
-  Helpers::SetUiModelRenderQueue(model, ui.widget, false);
-  Helpers::SetUiModelRenderQueue(model, ui.widget, false);
+  UIRenderQueues::SetUiModelRenderQueue(model, ui.widget, false);
+  UIRenderQueues::SetUiModelRenderQueue(model, ui.widget, false);
   EXPECT_EQ(material->renderQueue(), 2000);
   EXPECT_EQ(ui.widget->oneTimeRenderCallbackCount(), 1u);
   engine::WidgetPanel::UpdateAll();
@@ -125,13 +125,13 @@ TEST_F(RenderQueueTest, AModelOverAWidgetThatHasNotDrawnWaitsForItsFirstDrawingO
   engine::WidgetPanel::UpdateAll();
   EXPECT_EQ(material->renderQueue(), 5);
   // Once drawn the widget places the model at once; without a widget, the nearest panel does.
-  Helpers::SetUiModelRenderQueue(model, ui.widget, false);
+  UIRenderQueues::SetUiModelRenderQueue(model, ui.widget, false);
   EXPECT_EQ(material->renderQueue(), 3301);
   model->transform()->SetParent(ui.panel->transform());
-  Helpers::SetUiModelRenderQueue(model, nullptr, false);
+  UIRenderQueues::SetUiModelRenderQueue(model, nullptr, false);
   EXPECT_EQ(material->renderQueue(), 3301);
   ui.panel->SetStartingRenderQueue(3400);
-  Helpers::AutoSetUiModelRenderQueue(model, false);
+  UIRenderQueues::AutoSetUiModelRenderQueue(model, false);
   EXPECT_EQ(material->renderQueue(), 3401);
 }
 
@@ -144,7 +144,7 @@ TEST_F(RenderQueueTest, SetLoadTemplateDepthMovesTheLowestPanelToTheDepth) {
     panel->SetDepth(depth);
     panels.push_back(panel);
   }
-  Helpers::SetLoadTemplateDepth(root, 50);
+  UIRenderQueues::SetLoadTemplateDepth(root, 50);
   EXPECT_EQ(panels[0]->depth(), 52);
   EXPECT_EQ(panels[1]->depth(), 50);
   EXPECT_EQ(panels[2]->depth(), 56);
@@ -154,27 +154,27 @@ TEST_F(RenderQueueTest, SetMaterialClipCopiesOnlyASoftClipRegion) {
   auto* panel = engine::GameObject::Create("Clip")->AddComponent<engine::WidgetPanel>();
   panel->SetBaseClipRegion(engine::Vector4(0.0f, 1.0f, 4.0f, 4.0f));
   const MaterialPtr material = MakeMaterial("Model", 2000);
-  Helpers::SetMaterialClip(panel, material.get());
+  UIRenderQueues::SetMaterialClip(panel, material.get());
   EXPECT_FALSE(material->HasProperty("_ClipArgs"));
   panel->SetClipping(engine::WidgetPanel::Clipping::SoftClip);
-  Helpers::SetMaterialClip(panel, material.get());
+  UIRenderQueues::SetMaterialClip(panel, material.get());
   const engine::Vector4 args = material->GetVector("_ClipArgs");
   EXPECT_FLOAT_EQ(args.x, 0.0f);
   EXPECT_FLOAT_EQ(args.y, 1.0f);
   EXPECT_FLOAT_EQ(args.z, 2.0f);
   EXPECT_FLOAT_EQ(args.w, 2.0f);
   EXPECT_EQ(material->GetFloat("_NeedClip"), 1.0f);
-  Helpers::DisableMaterialClip(material.get());
+  UIRenderQueues::DisableMaterialClip(material.get());
   EXPECT_EQ(material->GetFloat("_NeedClip"), 0.0f);
 }
 
 TEST_F(RenderQueueTest, SetLayerReachesInactiveChildrenOnlyWhenAsked) {
   engine::GameObject* root = engine::GameObject::Create("Root");
   engine::GameObject* hidden = Child(Child(root, "A", false), "B");
-  Helpers::SetLayer(root, 26, false);
+  UIRenderQueues::SetLayer(root, 26, false);
   EXPECT_EQ(root->layer(), 26);
   EXPECT_EQ(hidden->layer(), 0);
-  Helpers::SetLayer(root, 5, true);
+  UIRenderQueues::SetLayer(root, 5, true);
   EXPECT_EQ(hidden->layer(), 5);
 }
 
@@ -182,7 +182,7 @@ TEST_F(RenderQueueTest, SetRenderSortOrderReachesTheActiveMeshRenderers) {
   engine::GameObject* root = engine::GameObject::Create("Root");
   auto* shown = AddRenderer(root, {});
   auto* hidden = AddRenderer(Child(root, "Hidden", false), {});
-  Helpers::SetRenderSortOrder(root, 12);
+  UIRenderQueues::SetRenderSortOrder(root, 12);
   EXPECT_EQ(shown->sortingOrder(), 12);
   EXPECT_EQ(hidden->sortingOrder(), 0);
 }

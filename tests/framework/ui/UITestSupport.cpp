@@ -3,10 +3,11 @@
 #include "engine/builtin/EngineContent.h"
 #include "engine/content/AssetBundle.h"
 #include "engine/widgets/WidgetEventListener.h"
-#include "framework/core/Helpers.h"
 #include "framework/core/TimeTask.h"
 #include "framework/scripting/LuaBehaviourBase.h"
 #include "framework/scripting/LuaManager.h"
+#include "framework/ui/ClickLock.h"
+#include "framework/ui/LanguageStrings.h"
 #include "framework/ui/UIBase.h"
 #include "framework/ui/UIComponents.h"
 #include "framework/ui/UIManager.h"
@@ -49,9 +50,9 @@ std::string WindowTemplate(const std::string& name, int rootDepth, const std::st
 
 void ResetUISingletons() {
   if (UIManager::HasInstance()) UIManager::Instance().Destroy();
-  if (Helpers::HasInstance()) Helpers::Instance().Destroy();
+  if (ClickLock::HasInstance()) ClickLock::Instance().Destroy();
   if (TimeTaskManager::HasInstance()) TimeTaskManager::Instance().Destroy();
-  Helpers::languageFunc = Helpers::LanguageDelegate();
+  LanguageStrings::languageFunc = LanguageStrings::LanguageDelegate();
   UIBase::specialUiDir.clear();
   engine::WidgetEventListener::ResetStaticHooks();
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
-#include "framework/core/Helpers.h"
+#include "framework/core/FileTrees.h"
 #include "support/PlayerFixture.h"
 
 namespace {
@@ -32,9 +32,9 @@ std::map<std::string, std::string> Tree(const fs::path& root) {
   return files;
 }
 
-class HelpersFilesTest : public ::testing::Test {
+class FileTreesFilesTest : public ::testing::Test {
  protected:
-  HelpersFilesTest() {
+  FileTreesFilesTest() {
     m_folder.Write("src/a.txt", "A");
     m_folder.Write("src/b.manifest", "B");
     m_folder.Write("src/sub/c.txt", "C");
@@ -52,10 +52,10 @@ class HelpersFilesTest : public ::testing::Test {
   test::TempFolder m_folder{"helpers-files"};
 };
 
-TEST_F(HelpersFilesTest, MoveFileCopiesTheTreeOverTheDestinationAndKeepsTheSource) {
+TEST_F(FileTreesFilesTest, MoveFileCopiesTheTreeOverTheDestinationAndKeepsTheSource) {
   folder().Write("dst/a.txt", "old");
   folder().Write("dst/keep.txt", "K");
-  Helpers::MoveFile(PathText("src"), PathText("dst"));
+  FileTrees::MoveFile(PathText("src"), PathText("dst"));
 
   auto expected = m_source;
   expected["keep.txt"] = "K";
@@ -63,38 +63,38 @@ TEST_F(HelpersFilesTest, MoveFileCopiesTheTreeOverTheDestinationAndKeepsTheSourc
   EXPECT_EQ(Tree(Path("src")), m_source);
 }
 
-TEST_F(HelpersFilesTest, MoveFileMakesAMissingDestination) {
-  Helpers::MoveFile(PathText("src"), PathText("new/deep/dst"));
+TEST_F(FileTreesFilesTest, MoveFileMakesAMissingDestination) {
+  FileTrees::MoveFile(PathText("src"), PathText("new/deep/dst"));
   EXPECT_EQ(Tree(Path("new/deep/dst")), m_source);
 }
 
-TEST_F(HelpersFilesTest, MoveFileRefusesADestinationThatIsOrLiesInTheSource) {
+TEST_F(FileTreesFilesTest, MoveFileRefusesADestinationThatIsOrLiesInTheSource) {
   fs::create_directory_symlink(Path("src"), Path("link"));
   for (const std::string& destination : {PathText("src"), PathText("src") + "/", PathText("src/sub"),
                                          PathText("src/./sub/../new"), PathText("link/x")}) {
-    EXPECT_THROW(Helpers::MoveFile(PathText("src"), destination), std::invalid_argument) << destination;
+    EXPECT_THROW(FileTrees::MoveFile(PathText("src"), destination), std::invalid_argument) << destination;
     EXPECT_EQ(Tree(Path("src")), m_source) << destination;
   }
   EXPECT_FALSE(fs::exists(Path("src/new")));
   EXPECT_FALSE(fs::exists(Path("src/x")));
 }
 
-TEST_F(HelpersFilesTest, MoveFileMayCopyIntoAFolderThatHoldsTheSource) {
-  Helpers::MoveFile(PathText("src/sub"), PathText("src"));
+TEST_F(FileTreesFilesTest, MoveFileMayCopyIntoAFolderThatHoldsTheSource) {
+  FileTrees::MoveFile(PathText("src/sub"), PathText("src"));
   EXPECT_EQ(Read(Path("src/c.txt")), "C");
   EXPECT_EQ(Read(Path("src/deeper/d.manifest")), "D");
   EXPECT_EQ(Read(Path("src/sub/c.txt")), "C");
 }
 
-TEST_F(HelpersFilesTest, MoveFileWithoutASourceFolderCopiesNothing) {
-  EXPECT_THROW(Helpers::MoveFile(PathText("absent"), PathText("dst")), std::invalid_argument);
+TEST_F(FileTreesFilesTest, MoveFileWithoutASourceFolderCopiesNothing) {
+  EXPECT_THROW(FileTrees::MoveFile(PathText("absent"), PathText("dst")), std::invalid_argument);
   EXPECT_FALSE(fs::exists(Path("dst")));
 }
 
-TEST_F(HelpersFilesTest, CopyAndReplaceKeepsOnlyAcceptedFilesAndReportsEachCopy) {
+TEST_F(FileTreesFilesTest, CopyAndReplaceKeepsOnlyAcceptedFilesAndReportsEachCopy) {
   folder().Write("dst/stale.txt", "S");
   std::vector<std::string> asked, copied;
-  Helpers::CopyAndReplaceDirectory(
+  FileTrees::CopyAndReplaceDirectory(
       PathText("src"), PathText("dst"), [&copied](const std::string& path) { copied.push_back(path); },
       [&asked](const std::string& path) {
         asked.push_back(path);
@@ -109,7 +109,7 @@ TEST_F(HelpersFilesTest, CopyAndReplaceKeepsOnlyAcceptedFilesAndReportsEachCopy)
   EXPECT_EQ(Tree(Path("src")), m_source);
 }
 
-TEST_F(HelpersFilesTest, CopyAndReplaceWithAnExclusionListSkipsFilesEndingWithASuffix) {
+TEST_F(FileTreesFilesTest, CopyAndReplaceWithAnExclusionListSkipsFilesEndingWithASuffix) {
   const struct {
     std::vector<std::string> filter;
     std::set<std::string> copied;
@@ -120,41 +120,42 @@ TEST_F(HelpersFilesTest, CopyAndReplaceWithAnExclusionListSkipsFilesEndingWithAS
       {{"txt", "manifest"}, {}},
   };
   for (const auto& c : cases) {
-    Helpers::CopyAndReplaceDirectory(PathText("src"), PathText("dst"), nullptr, c.filter);
+    FileTrees::CopyAndReplaceDirectory(PathText("src"), PathText("dst"), nullptr, c.filter);
     std::set<std::string> copied;
     for (const auto& [path, contents] : Tree(Path("dst"))) copied.insert(path);
     EXPECT_EQ(copied, c.copied);
   }
 }
 
-TEST_F(HelpersFilesTest, CopyAndReplaceWithoutAPredicateCopiesEverything) {
-  Helpers::CopyAndReplaceDirectory(PathText("src"), PathText("dst"), nullptr, Helpers::PathFilter());
+TEST_F(FileTreesFilesTest, CopyAndReplaceWithoutAPredicateCopiesEverything) {
+  FileTrees::CopyAndReplaceDirectory(PathText("src"), PathText("dst"), nullptr, FileTrees::PathFilter());
   EXPECT_EQ(Tree(Path("dst")), m_source);
 }
 
-TEST_F(HelpersFilesTest, CopyAndReplaceTurnsADestinationFileIntoTheFolder) {
+TEST_F(FileTreesFilesTest, CopyAndReplaceTurnsADestinationFileIntoTheFolder) {
   folder().Write("dst", "a file in the way");
-  Helpers::CopyAndReplaceDirectory(PathText("src"), PathText("dst"), nullptr, std::vector<std::string>{});
+  FileTrees::CopyAndReplaceDirectory(PathText("src"), PathText("dst"), nullptr, std::vector<std::string>{});
   EXPECT_EQ(Tree(Path("dst")), m_source);
 }
 
-TEST_F(HelpersFilesTest, CopyAndReplaceRefusesOverlappingFoldersBeforeDeletingAnything) {
+TEST_F(FileTreesFilesTest, CopyAndReplaceRefusesOverlappingFoldersBeforeDeletingAnything) {
   for (const std::string& destination : {PathText("src"), PathText("src/sub"), PathText("."), PathText("src/..")}) {
-    EXPECT_THROW(Helpers::CopyAndReplaceDirectory(PathText("src"), destination, nullptr, std::vector<std::string>{}),
+    EXPECT_THROW(FileTrees::CopyAndReplaceDirectory(PathText("src"), destination, nullptr, std::vector<std::string>{}),
                  std::invalid_argument)
         << destination;
     EXPECT_EQ(Tree(Path("src")), m_source) << destination;
   }
 }
 
-TEST_F(HelpersFilesTest, CopyAndReplaceWithoutASourceFolderKeepsTheDestination) {
+TEST_F(FileTreesFilesTest, CopyAndReplaceWithoutASourceFolderKeepsTheDestination) {
   folder().Write("dst/keep.txt", "K");
-  EXPECT_THROW(Helpers::CopyAndReplaceDirectory(PathText("absent"), PathText("dst"), nullptr, Helpers::PathFilter()),
-               std::invalid_argument);
+  EXPECT_THROW(
+      FileTrees::CopyAndReplaceDirectory(PathText("absent"), PathText("dst"), nullptr, FileTrees::PathFilter()),
+      std::invalid_argument);
   EXPECT_EQ(Read(Path("dst/keep.txt")), "K");
 }
 
-class HelpersLuaPathTest : public ::testing::Test {
+class FileTreesLuaPathTest : public ::testing::Test {
  protected:
   std::string Root() const { return m_folder.path().string(); }
   void Module(const std::string& relative) const { m_folder.Write(relative, "return {}"); }
@@ -165,7 +166,7 @@ class HelpersLuaPathTest : public ::testing::Test {
   engine::LogCapture m_log;
 };
 
-TEST_F(HelpersLuaPathTest, ModulesAreMappedToTheirPathsBelowTheBundleFolder) {
+TEST_F(FileTreesLuaPathTest, ModulesAreMappedToTheirPathsBelowTheBundleFolder) {
   Module("lua/child/Main");
   Module("lua/child/ui/windows/LoginView");
   Module("lua/config/ItemConfig");
@@ -176,34 +177,34 @@ TEST_F(HelpersLuaPathTest, ModulesAreMappedToTheirPathsBelowTheBundleFolder) {
   Module("lua/other/Ignored");
   Module("Outside");
 
-  const auto modules = Helpers::GetBundleLuaPath(Root(), "ignored suffix");
+  const auto modules = FileTrees::GetBundleLuaPath(Root(), "ignored suffix");
   EXPECT_EQ(modules, (std::map<std::string, std::string>{{"Main", "lua/child/Main"},
                                                          {"LoginView", "lua/child/ui/windows/LoginView"},
                                                          {"ItemConfig", "lua/config/ItemConfig"},
                                                          {"Class", "lua/parent/base/Class"}}));
 }
 
-TEST_F(HelpersLuaPathTest, ChildHidesConfigAndConfigHidesParentWithoutAWarning) {
+TEST_F(FileTreesLuaPathTest, ChildHidesConfigAndConfigHidesParentWithoutAWarning) {
   Module("lua/parent/Shared");
   Module("lua/config/Shared");
   Module("lua/child/deep/Shared");
   Module("lua/parent/OnlyParent");
   Module("lua/config/OnlyParent");
 
-  const auto modules = Helpers::GetBundleLuaPath(Root(), "");
+  const auto modules = FileTrees::GetBundleLuaPath(Root(), "");
   EXPECT_EQ(modules.at("Shared"), "lua/child/deep/Shared");
   EXPECT_EQ(modules.at("OnlyParent"), "lua/config/OnlyParent");
   EXPECT_EQ(Warnings("GetBundleLuaPath"), 0u);
 }
 
-TEST_F(HelpersLuaPathTest, NameTwiceInOneFolderKeepsTheFirstInTheWalkAndWarns) {
+TEST_F(FileTreesLuaPathTest, NameTwiceInOneFolderKeepsTheFirstInTheWalkAndWarns) {
   // A folder's own files come before its sub-folders, and sub-folders go by name.
   Module("lua/parent/b/Dup");
   Module("lua/parent/a/Dup");
   Module("lua/parent/c/Top");
   Module("lua/parent/Top");
 
-  const auto modules = Helpers::GetBundleLuaPath(Root(), "");
+  const auto modules = FileTrees::GetBundleLuaPath(Root(), "");
   EXPECT_EQ(modules.at("Dup"), "lua/parent/a/Dup");
   EXPECT_EQ(modules.at("Top"), "lua/parent/Top");
   EXPECT_EQ(Warnings("module \"Dup\""), 1u);
@@ -211,16 +212,16 @@ TEST_F(HelpersLuaPathTest, NameTwiceInOneFolderKeepsTheFirstInTheWalkAndWarns) {
   EXPECT_EQ(Warnings("module \"Top\""), 1u);
 }
 
-TEST_F(HelpersLuaPathTest, FolderGivenWithATrailingSlashOrWithoutModulesWorks) {
+TEST_F(FileTreesLuaPathTest, FolderGivenWithATrailingSlashOrWithoutModulesWorks) {
   Module("lua/child/Main");
-  EXPECT_EQ(Helpers::GetBundleLuaPath(Root() + "/", "").at("Main"), "lua/child/Main");
-  EXPECT_TRUE(Helpers::GetBundleLuaPath(Root() + "/absent", "").empty());
+  EXPECT_EQ(FileTrees::GetBundleLuaPath(Root() + "/", "").at("Main"), "lua/child/Main");
+  EXPECT_TRUE(FileTrees::GetBundleLuaPath(Root() + "/absent", "").empty());
 }
 
-TEST_F(HelpersLuaPathTest, LinkedFoldersAreWalkedOnceEvenWhenTheyLoop) {
+TEST_F(FileTreesLuaPathTest, LinkedFoldersAreWalkedOnceEvenWhenTheyLoop) {
   Module("lua/child/real/Linked");
   fs::create_directory_symlink("..", fs::path(Root()) / "lua/child/real/up");
-  const auto modules = Helpers::GetBundleLuaPath(Root(), "");
+  const auto modules = FileTrees::GetBundleLuaPath(Root(), "");
   EXPECT_EQ(modules.at("Linked"), "lua/child/real/Linked");
   EXPECT_EQ(modules.size(), 1u);
 }

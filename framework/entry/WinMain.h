@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
-#include "framework/scripting/Game.h"
+#include "framework/entry/Game.h"
 
 class WinMain : public engine::Behaviour {
   ENGINE_COMPONENT(WinMain)

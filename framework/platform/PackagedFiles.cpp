@@ -1,5 +1,5 @@
-// Helpers' packaged-file operations, which take the Android bridge on Android and the
-// streaming-assets folder elsewhere. Main thread only (the Android bridge is).
+#include "framework/platform/PackagedFiles.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,7 +11,6 @@
 #include "engine/content/Texture2D.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "framework/core/Helpers.h"
 #include "framework/platform/AndroidTools.h"
 
 namespace fs = std::filesystem;
@@ -48,14 +47,14 @@ std::shared_ptr<engine::Texture2D> DecodeTexture(std::span<const std::uint8_t> b
 
 }  // namespace
 
-std::string Helpers::ReadTextFromStreamingAssets(std::string_view path) {
+std::string PackagedFiles::ReadTextFromStreamingAssets(std::string_view path) {
   if (OnAndroid()) return WithoutByteOrderMark(AndroidTools::Instance().GetTextFromAssets(std::string(path)));
   const fs::path file = StreamingAssetsFile(path);
   if (!fs::is_regular_file(file)) return {};
   return WithoutByteOrderMark(ReadWholeFile(file));
 }
 
-void Helpers::CopyFileFromStreamingAssets(std::string_view relativePath, std::string_view desPath) {
+void PackagedFiles::CopyFileFromStreamingAssets(std::string_view relativePath, std::string_view desPath) {
   const fs::path destination(desPath);
   if (destination.has_parent_path()) fs::create_directories(destination.parent_path());
   if (OnAndroid()) {
@@ -77,7 +76,7 @@ void Helpers::CopyFileFromStreamingAssets(std::string_view relativePath, std::st
   }
 }
 
-std::shared_ptr<engine::Texture2D> Helpers::LoadTexture(std::string_view objname) {
+std::shared_ptr<engine::Texture2D> PackagedFiles::LoadTexture(std::string_view objname) {
   const std::string name(objname);
   if (OnAndroid()) {
     engine::Debug::LogError("android load texture");

@@ -1,18 +1,18 @@
-// Helpers' HTTP GET and announcement reading, against the loopback server.
+// The HTTP GET of the scripts' small downloads and the announcement record, against the loopback server.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "framework/core/Helpers.h"
 #include "framework/net/NewNoticeData.h"
+#include "framework/net/WebRequestMgr.h"
 #include "framework/net/WebRequestResponseData.h"
 #include "support/WebTestSupport.h"
 
 namespace {
 
-class HelpersRequestDataTest : public test::WebTest {
+class RequestDataTest : public test::WebTest {
  protected:
   // Starts the GET with every callback recording its name, and runs frames until one was called.
   void Request(const std::string& url) {
@@ -23,7 +23,8 @@ class HelpersRequestDataTest : public test::WebTest {
         body = response.ResponseTxt();
       };
     };
-    Helpers::RequestData(url, record("ok"), record("err"), record("fail"), [this] { calls.push_back("timeout"); });
+    WebRequestMgr::RequestData(url, record("ok"), record("err"), record("fail"),
+                               [this] { calls.push_back("timeout"); });
     ASSERT_TRUE(PumpUntil([this] { return !calls.empty(); }));
     player().RunFrames(3, 0.02f);
   }
@@ -33,7 +34,7 @@ class HelpersRequestDataTest : public test::WebTest {
   std::string body;
 };
 
-TEST_F(HelpersRequestDataTest, SuccessGoesToOnGetListOk) {
+TEST_F(RequestDataTest, SuccessGoesToOnGetListOk) {
   server().Route("/list", test::HttpRoute{200, R"({"Groups":[]})", "application/json"});
   Request(server().Url("/list"));
   EXPECT_EQ(calls, std::vector<std::string>{"ok"});
@@ -41,26 +42,26 @@ TEST_F(HelpersRequestDataTest, SuccessGoesToOnGetListOk) {
   EXPECT_EQ(body, R"({"Groups":[]})");
 }
 
-TEST_F(HelpersRequestDataTest, HttpErrorStatusGoesToOnGetListFail) {
+TEST_F(RequestDataTest, HttpErrorStatusGoesToOnGetListFail) {
   Request(server().Url("/missing"));
   EXPECT_EQ(calls, std::vector<std::string>{"fail"});
   EXPECT_EQ(code, 404);
 }
 
-TEST_F(HelpersRequestDataTest, RefusedConnectionGoesToOnGetListErr) {
+TEST_F(RequestDataTest, RefusedConnectionGoesToOnGetListErr) {
   Request("http://127.0.0.1:" + std::to_string(test::HttpTestServer::ClosedPort()) + "/list");
   EXPECT_EQ(calls, std::vector<std::string>{"err"});
 }
 
-TEST_F(HelpersRequestDataTest, WithoutAPlayerNothingIsSentAndAnErrorIsLogged) {
+TEST_F(RequestDataTest, WithoutAPlayerNothingIsSentAndAnErrorIsLogged) {
   StopPlayer();
-  Helpers::RequestData(server().Url("/list"), nullptr, nullptr, nullptr, nullptr);
+  WebRequestMgr::RequestData(server().Url("/list"), nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(ErrorCount("Helpers.RequestData: no Player runs"), 1u);
   EXPECT_TRUE(server().Requests().empty());
 }
 
-TEST(HelpersNoticeTest, AnnouncementIsReadFromJsonText) {
-  const NewNoticeData notice = Helpers::GetJsonData(
+TEST(NoticeTextTest, AnnouncementIsReadFromJsonText) {
+  const NewNoticeData notice = NewNoticeData::FromJson(
       R"({"code":"0","info":"ok","notices":[{"id":9007199254740993,"title":"Maintenance","content":"Soon"}]})");
   EXPECT_TRUE(notice.HasContent());
   EXPECT_EQ(notice.info, "ok");
@@ -69,9 +70,9 @@ TEST(HelpersNoticeTest, AnnouncementIsReadFromJsonText) {
   EXPECT_EQ(notice.notices[0].title, "Maintenance");
 }
 
-TEST(HelpersNoticeTest, TextThatIsNoAnnouncementIsAnError) {
+TEST(NoticeTextTest, TextThatIsNoAnnouncementIsAnError) {
   for (const char* text : {"", "not json", "[1,2]", R"({"code":5})"})
-    EXPECT_THROW(Helpers::GetJsonData(std::string_view(text)), std::runtime_error) << text;
+    EXPECT_THROW(NewNoticeData::FromJson(std::string_view(text)), std::runtime_error) << text;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "framework/scripting/SplashScene.h"
+#include "framework/entry/SplashScene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Helpers' packaged-file operations on both branches: the streaming-assets folder off Android, and the
+// The packaged-file reads on both branches: the streaming-assets folder off Android, and the
 // installer's files through the Android bridge (recording Java fakes) on Android.
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include "engine/content/Texture2D.h"
 #include "engine/core/Application.h"
 #include "engine/java/JavaValue.h"
-#include "framework/core/Helpers.h"
 #include "framework/platform/AndroidTools.h"
+#include "framework/platform/PackagedFiles.h"
 #include "support/JavaFakes.h"
 #include "support/PlayerFixture.h"
 
@@ -34,7 +34,7 @@ std::vector<std::uint8_t> Png(int width, int height) {
 
 std::string AsText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-class HelpersDesktopTest : public test::PlayerFixture {
+class PackagedFilesDesktopTest : public test::PlayerFixture {
  protected:
   nlohmann::json PlayerSettings() const override { return {{"platform", "LinuxPlayer"}}; }
 
@@ -43,65 +43,65 @@ class HelpersDesktopTest : public test::PlayerFixture {
   }
 };
 
-TEST_F(HelpersDesktopTest, PackagedTextIsReadFromTheStreamingAssetsFolder) {
+TEST_F(PackagedFilesDesktopTest, PackagedTextIsReadFromTheStreamingAssetsFolder) {
   Packaged("PackageInfo.txt", "{\"version\":3}\n");
   Packaged("bom.txt", "\xEF\xBB\xBFwith mark");
-  EXPECT_EQ(Helpers::ReadTextFromStreamingAssets("PackageInfo.txt"), "{\"version\":3}\n");
-  EXPECT_EQ(Helpers::ReadTextFromStreamingAssets("bom.txt"), "with mark");
-  EXPECT_EQ(Helpers::ReadTextFromStreamingAssets("missing.txt"), "");
+  EXPECT_EQ(PackagedFiles::ReadTextFromStreamingAssets("PackageInfo.txt"), "{\"version\":3}\n");
+  EXPECT_EQ(PackagedFiles::ReadTextFromStreamingAssets("bom.txt"), "with mark");
+  EXPECT_EQ(PackagedFiles::ReadTextFromStreamingAssets("missing.txt"), "");
   fs::create_directories(engine::Application::streamingAssetsPath() / "folder");
-  EXPECT_EQ(Helpers::ReadTextFromStreamingAssets("folder"), "");
+  EXPECT_EQ(PackagedFiles::ReadTextFromStreamingAssets("folder"), "");
 }
 
-TEST_F(HelpersDesktopTest, PackagedFileIsCopiedOverTheDestinationInAFolderMadeForIt) {
+TEST_F(PackagedFilesDesktopTest, PackagedFileIsCopiedOverTheDestinationInAFolderMadeForIt) {
   Packaged("Android/UpdateVersion.txt", "7");
   const fs::path destination = dataPath() / "Persistent/Android/deep/UpdateVersion.txt";
-  Helpers::CopyFileFromStreamingAssets("Android/UpdateVersion.txt", destination.string());
+  PackagedFiles::CopyFileFromStreamingAssets("Android/UpdateVersion.txt", destination.string());
   EXPECT_EQ(Read(destination), "7");
 
   Packaged("Android/UpdateVersion.txt", "8");
-  Helpers::CopyFileFromStreamingAssets("Android/UpdateVersion.txt", destination.string());
+  PackagedFiles::CopyFileFromStreamingAssets("Android/UpdateVersion.txt", destination.string());
   EXPECT_EQ(Read(destination), "8");
   EXPECT_EQ(std::distance(fs::directory_iterator(destination.parent_path()), fs::directory_iterator()), 1)
       << "no partial copy is left beside the destination";
 }
 
-TEST_F(HelpersDesktopTest, MissingPackagedFileLeavesTheDestinationAlone) {
+TEST_F(PackagedFilesDesktopTest, MissingPackagedFileLeavesTheDestinationAlone) {
   const fs::path destination = dataFolder().Write("Persistent/new/Version.txt", "installed");
-  Helpers::CopyFileFromStreamingAssets("absent.txt", destination.string());
+  PackagedFiles::CopyFileFromStreamingAssets("absent.txt", destination.string());
   EXPECT_EQ(Read(destination), "installed");
   const fs::path fresh = dataPath() / "Persistent/made/Version.txt";
-  Helpers::CopyFileFromStreamingAssets("absent.txt", fresh.string());
+  PackagedFiles::CopyFileFromStreamingAssets("absent.txt", fresh.string());
   EXPECT_TRUE(fs::is_directory(fresh.parent_path()));
   EXPECT_FALSE(fs::exists(fresh));
 }
 
-TEST_F(HelpersDesktopTest, TexturePrefersPngAndFallsBackToJpg) {
+TEST_F(PackagedFilesDesktopTest, TexturePrefersPngAndFallsBackToJpg) {
   Packaged("ui/both.png", AsText(Png(3, 2)));
   Packaged("ui/both.jpg", "a jpg that must not be read");
-  const auto png = Helpers::LoadTexture("ui/both");
+  const auto png = PackagedFiles::LoadTexture("ui/both");
   ASSERT_NE(png, nullptr);
   EXPECT_EQ(png->width(), 3);
   EXPECT_EQ(png->height(), 2);
   EXPECT_EQ(png->GetPixel32(0, 0), engine::Color32(255, 0, 0, 255));
 
   Packaged("ui/only.jpg", AsText(Png(5, 4)));  // the decoder reads what the bytes are, whatever the name
-  const auto jpg = Helpers::LoadTexture("ui/only");
+  const auto jpg = PackagedFiles::LoadTexture("ui/only");
   ASSERT_NE(jpg, nullptr);
   EXPECT_EQ(jpg->width(), 5);
   EXPECT_EQ(ErrorCount("other load texture"), 2u);
 }
 
-TEST_F(HelpersDesktopTest, MissingOrUndecodableTextureIsNone) {
-  EXPECT_EQ(Helpers::LoadTexture("ui/absent"), nullptr);
+TEST_F(PackagedFilesDesktopTest, MissingOrUndecodableTextureIsNone) {
+  EXPECT_EQ(PackagedFiles::LoadTexture("ui/absent"), nullptr);
   Packaged("ui/broken.png", "not an image");
-  EXPECT_EQ(Helpers::LoadTexture("ui/broken"), nullptr);
+  EXPECT_EQ(PackagedFiles::LoadTexture("ui/broken"), nullptr);
   EXPECT_EQ(ErrorCount("Helpers.LoadTexture: \"" +
                        (engine::Application::streamingAssetsPath() / "ui/broken.png").string() + "\" is no texture"),
             1u);
 }
 
-class HelpersAndroidTest : public test::PlayerFixture {
+class PackagedFilesAndroidTest : public test::PlayerFixture {
  protected:
   nlohmann::json PlayerSettings() const override { return {{"platform", "Android"}}; }
   void SetUp() override {
@@ -122,30 +122,30 @@ class HelpersAndroidTest : public test::PlayerFixture {
   std::unique_ptr<test::JavaFakes> m_java;
 };
 
-TEST_F(HelpersAndroidTest, PackagedTextComesFromTheInstallersFiles) {
+TEST_F(PackagedFilesAndroidTest, PackagedTextComesFromTheInstallersFiles) {
   helper().Answer("GetTextFromAssets", "\xEF\xBB\xBF{\"version\":3}");
-  EXPECT_EQ(Helpers::ReadTextFromStreamingAssets("PackageInfo.txt"), "{\"version\":3}");
+  EXPECT_EQ(PackagedFiles::ReadTextFromStreamingAssets("PackageInfo.txt"), "{\"version\":3}");
   const auto calls = CallsTo("GetTextFromAssets");
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].args, std::vector<engine::JavaValue>{"PackageInfo.txt"});
 }
 
-TEST_F(HelpersAndroidTest, PackagedFileIsCopiedByTheJavaSideIntoAFolderMadeForIt) {
+TEST_F(PackagedFilesAndroidTest, PackagedFileIsCopiedByTheJavaSideIntoAFolderMadeForIt) {
   const fs::path destination = dataPath() / "Persistent/Android/UpdateVersion.txt";
-  Helpers::CopyFileFromStreamingAssets("Android/UpdateVersion.txt", destination.string());
+  PackagedFiles::CopyFileFromStreamingAssets("Android/UpdateVersion.txt", destination.string());
   EXPECT_TRUE(fs::is_directory(destination.parent_path()));
   const auto calls = CallsTo("CopyFromAssets");
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].args, (std::vector<engine::JavaValue>{"Android/UpdateVersion.txt", destination.string()}));
 }
 
-TEST_F(HelpersAndroidTest, TexturePrefersJpgAndFallsBackToPng) {
+TEST_F(PackagedFilesAndroidTest, TexturePrefersJpgAndFallsBackToPng) {
   const engine::JavaBytes png = Png(4, 4);
   helper().Handle("GetBytesFromAssets", [png](const engine::JavaCall& call) -> engine::JavaValue {
     const std::string* path = call.args.at(0).TryGet<std::string>();
     return path && path->ends_with(".png") ? png : engine::JavaBytes{};
   });
-  const auto texture = Helpers::LoadTexture("ui/icon");
+  const auto texture = PackagedFiles::LoadTexture("ui/icon");
   ASSERT_NE(texture, nullptr);
   EXPECT_EQ(texture->width(), 4);
 
@@ -157,9 +157,9 @@ TEST_F(HelpersAndroidTest, TexturePrefersJpgAndFallsBackToPng) {
   EXPECT_EQ(ErrorCount("no texture " + (engine::Application::streamingAssetsPath() / "ui/icon.jpg").string()), 1u);
 }
 
-TEST_F(HelpersAndroidTest, TextureMissingInBothFormsIsNone) {
+TEST_F(PackagedFilesAndroidTest, TextureMissingInBothFormsIsNone) {
   helper().Answer("GetBytesFromAssets", engine::JavaBytes{});
-  EXPECT_EQ(Helpers::LoadTexture("ui/icon"), nullptr);
+  EXPECT_EQ(PackagedFiles::LoadTexture("ui/icon"), nullptr);
   EXPECT_EQ(ErrorCount("no texture " + (engine::Application::streamingAssetsPath() / "ui/icon.jpg").string()), 1u);
   EXPECT_EQ(ErrorCount("no texture " + (engine::Application::streamingAssetsPath() / "ui/icon.png").string()), 1u);
 }

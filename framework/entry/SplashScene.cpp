@@ -1,4 +1,4 @@
-#include "framework/scripting/SplashScene.h"
+#include "framework/entry/SplashScene.h"
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"

@@ -15,9 +15,9 @@
 #include "framework/core/EnginePool.h"
 #include "framework/core/TimeTask.h"
 #include "framework/core/UnitBase.h"
+#include "framework/entry/Exports.h"
+#include "framework/entry/GameConfig.h"
 #include "framework/resources/LoadManager.h"
-#include "framework/scripting/Exports.h"
-#include "framework/scripting/GameConfig.h"
 #include "support/LuaSnippet.h"
 #include "support/PlayerFixture.h"
 

@@ -1,13 +1,13 @@
-#include "framework/scripting/WinMain.h"
+#include "framework/entry/WinMain.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "framework/core/ApplicationSettings.h"
+#include "framework/entry/SplashScene.h"
 #include "framework/resources/AssetBundleManager.h"
 #include "framework/resources/AssetBundlePath.h"
 #include "framework/resources/PackageBuildInfo.h"
-#include "framework/scripting/SplashScene.h"
 
 void WinMain::Awake() {
   // A second entry stays inert: it holds no Game, so it neither copies its values over the running

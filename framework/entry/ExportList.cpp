@@ -1,14 +1,16 @@
+#include "framework/entry/Exports.h"
+
 #include "framework/core/core_lua.h"
+#include "framework/entry/game_lua.h"
+#include "framework/entry/helpers_lua.h"
 #include "framework/net/mapserver_lua.h"
 #include "framework/net/net_lua.h"
 #include "framework/resources/resources_lua.h"
 #include "framework/resources/update_lua.h"
 #include "framework/scene/maps_lua.h"
 #include "framework/scene/scene_lua.h"
-#include "framework/scripting/Exports.h"
 #include "framework/scripting/behaviours_lua.h"
 #include "framework/scripting/engine_lua.h"
-#include "framework/scripting/game_lua.h"
 #include "framework/scripting/pools_lua.h"
 #include "framework/scripting/scripting_lua.h"
 #include "framework/scripting/sdk_lua.h"
@@ -33,4 +35,5 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterGameLua(env);
   RegisterPoolsLua(env);
   RegisterUILua(env);
+  RegisterHelpersLua(env);
 }

@@ -1,4 +1,4 @@
-#include "framework/scripting/Game.h"
+#include "framework/entry/Game.h"
 
 #include <stdexcept>
 

@@ -1,8 +1,8 @@
-#include "framework/scripting/game_lua.h"
+#include "framework/entry/game_lua.h"
 
 #include "engine/lua/Lua.h"
-#include "framework/scripting/Game.h"
-#include "framework/scripting/GameConfig.h"
+#include "framework/entry/Game.h"
+#include "framework/entry/GameConfig.h"
 
 // WinMain has no Lua face: it is the entry behaviour, and the scripts reach its settings through
 // ApplicationSettings.

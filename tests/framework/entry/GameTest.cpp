@@ -1,4 +1,4 @@
-#include "framework/scripting/Game.h"
+#include "framework/entry/Game.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include "engine/widgets/WidgetEventListener.h"
 #include "framework/core/ActionList.h"
 #include "framework/core/ApplicationSettings.h"
+#include "framework/entry/WinMain.h"
 #include "framework/net/LuaMessage.h"
 #include "framework/net/MessageProcesser.h"
 #include "framework/resources/AssetBundleManager.h"
@@ -29,7 +30,6 @@
 #include "framework/scripting/LuaBehaviourBase.h"
 #include "framework/scripting/LuaManager.h"
 #include "framework/scripting/SDKListener.h"
-#include "framework/scripting/WinMain.h"
 #include "framework/ui/UIManager.h"
 #include "support/PackedContent.h"
 #include "support/PlayerFixture.h"

@@ -1,0 +1,28 @@
+#include "framework/entry/Framework.h"
+
+#include <memory>
+
+#include "framework/core/ApplicationSettings.h"
+#include "framework/core/Delay.h"
+#include "framework/entry/Exports.h"
+#include "framework/entry/WinMain.h"
+#include "framework/resources/LoadManager.h"
+#include "framework/resources/ZipFileCompression.h"
+#include "framework/scene/CacheSceneFinder.h"
+#include "framework/scene/Teleportation.h"
+#include "framework/scripting/LuaBehaviourBase.h"
+#include "framework/scripting/LuaManager.h"
+#include "framework/ui/UIComponents.h"
+
+void RegisterFrameworkComponents() {
+  RegisterDelayComponents();
+  RegisterLuaBehaviourComponents();
+  RegisterUIComponents();
+  RegisterEntryComponents();
+  RegisterSceneComponents();
+  RegisterMapComponents();
+
+  RegisterLoaderTypeSwitch();
+  ApplicationSettings::SetCompresserFactory([] { return std::make_shared<ZipFileCompression>(); });
+  LuaManager::SetExportInstaller(&RegisterAllExports);
+}
