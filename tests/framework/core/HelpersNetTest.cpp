@@ -8,6 +8,7 @@
 #include "framework/core/Helpers.h"
 #include "framework/net/NewNoticeData.h"
 #include "framework/net/WebRequestResponseData.h"
+#include "support/Loopback.h"
 #include "support/WebTestSupport.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST_F(HelpersRequestDataTest, HttpErrorStatusGoesToOnGetListFail) {
 }
 
 TEST_F(HelpersRequestDataTest, RefusedConnectionGoesToOnGetListErr) {
-  Request("http://127.0.0.1:" + std::to_string(test::HttpTestServer::ClosedPort()) + "/list");
+  Request(test::ClosedLoopbackUrl() + "/list");
   EXPECT_EQ(calls, std::vector<std::string>{"err"});
 }
 
