@@ -7,7 +7,7 @@
 namespace client {
 
 const char* const kUsage =
-    "usage: client --data DIR [--frames N] [--seconds S] [--fps N]\n"
+    "usage: client --data DIR [--frames N] [--seconds S] [--fps N] [--set KEY=VALUE]...\n"
     "\n"
     "Runs the client on a data folder (Resources/, Scenes/, StreamingAssets/, Persistent/, settings.json)\n"
     "on the real clock until the scripts quit or a limit is reached.\n"
@@ -16,9 +16,44 @@ const char* const kUsage =
     "  --frames N     stop after N frames\n"
     "  --seconds S    stop after S seconds of real time\n"
     "  --fps N        pace frames to N per second, overriding the content's target frame rate\n"
+    "  --set KEY=VALUE\n"
+    "                 override one setting of the data folder's settings.json for this run; a dotted\n"
+    "                 KEY names a nested member (--set demo.gamePort=40001), VALUE is read as JSON\n"
+    "                 when it parses as JSON (a number, true, {\"a\": 1}, \"text\") and is a string\n"
+    "                 otherwise; repeatable, a later --set of the same KEY wins\n"
     "  --help         print this text\n";
 
 namespace {
+
+// One "KEY=VALUE" merged into `settings`: the key's dotted path spelt out as nested objects, the
+// value JSON when it parses as JSON, else the text itself. An error message on bad input.
+std::string AddSetting(std::string_view text, nlohmann::json& settings) {
+  const size_t equals = text.find('=');
+  if (equals == std::string_view::npos) return "--set needs KEY=VALUE, not '" + std::string(text) + "'";
+  const std::string_view key = text.substr(0, equals);
+  const std::string_view value = text.substr(equals + 1);
+  if (key.empty()) return "--set '" + std::string(text) + "' has an empty key";
+  nlohmann::json* slot = &settings;
+  size_t start = 0;
+  while (true) {
+    const size_t dot = key.find('.', start);
+    const std::string_view segment = key.substr(start, dot == std::string_view::npos ? dot : dot - start);
+    if (segment.empty()) return "--set key '" + std::string(key) + "' has an empty part";
+    // A value in the way of a deeper key gives way: the later --set decided this is a table.
+    if (!slot->is_object()) *slot = nlohmann::json::object();
+    slot = &(*slot)[std::string(segment)];
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
+  }
+  nlohmann::json parsed = nlohmann::json::parse(value, nullptr, false);
+  if (parsed.is_discarded()) parsed = std::string(value);
+  // An object merges into what earlier --set options put there, as the overrides merge over the file.
+  if (parsed.is_object() && slot->is_object())
+    slot->update(parsed, true);
+  else
+    *slot = std::move(parsed);
+  return {};
+}
 
 template <class T>
 bool ParseNumber(std::string_view text, T& value) {
@@ -37,7 +72,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       options.help = true;
       continue;
     }
-    if (arg != "--data" && arg != "--frames" && arg != "--seconds" && arg != "--fps") {
+    if (arg != "--data" && arg != "--frames" && arg != "--seconds" && arg != "--fps" && arg != "--set") {
       result.error = "unknown option '" + arg + "'";
       return result;
     }
@@ -46,6 +81,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       return result;
     }
     const std::string& value = args[++i];
+    if (arg == "--set") {
+      result.error = AddSetting(value, options.settings);
+      if (!result.error.empty()) return result;
+      continue;
+    }
     bool ok = true;
     if (arg == "--data") {
       options.dataPath = value;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@ struct Options {
   int frames = 0;        // 0: no limit
   double seconds = 0.0;  // 0: no limit
   int fps = 0;           // 0: the data folder's own target frame rate
+  // The --set overrides, spelt out as nested objects in command-line order (a later one wins); the
+  // Player merges them over the data folder's settings.json.
+  nlohmann::json settings = nlohmann::json::object();
   bool help = false;
 };
 

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   }
 
   try {
-    engine::Player player(engine::PlayerOptions{options.dataPath, nlohmann::json::object()});
+    engine::Player player(engine::PlayerOptions{options.dataPath, options.settings});
     engine::InstallDesktopJava();
     engine::InstallBuiltinContent(player);
     RegisterFrameworkComponents();

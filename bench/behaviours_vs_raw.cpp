@@ -10,6 +10,7 @@
 #include "engine/lua/Lua.h"
 #include "framework/scripting/LuaBehaviourBase.h"
 #include "support/Ratio.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ int RawTraceback(lua_State* L) {
 }
 
 void BM_BehaviourUpdates(benchmark::State& state) {
-  engine::Player player;
+  bench::TempDataFolder data;
+  engine::Player player(data.PlayerOptions());
   Scripts scripts;
   player.RunFrame(0.016f);
   for (auto _ : state) player.RunFrame(0.016f);
@@ -55,7 +57,8 @@ void BM_BehaviourUpdates(benchmark::State& state) {
 BENCHMARK(BM_BehaviourUpdates)->Unit(benchmark::kMicrosecond)->Repetitions(9);
 
 void BM_RawCalls(benchmark::State& state) {
-  engine::Player player;
+  bench::TempDataFolder data;
+  engine::Player player(data.PlayerOptions());
   Scripts scripts;
   lua_State* L = scripts.env.State();
   std::vector<int> functions, tables, objects;

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "support/Ratio.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ class RoutineHost : public engine::Behaviour {
 };
 
 void BM_BehaviourUpdate(benchmark::State& state) {
-  engine::Player player;
+  bench::TempDataFolder data;
+  engine::Player player(data.PlayerOptions());
   for (int i = 0; i < kCount; ++i) engine::GameObject::Create("ticker")->AddComponent<Ticker>();
   player.RunFrame(0.016f);
   for (auto _ : state) player.RunFrame(0.016f);
@@ -39,7 +41,8 @@ void BM_BehaviourUpdate(benchmark::State& state) {
 BENCHMARK(BM_BehaviourUpdate)->Unit(benchmark::kMicrosecond);
 
 void BM_RoutineNextFrame(benchmark::State& state) {
-  engine::Player player;
+  bench::TempDataFolder data;
+  engine::Player player(data.PlayerOptions());
   auto* host = engine::GameObject::Create("host")->AddComponent<RoutineHost>();
   for (int i = 0; i < kCount; ++i) host->StartCoroutine(RoutineHost::Tick());
   player.RunFrame(0.016f);

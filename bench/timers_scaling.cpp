@@ -9,6 +9,7 @@
 #include "engine/core/Player.h"
 #include "framework/core/TimeTask.h"
 #include "support/Ratio.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ std::shared_ptr<TimeTask> AddTicker(TimeTaskManager& manager, int i) {
 void BM_TimeTaskUpdate(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const int churn = count / 20;
-  engine::Player player;
+  bench::TempDataFolder data;
+  engine::Player player(data.PlayerOptions());
   // Frame-time tasks step by the last frame's time, so one frame fixes it for every Update below.
   player.RunFrame(0.016f);
   TimeTaskManager manager;

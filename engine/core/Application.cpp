@@ -63,6 +63,7 @@ struct State {
   std::filesystem::path streamingAssetsPath;
   std::filesystem::path persistentDataPath;
   std::filesystem::path temporaryCachePath;
+  Settings settings;
   RuntimePlatform platform = RuntimePlatform::Android;
   std::string version = "1.0";
   std::string identifier = "com.morvanta.vostrel";
@@ -102,8 +103,11 @@ void Application::Configure(const Settings& settings, const std::filesystem::pat
   state.streamingAssetsPath = dataPath / "StreamingAssets";
   state.persistentDataPath = dataPath / "Persistent";
   state.temporaryCachePath = dataPath / "Cache";
-  EnsureFolder(state.persistentDataPath);
-  EnsureFolder(state.temporaryCachePath);
+  if (!dataPath.empty()) {
+    EnsureFolder(state.persistentDataPath);
+    EnsureFolder(state.temporaryCachePath);
+  }
+  state.settings = settings;
 
   state.platform = ReadEnumSetting(settings, "platform", kPlatformNames, RuntimePlatform::Android);
   state.version = settings.GetString("version", state.version);
@@ -112,6 +116,11 @@ void Application::Configure(const Settings& settings, const std::filesystem::pat
   state.runInBackground = settings.GetBool("runInBackground", state.runInBackground);
   g_reachability.store(ReadEnumSetting(settings, "internetReachability", kReachabilityNames,
                                        NetworkReachability::ReachableViaLocalAreaNetwork));
+}
+
+nlohmann::json Application::Setting(std::string_view key) {
+  const nlohmann::json* value = Current().settings.Find(key);
+  return value ? *value : nlohmann::json();
 }
 
 const std::filesystem::path& Application::dataPath() { return Current().dataPath; }

@@ -32,14 +32,20 @@ std::optional<NetworkReachability> ParseNetworkReachability(std::string_view nam
 
 class Application {
  public:
-  // Resets every setting-driven fact from `settings`; the Player calls this before its first frame.
-  // Settings: "platform", "version", "identifier", "targetFrameRate", "runInBackground",
-  // "internetReachability" (enum names as strings).
+  // Resets every setting-driven fact from `settings` and keeps them for Setting(); the Player calls
+  // this before its first frame. Settings: "platform", "version", "identifier", "targetFrameRate",
+  // "runInBackground", "internetReachability" (enum names as strings).
   static void Configure(const Settings& settings, const std::filesystem::path& dataPath);
+
+  // The run's setting at a dotted path ("demo.gamePort"), from the settings of the last Configure
+  // (the data folder's settings.json with the run's overrides over it); null when it is missing.
+  static nlohmann::json Setting(std::string_view key);
 
   static const std::filesystem::path& dataPath();
   static const std::filesystem::path& streamingAssetsPath();
-  // Both writable folders exist once Configure has run.
+  // With a data folder both writable folders exist once Configure has run. Without one they are
+  // named relative to the working folder but not made: a run without data leaves nothing on disk
+  // unless something really writes there (writers make the folders they write into).
   static const std::filesystem::path& persistentDataPath();
   static const std::filesystem::path& temporaryCachePath();
 

@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/lua/Json.h"
 #include "engine/lua/Lua.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
@@ -379,6 +380,7 @@ void ExportTimeAndApplication(LuaEnv& env) {
       .StaticProperty("runInBackground", &Application::runInBackground, &Application::SetRunInBackground)
       .StaticProperty("internetReachability", &Application::internetReachability)
       .StaticProperty("isPlaying", &Application::isPlaying)
+      .Static("GetSetting", [](std::string_view key) { return Application::Setting(key); })
       .Static("Quit", &Application::Quit);
 }
 

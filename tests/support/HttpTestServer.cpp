@@ -177,13 +177,4 @@ bool HttpTestServer::WaitForRequests(size_t count, std::chrono::milliseconds lim
   return m_impl->changed.wait_for(lock, limit, [&] { return m_impl->log.size() >= count; });
 }
 
-int HttpTestServer::ClosedPort() {
-  const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (sock < 0) throw std::runtime_error("HttpTestServer::ClosedPort: no socket");
-  const int port = BindLoopback(sock, -1);
-  ::close(sock);
-  if (port == 0) throw std::runtime_error("HttpTestServer::ClosedPort: cannot bind 127.0.0.1");
-  return port;
-}
-
 }  // namespace test

@@ -70,10 +70,6 @@ class HttpTestServer {
   // Ends delays in progress, stops listening and joins the server's threads. Later calls do nothing.
   void Stop();
 
-  // A port on 127.0.0.1 where nothing listens: bound by the system and released at once, so a
-  // connection to it is refused.
-  static int ClosedPort();
-
  private:
   struct Impl;
   std::unique_ptr<Impl> m_impl;

@@ -160,6 +160,35 @@ TEST_F(ApplicationTest, FoldersLieInTheDataFolderAndTheWritableOnesExist) {
   EXPECT_TRUE(fs::is_directory(Application::temporaryCachePath()));
 }
 
+// Runs its scope with the working folder set to a fresh temporary folder, and restores the old one
+// however the scope ends.
+class InTempWorkingFolder {
+ public:
+  InTempWorkingFolder() : m_previous(fs::current_path()) { fs::current_path(m_folder.Path()); }
+  ~InTempWorkingFolder() {
+    std::error_code ec;
+    fs::current_path(m_previous, ec);
+  }
+  const fs::path& Path() const { return m_folder.Path(); }
+
+ private:
+  TempDataFolder m_folder;
+  fs::path m_previous;
+};
+
+TEST(PlayerTest, WithoutADataFolderItLeavesTheWorkingFolderUntouched) {
+  InTempWorkingFolder cwd;
+  {
+    Player player;
+    player.RunFrames(3, 0.02f);
+    // Still named, relative to the working folder, for whoever writes there first.
+    EXPECT_EQ(Application::persistentDataPath(), fs::path("Persistent"));
+    EXPECT_EQ(Application::temporaryCachePath(), fs::path("Cache"));
+  }
+  Application::Configure(Settings(), {});
+  EXPECT_TRUE(fs::is_empty(cwd.Path())) << fs::directory_iterator(cwd.Path())->path();
+}
+
 TEST_F(ApplicationTest, DefaultsDescribeTheAndroidClient) {
   Application::Configure(Settings(), m_data.Path());
   EXPECT_EQ(Application::platform(), RuntimePlatform::Android);
@@ -220,6 +249,23 @@ TEST_F(ApplicationTest, ConfigureResetsEverythingFromTheSettings) {
   EXPECT_EQ(Application::version(), "2.3.4");
   EXPECT_EQ(Application::identifier(), "org.example.game");
   EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaCarrierDataNetwork);
+}
+
+TEST_F(ApplicationTest, SettingAnswersTheRunsMergedSettingsByDottedPath) {
+  m_data.Write("settings.json", R"({"demo": {"gameServer": "10.0.0.1", "gamePort": 1}, "screen": {"width": 800}})");
+  Application::Configure(Settings(json{{"demo.gamePort", 40001}, {"demo.off", nullptr}}, m_data.Path()), m_data.Path());
+  const std::pair<const char*, json> cases[] = {
+      {"demo.gamePort", 40001},           // the override wins
+      {"demo.gameServer", "10.0.0.1"},    // the file's, beside it
+      {"screen", json{{"width", 800}}},   // a table of settings whole
+      {"demo.off", nullptr},              // null is as missing
+      {"demo.gamePort.deeper", nullptr},  // through a value
+      {"nothing", nullptr},
+      {"", nullptr},
+  };
+  for (const auto& [key, expected] : cases) EXPECT_EQ(Application::Setting(key), expected) << key;
+  Application::Configure(Settings(), m_data.Path());
+  EXPECT_EQ(Application::Setting("demo.gamePort"), nullptr) << "a new Configure forgets the old settings";
 }
 
 TEST_F(ApplicationTest, ConfigureLeavesThePlayingFlagToThePlayer) {

@@ -2,8 +2,9 @@
 #include <memory>
 #include <string>
 
-#include "support/WebTestSupport.h"
 #include "engine/web/UrlFetch.h"
+#include "support/Loopback.h"
+#include "support/WebTestSupport.h"
 
 namespace test {
 namespace {
@@ -37,7 +38,7 @@ TEST_F(UrlFetchTest, FailuresCarryAnErrorText) {
   const Case cases[] = {
       {"a missing file", "file://" + (dataPath() / "nothing.xml").string(), "", ""},
       {"an HTTP error status", server().Url("/gone"), "404 Not Found", "missing page"},
-      {"a closed port", "http://127.0.0.1:" + std::to_string(HttpTestServer::ClosedPort()) + "/", "", ""},
+      {"a closed port", test::ClosedLoopbackUrl() + "/", "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "support/WebTestSupport.h"
 #include "engine/core/Core.h"
+#include "support/Loopback.h"
+#include "support/WebTestSupport.h"
 
 namespace test {
 namespace {
@@ -89,7 +90,7 @@ TEST_F(WebRequestTest, EachOutcomeHasItsResultCodeAndError) {
   server().Route("/ok", {.body = "fine"});
   server().Route("/gone", {.status = 404, .body = "not here"});
   server().Route("/broken", {.status = 500, .body = "oops"});
-  const std::string refused = "http://127.0.0.1:" + std::to_string(HttpTestServer::ClosedPort()) + "/x";
+  const std::string refused = test::ClosedLoopbackUrl() + "/x";
 
   struct Case {
     const char* name;

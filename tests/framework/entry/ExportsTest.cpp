@@ -150,6 +150,11 @@ TEST_F(ExportsTest, EachAreaAnswersItsScripts) {
       // Resources.
       {"LoaderType", "return tostring(LoaderType.AssetBundle)", "2"},
       {"AssetBundlePath fields", "return AssetBundlePath.bundlePath", "AssetBundles"},
+      {"AssetBundlePath.updateUrl is the scripts' to set, and the update addresses follow it",
+       "local old = AssetBundlePath.updateUrl AssetBundlePath.updateUrl = 'http://u.example' "
+       "local seen = AssetBundlePath.ConfigVersionUrl() AssetBundlePath.updateUrl = old "
+       "return tostring(seen:find('http://u.example/', 1, true) == 1 and AssetBundlePath.updateUrl == old)",
+       "true"},
       {"ResourceManager and AssetBundleManager",
        "return type(ResourceManager.LoadAsset) .. ' ' .. type(AssetBundleManager.Instance().bundleLoaded)",
        "function function"},
@@ -232,6 +237,25 @@ TEST_F(ExportsTest, TheScriptsFreeAUnitIntoThePoolOfItsNameAndType) {
   EXPECT_EQ(unit->transform()->parent()->gameObject()->name(), "Set [other]");
   Run("Common.Pool.Engine.PoolManager.Instance():Clear()");
   EXPECT_EQ(PoolManager::Instance().GetPool(std::type_index(typeid(ScriptedUnit)), "fx"), nullptr);
+}
+
+class ExportsSettingsTest : public ExportsTest {
+ protected:
+  nlohmann::json PlayerSettings() const override {
+    return {{"demo.gamePort", 40001}, {"demo.updateUrl", "http://127.0.0.1:40002"}, {"screen", {{"width", 800}}}};
+  }
+};
+
+TEST_F(ExportsSettingsTest, ApplicationGetSettingAnswersTheRunsSettings) {
+  const SnippetCase cases[] = {
+      {"an integer", "local p = Application.GetSetting('demo.gamePort') return math.type(p) .. ' ' .. p",
+       "integer 40001"},
+      {"a string", "return Application.GetSetting('demo.updateUrl')", "http://127.0.0.1:40002"},
+      {"a table", "return tostring(Application.GetSetting('demo').gamePort)", "40001"},
+      {"a nested member", "return tostring(Application.GetSetting('screen.width'))", "800"},
+      {"missing", "return tostring(Application.GetSetting('demo.nothing'))", "nil"},
+  };
+  for (const SnippetCase& c : cases) EXPECT_EQ(Run(c.code), c.expected) << c.area;
 }
 
 TEST_F(ExportsTest, ApplicationQuitEndsThePlayer) {

@@ -31,6 +31,7 @@
 #include "framework/scripting/LuaManager.h"
 #include "framework/scripting/SDKListener.h"
 #include "framework/ui/UIManager.h"
+#include "support/Loopback.h"
 #include "support/PackedContent.h"
 #include "support/PlayerFixture.h"
 #include "support/ScriptingReset.h"
@@ -112,7 +113,7 @@ class GameTest : public test::PlayerFixture {
     entry->assetChannelType = 9;
     entry->gameFps = 33;
     entry->webPath = "web";
-    entry->updateUrl = "http://127.0.0.1:9000";
+    entry->updateUrl = m_updateUrl;
     entry->recordLoadedBundles = recordLoadedBundles;
     m_entry->SetActive(true);
     if (engine::lua::LuaEnv* env = LuaManager::GetUniqueEnv()) {
@@ -127,6 +128,8 @@ class GameTest : public test::PlayerFixture {
   static fs::path RecordPath() { return engine::Application::persistentDataPath() / "LoadedAssets.txt"; }
 
   std::unique_ptr<test::ContentSource> m_source = std::make_unique<test::ContentSource>();
+  // Nothing answers there, should anything ever ask.
+  const std::string m_updateUrl = test::ClosedLoopbackUrl();
   engine::GameObject* m_entry = nullptr;
   Names m_records;
 };
@@ -142,7 +145,7 @@ TEST_F(GameTest, StartUpStoresTheAuthoredSettingsBeforeTheScriptsRunAndPacesTheF
   EXPECT_EQ(ApplicationSettings::GetAssetChannelType(), 9);
   EXPECT_FALSE(ApplicationSettings::GetDebugMode());  // authored true, stored off
   EXPECT_EQ(ApplicationSettings::webPath, "web");
-  EXPECT_EQ(AssetBundlePath::updateUrl, "http://127.0.0.1:9000");
+  EXPECT_EQ(AssetBundlePath::updateUrl, m_updateUrl);
   EXPECT_EQ(engine::Application::TargetFrameRate(), 33);
   EXPECT_TRUE(engine::Application::runInBackground());
   EXPECT_EQ(engine::Screen::sleepTimeout(), engine::SleepTimeout::NeverSleep);
@@ -271,7 +274,7 @@ TEST_F(GameTest, ASecondStartUpIsALoggedErrorThatChangesNothing) {
       entry->version = 99;
       entry->webPath = "other";
       entry->gameFps = 12;
-      entry->updateUrl = "http://127.0.0.1:9999";
+      entry->updateUrl = m_updateUrl + "/second";
       second->SetActive(true);
       EXPECT_EQ(entry->game, nullptr);
       EXPECT_EQ(ErrorCount("\"SecondEntry\": the client has started already"), 1u);
@@ -285,7 +288,7 @@ TEST_F(GameTest, ASecondStartUpIsALoggedErrorThatChangesNothing) {
     EXPECT_EQ(ApplicationSettings::GetChannelType(), 7);
     EXPECT_FALSE(ApplicationSettings::GetCheckUpdate());
     EXPECT_EQ(ApplicationSettings::webPath, "web");
-    EXPECT_EQ(AssetBundlePath::updateUrl, "http://127.0.0.1:9000");
+    EXPECT_EQ(AssetBundlePath::updateUrl, m_updateUrl);
     EXPECT_EQ(engine::Application::TargetFrameRate(), 33);
     EXPECT_EQ(AssetBundleManager::Instance().assetBundleDic.size(), openBundles);
 

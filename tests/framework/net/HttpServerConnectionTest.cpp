@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/HttpTestServer.h"
+#include "support/Loopback.h"
 
 namespace HttpServer {
 namespace {
@@ -66,7 +67,7 @@ TEST_F(HttpServerConnectionTest, TimeLimitIsInMilliseconds) {
 }
 
 TEST_F(HttpServerConnectionTest, RefusedConnectionPassesToTheCaller) {
-  const std::string url = "http://127.0.0.1:" + std::to_string(test::HttpTestServer::ClosedPort()) + "/list";
+  const std::string url = test::ClosedLoopbackUrl() + "/list";
   try {
     HttpServerConnection::CreateGetHttpResponse(url, 2000, "", "");
     FAIL() << "a closed port gave an answer";

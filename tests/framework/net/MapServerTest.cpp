@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "GameServerFixture.h"
-#include "support/Loopback.h"
 #include "framework/net/NetworkHelper.h"
+#include "support/Loopback.h"
 
 namespace {
 
@@ -98,7 +98,6 @@ TEST_F(MapServerTest, SendBeforeTheConnectIsRefusedAndLogged) {
 struct FailedConnectCase {
   const char* name;
   const char* address;
-  bool closedPort;
 };
 
 std::ostream& operator<<(std::ostream& out, const FailedConnectCase& c) { return out << c.name; }
@@ -106,13 +105,8 @@ std::ostream& operator<<(std::ostream& out, const FailedConnectCase& c) { return
 class FailedConnectTest : public MapServerTest, public ::testing::WithParamInterface<FailedConnectCase> {};
 
 TEST_P(FailedConnectTest, IsLoggedReportedAndEndsTheThread) {
-  int port = 1;
-  if (GetParam().closedPort) {
-    // A port that was just free: nothing listens there.
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    port = test::BindLoopback(probe, -1);
-    close(probe);
-  }
+  // A port proven closed for every case, so that an address that does reach 127.0.0.1 is refused.
+  const int port = test::ClosedLoopbackPort();
   NetworkHelper::ConnectGameServer(GetParam().address, port);
   EXPECT_TRUE(IThreadWorkerBase::WaitForAllThreads(std::chrono::milliseconds(5000)));
   EXPECT_EQ(ErrorCount("连接失败"), 1u);
@@ -125,9 +119,9 @@ TEST_P(FailedConnectTest, IsLoggedReportedAndEndsTheThread) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MapServer, FailedConnectTest,
-                         ::testing::Values(FailedConnectCase{"RefusedPort", "127.0.0.1", true},
-                                           FailedConnectCase{"HostName", "localhost", false},
-                                           FailedConnectCase{"Garbage", "127.0.0.1; rm -rf /", false}),
+                         ::testing::Values(FailedConnectCase{"RefusedPort", "127.0.0.1"},
+                                           FailedConnectCase{"HostName", "localhost"},
+                                           FailedConnectCase{"Garbage", "127.0.0.1; rm -rf /"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MapServerTest, DisConnectDuringAHangingConnectLeavesNoSocketOpen) {

@@ -8,6 +8,7 @@
 #include "framework/net/NewNoticeData.h"
 #include "framework/net/WebRequestMgr.h"
 #include "framework/net/WebRequestResponseData.h"
+#include "support/Loopback.h"
 #include "support/WebTestSupport.h"
 
 namespace {
@@ -49,7 +50,7 @@ TEST_F(RequestDataTest, HttpErrorStatusGoesToOnGetListFail) {
 }
 
 TEST_F(RequestDataTest, RefusedConnectionGoesToOnGetListErr) {
-  Request("http://127.0.0.1:" + std::to_string(test::HttpTestServer::ClosedPort()) + "/list");
+  Request(test::ClosedLoopbackUrl() + "/list");
   EXPECT_EQ(calls, std::vector<std::string>{"err"});
 }
 

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "support/WebTestSupport.h"
 #include "framework/core/CoroutineHelper.h"
 #include "framework/net/WebRequestData.h"
 #include "framework/net/WebRequestResponseData.h"
+#include "support/Loopback.h"
+#include "support/WebTestSupport.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST_F(WebRequestMgrTest, NotFoundAnswerCallsOnFinishFailOnly) {
 }
 
 TEST_F(WebRequestMgrTest, RefusedConnectionCallsOnErrorOnly) {
-  Run(Data("http://127.0.0.1:" + std::to_string(test::HttpTestServer::ClosedPort()) + "/servers"));
+  Run(Data(test::ClosedLoopbackUrl() + "/servers"));
 
   EXPECT_EQ(calls, Calls{"error"});
   EXPECT_EQ(seen.code, 0);

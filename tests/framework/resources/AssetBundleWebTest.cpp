@@ -20,6 +20,7 @@
 #include "framework/resources/AssetBundleManager.h"
 #include "framework/resources/AssetBundlePath.h"
 #include "framework/resources/DownloadScript.h"
+#include "support/Loopback.h"
 #include "support/PackedContent.h"
 #include "support/WebTestSupport.h"
 
@@ -87,7 +88,9 @@ class AssetBundleWebTest : public test::WebTest {
     AssetBundleManager::offSet = 0;
     AssetBundlePath::cachedBundlePath.clear();
     AssetBundlePath::streamingBundlePath.clear();
-    AssetBundlePath::updateUrl = "http://127.0.0.1:8080";
+    // Between tests the update address is one that refuses: a test that forgets its own server must fail
+    // its requests, not reach whatever listens on the placeholder's port.
+    AssetBundlePath::updateUrl = test::ClosedLoopbackUrl();
     ApplicationSettings::SetAssetChannelType(0);
     ApplicationSettings::SetVersion(0);
     ApplicationSettings::webPath.clear();

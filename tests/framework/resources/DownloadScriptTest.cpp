@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/core/CoroutineHelper.h"
+#include "support/Loopback.h"
 #include "support/WebTestSupport.h"
 
 namespace {
@@ -245,8 +246,7 @@ TEST_F(DownloadScriptTest, FailedDownloadReportsTheErrorAndKeepsThePartialFile) 
   WritePartial(body.substr(0, 400));
   DownloadScript script;
   script.totalLength = 1000;
-  const Outcome outcome =
-      Download(script, "http://127.0.0.1:" + std::to_string(test::HttpTestServer::ClosedPort()) + "/f");
+  const Outcome outcome = Download(script, test::ClosedLoopbackUrl() + "/f");
   ASSERT_EQ(outcome.failures.size(), 1u);
   EXPECT_FALSE(outcome.failures[0].empty());
   EXPECT_FALSE(outcome.succeeded);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Loopback.h"
 #include "support/WebTestSupport.h"
 
 namespace {
@@ -19,9 +20,7 @@ using HttpNet::HttpClientDownload;
 
 class HttpClientDownloadTest : public test::WebTest {
  protected:
-  std::string ClosedUrl() const {
-    return "http://127.0.0.1:" + std::to_string(test::HttpTestServer::ClosedPort()) + "/v";
-  }
+  std::string ClosedUrl() const { return test::ClosedLoopbackUrl() + "/v"; }
 };
 
 TEST_F(HttpClientDownloadTest, GetStringHandsOverTheBody) {

@@ -14,6 +14,7 @@
 #include "framework/resources/AssetBundlePath.h"
 #include "framework/resources/ResourcesUpdateManager.h"
 #include "framework/resources/UpdateSteps.h"
+#include "support/Loopback.h"
 #include "support/PackedContent.h"
 #include "support/ScriptingReset.h"
 #include "support/WebTestSupport.h"
@@ -43,7 +44,9 @@ inline void ResetUpdateState() {
   UpdateSteps::observer = {};
   ApplicationSettings::SetCheckUpdate(false);
   ApplicationSettings::SetVersion(0);
-  AssetBundlePath::updateUrl = "http://127.0.0.1:8080";
+  // Between tests the update address is one that refuses: a test that forgets its own server must fail
+  // its requests, not reach whatever listens on the placeholder's port.
+  AssetBundlePath::updateUrl = ClosedLoopbackUrl();
   engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
 }
 

@@ -1,9 +1,9 @@
 -- The demo's talk with the game server: connect to the address in the run's settings ("demo.gameServer"
--- and "demo.gamePort", served by dev-server), send a login frame once connected and log the reply.
--- Without a server the failed connect is logged and the demo goes on.
+-- and "demo.gamePort": the data folder's settings.json with the client's --set overrides over it;
+-- scripts/demo sets the port dev-server got), send a login frame once connected and log the reply.
+-- Without a port in the settings, or without a server, that is logged and the demo goes on.
 local DebugHelper = GameCommon.DebugTools.DebugHelper
 local Start = GameCommon.DebugTools.DebugTypeEnum.Start
-local rapidjson = require "rapidjson"
 
 local LOGIN_REQUEST = 1001
 local LOGIN_REPLY = 1002
@@ -18,14 +18,16 @@ local function Log(text)
   DebugHelper.Log(Start, "net: " .. text)
 end
 
+-- The server's address and port, or nil, nil and why there is none.
 local function ReadAddress()
-  local file = io.open(Application.dataPath .. "/settings.json", "rb")
-  if not file then return nil end
-  local settings = rapidjson.decode(file:read("a"))
-  file:close()
-  local demo = settings and settings.demo
-  if not demo or not demo.gamePort then return nil end
-  return demo.gameServer or "127.0.0.1", demo.gamePort
+  local port = Application.GetSetting("demo.gamePort")
+  if port == nil then return nil, nil, "no game server in the settings (demo.gamePort)" end
+  if math.type(port) ~= "integer" or port < 1 or port > 65535 then
+    return nil, nil, "demo.gamePort " .. tostring(port) .. " is no port; no game server"
+  end
+  local ip = Application.GetSetting("demo.gameServer")
+  if type(ip) ~= "string" or ip == "" then ip = "127.0.0.1" end
+  return ip, port
 end
 
 NetMessageMgr = NetMessageMgr or {}
@@ -39,9 +41,9 @@ function NetMessageMgr.Process(msgType, payload)
 end
 
 function demo_net.Start()
-  local ip, port = ReadAddress()
+  local ip, port, none = ReadAddress()
   if not ip then
-    Log("no game server in the settings")
+    Log(none)
     state = "done"
     return
   end

@@ -6,7 +6,19 @@ local Start = GameCommon.DebugTools.DebugTypeEnum.Start
 
 local DemoUpdate = {}
 
+-- The update server of this run: "demo.updateUrl" of the run's settings (scripts/demo sets dev-server's
+-- address there), else the address the start scene authored.
+local function ChooseServer()
+  local url = Application.GetSetting("demo.updateUrl")
+  if type(url) == "string" and url ~= "" then
+    AssetBundlePath.updateUrl = url
+  else
+    DebugHelper.Log(Start, "update: no update server in the settings (demo.updateUrl); using the start scene's")
+  end
+end
+
 function DemoUpdate.Run()
+  ChooseServer()
   local manager = ResourcesUpdateManager.Instance()
   manager:Init(function()
     DebugHelper.Log(Start, "update: check over (installed " .. manager.localVersionMd5 .. "&" ..
