@@ -169,7 +169,9 @@ Verdict ReadAnswer(const Answer& answer, uint64_t offset, uint64_t totalLength, 
       verdict.kind = Verdict::Kind::Restart;
       return verdict;
     }
-  } else if (answer.result != engine::WebRequestResult::Success) {
+  } else if (answer.result != engine::WebRequestResult::Success || answer.status < 200 || answer.status >= 300) {
+    // The partial file handler writes no answer but a 2xx one: any other leaves the partial file as it
+    // was, which is no reason to call it complete, nor to drop it.
     verdict.kind = Verdict::Kind::Failed;
     return verdict;
   } else if (answer.status == 206) {

@@ -305,6 +305,24 @@ TEST_F(DownloadScriptTest, WithoutAProbeProgressStaysFiniteAndTheFileIsFetchedWh
   EXPECT_EQ(ReadFile(Target()), body);
 }
 
+// An answer that is no 2xx and no error (a 304, or a 3xx the transfer does not follow) writes nothing:
+// the partial file is neither taken for the whole file nor dropped, with or without a probe.
+TEST_F(DownloadScriptTest, AnAnswerWithoutTheFileFailsAndKeepsThePartialFile) {
+  const std::string body = BinaryBody(1000);
+  server().Route("/f", {.status = 304});
+  for (const uint64_t probed : {uint64_t{0}, uint64_t{1000}}) {
+    SCOPED_TRACE(probed);
+    WritePartial(body.substr(0, 400));
+    DownloadScript script;
+    script.totalLength = probed;
+    const Outcome outcome = Download(script, server().Url("/f"));
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_EQ(outcome.failures, std::vector<std::string>{"HTTP error 304"});
+    EXPECT_FALSE(fs::exists(Target()));
+    EXPECT_EQ(ReadFile(Partial()), body.substr(0, 400));
+  }
+}
+
 TEST(DownloadStepsTest, ReconcileDecidesWhatOfTheLocalFilesStandsAndWhereTheRangeStarts) {
   using Action = Steps::Reconciled::Action;
   struct Case {
@@ -380,6 +398,7 @@ TEST(DownloadStepsTest, ReadAnswerDecidesWhetherThePartialFileIsTheFileOrMustSta
       {"416 to no range", notSatisfiable, 0, 1000, 0, Kind::Failed},
       {"broken off", {Result::ConnectionError, 200, "connection lost", "", "1000"}, 0, 1000, 300, Kind::Failed},
       {"404", {Result::ProtocolError, 404, "", "", "120"}, 400, 1000, 400, Kind::Failed},
+      {"304", {Result::Success, 304, "", "", ""}, 400, 0, 400, Kind::Failed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
