@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/core/Debug.h"
@@ -94,6 +96,25 @@ ZipExtraction::Listing ListEntries(zip_t* archive, const std::string& archivePat
   return listing;
 }
 
+// A file written where another entry needs a folder fails only at its rename, after other files of the
+// target were replaced, so such an archive is refused before anything is written. "" when there is none.
+std::string FolderConflict(const ZipExtraction::Plan& plan, const std::string& archivePath) {
+  if (plan.writes == 0) return {};
+  std::unordered_set<std::string_view> written;
+  for (const ZipExtraction::PlannedEntry& entry : plan.entries)
+    if (entry.write) written.insert(entry.name);
+  for (const ZipExtraction::PlannedEntry& entry : plan.entries) {
+    // Folders and skipped entries have no target: nothing of theirs is put in place.
+    if (entry.target.empty()) continue;
+    const std::string_view name = entry.name;
+    for (std::size_t slash = name.find('/'); slash != std::string_view::npos; slash = name.find('/', slash + 1))
+      if (written.count(name.substr(0, slash)))
+        return "the archive " + archivePath + " has both the file " + std::string(name.substr(0, slash)) +
+               " and the entry " + entry.name + " inside it";
+  }
+  return {};
+}
+
 }  // namespace
 
 namespace ZipExtraction {
@@ -132,7 +153,7 @@ Plan PlanExtraction(const Listing& listing, const std::string& archivePath, cons
     }
     plan.entries.push_back(std::move(entry));
   }
-  plan.error = listing.error;
+  plan.error = listing.error.empty() ? FolderConflict(plan, archivePath) : listing.error;
   return plan;
 }
 

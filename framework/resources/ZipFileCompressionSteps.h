@@ -57,8 +57,8 @@ struct Plan {
 };
 
 // Decides for each entry of `listing` whether and where it goes under `destination`. With `overwrite`
-// off, a file for which `exists` holds is kept. Refuses an archive over `limits` and one whose listing
-// is incomplete.
+// off, a file for which `exists` holds is kept. Refuses an archive over `limits`, one whose listing is
+// incomplete, and one that writes a file where another of its entries needs a folder.
 Plan PlanExtraction(const Listing& listing, const std::string& archivePath, const std::filesystem::path& destination,
                     bool overwrite, const ExtractionLimits& limits,
                     const std::function<bool(const std::filesystem::path&)>& exists);

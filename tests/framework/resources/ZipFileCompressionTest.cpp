@@ -224,6 +224,11 @@ TEST_F(ZipFileCompressionTest, FailuresReplaceNothing) {
   damagedBytes[30 + 5 + 10] ^= 0xff;
   const fs::path damaged = m_work.path() / "damaged.zip";
   bundlepack::WriteFileAtomically(damaged, damagedBytes);
+  // The file a.txt and an entry that needs a folder of that name: both cannot be put in place.
+  bundlepack::ZipWriter folderClash;
+  folderClash.Add("a.txt", Bytes("new"));
+  folderClash.Add("a.txt/inner.txt", Bytes("inner"));
+  const std::string clash = Archive(folderClash, "clash.zip");
 
   struct Case {
     const char* name;
@@ -241,7 +246,9 @@ TEST_F(ZipFileCompressionTest, FailuresReplaceNothing) {
                                    {"missing", (m_work.path() / "none.zip").string(), {}, "cannot open"},
                                    {"entry size", good, entryCap, "limit"},
                                    {"archive size", good, archiveCap, "limit"},
-                                   {"entry count", good, entryCount, "limit"}};
+                                   {"entry count", good, entryCount, "limit"},
+                                   // Refused before the first rename, not at the one that fails.
+                                   {"a file where a folder must be", clash, {}, "inside it"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(Target());
@@ -337,6 +344,11 @@ TEST(ZipExtractionPlanTest, DecidesWhatIsListedWhatIsWrittenAndWhatIsRefused) {
       {"skipped names are listed all the same", {"../x", "ok"}, true, {}, {"../x", "ok"}, {"ok"}},
       {"overwrite off keeps a present file", {"kept", "new"}, false, {"kept"}, {"kept", "new"}, {"new"}},
       {"overwrite on replaces it", {"kept", "new"}, true, {"kept"}, {"kept", "new"}, {"kept", "new"}},
+      {"a file, then an entry inside it", {"a", "a/b"}, true, {}, {}, {}, "has both the file a and the entry a/b"},
+      {"an entry, then a file around it", {"x/y/z", "x/y"}, true, {}, {}, {}, "has both the file x/y and the entry"},
+      // Kept as it is, `a` is the folder already there, and `a/b` goes into it.
+      {"a kept file needs no folder", {"a", "a/b"}, false, {"a"}, {"a", "a/b"}, {"a/b"}},
+      {"names that only begin alike", {"a", "ab/c", "a.txt"}, true, {}, {"a", "ab/c", "a.txt"}, {"a", "ab/c", "a.txt"}},
       {"an unreadable entry", {"a"}, true, {}, {}, {}, "cannot read entry 1", "cannot read entry 1"},
   };
   const fs::path destination = "/data";
