@@ -12,6 +12,7 @@
 #include "engine/web/DownloadHandler.h"
 #include "engine/web/WebRequest.h"
 #include "framework/core/CoroutineHelper.h"
+#include "framework/resources/DownloadScriptSteps.h"
 
 namespace fs = std::filesystem;
 
@@ -106,15 +107,94 @@ std::string RequestError(const engine::WebRequest& request) {
   return "HTTP error " + std::to_string(request.responseCode());
 }
 
+// The commit: the complete partial file takes the final name. "" once it stands there, else the error.
+std::string Commit(const fs::path& partial, const std::string& target) {
+  std::error_code ec;
+  fs::rename(partial, target, ec);
+  if (!ec) return {};
+  return "cannot move " + partial.string() + " to " + target + ": " + ec.message();
+}
+
 }  // namespace
 
-struct DownloadScript::Attempt {
-  engine::WebRequestResult result = engine::WebRequestResult::InProgress;
-  long status = 0;
-  std::string error;
-  std::string contentRange;
-  std::string contentLength;
-};
+namespace DownloadSteps {
+
+Reconciled ReconcileLocalFiles(const LocalFiles& files) {
+  Reconciled local;
+  local.alreadyDownloaded = files.alreadyDownloaded;
+  std::optional<uint64_t> partial = files.partial;
+  if (files.target) {
+    if (files.totalLength == files.alreadyDownloaded) {
+      local.action = Reconciled::Action::Finished;
+      return local;
+    }
+    // Only complete files are ever renamed into place, so one that is not of the expected size is not
+    // ours to resume: it goes, and the download continues from the partial file if there is one.
+    if (files.alreadyDownloaded > files.totalLength) local.oversized.push_back(files.alreadyDownloaded);
+    local.removeTarget = true;
+    local.alreadyDownloaded = partial.value_or(0);
+  } else if (files.totalLength > 0 && files.totalLength == files.alreadyDownloaded && partial == files.totalLength) {
+    // Complete, but not yet renamed when the last attempt ended.
+    local.action = Reconciled::Action::CommitPartial;
+    return local;
+  }
+  if (local.alreadyDownloaded > files.totalLength) {
+    local.oversized.push_back(local.alreadyDownloaded);
+    local.removePartial = true;
+    partial.reset();
+    local.alreadyDownloaded = 0;
+  }
+  // The partial file as it is now, which may have grown since the probe measured it.
+  local.offset = partial.value_or(0);
+  if (files.totalLength > 0 && local.offset > files.totalLength) {
+    local.removePartial = true;
+    local.offset = 0;
+    local.alreadyDownloaded = 0;
+  }
+  local.action = Reconciled::Action::Fetch;
+  return local;
+}
+
+Verdict ReadAnswer(const Answer& answer, uint64_t offset, uint64_t totalLength, uint64_t partialLength) {
+  Verdict verdict;
+  verdict.expected = totalLength;
+  verdict.length = partialLength;
+  if (answer.status == 416 && offset > 0) {
+    // The range starts at the end: the partial file is complete only if it has the expected length.
+    uint64_t first = 0, total = 0;
+    bool totalKnown = false;
+    if (verdict.expected == 0 && ParseContentRange(answer.contentRange, first, total, totalKnown) && totalKnown)
+      verdict.expected = total;
+    if (verdict.expected == 0 || offset != verdict.expected) {
+      verdict.kind = Verdict::Kind::Restart;
+      return verdict;
+    }
+  } else if (answer.result != engine::WebRequestResult::Success || answer.status < 200 || answer.status >= 300) {
+    // The partial file handler writes no answer but a 2xx one: any other leaves the partial file as it
+    // was, which is no reason to call it complete, nor to drop it.
+    verdict.kind = Verdict::Kind::Failed;
+    return verdict;
+  } else if (answer.status == 206) {
+    uint64_t first = 0, total = 0;
+    bool totalKnown = false;
+    if (!ParseContentRange(answer.contentRange, first, total, totalKnown) || first != offset) {
+      verdict.kind = Verdict::Kind::Restart;
+      return verdict;
+    }
+    if (verdict.expected == 0 && totalKnown) verdict.expected = total;
+  } else {
+    // Any other 2xx answer is the whole file, written from the start.
+    uint64_t whole = 0;
+    if (verdict.expected == 0 && ParseUnsigned(answer.contentLength, whole)) verdict.expected = whole;
+  }
+  // The answer came whole and still does not make the file: the server's file is not the one the probe
+  // measured, or the server cut its answer short.
+  verdict.kind =
+      verdict.expected != 0 && partialLength != verdict.expected ? Verdict::Kind::Incomplete : Verdict::Kind::Complete;
+  return verdict;
+}
+
+}  // namespace DownloadSteps
 
 fs::path DownloadScript::PartialPathOf(const fs::path& target) {
   fs::path partial = target;
@@ -164,7 +244,7 @@ void DownloadScript::UpdateProgress(uint64_t received) {
 }
 
 engine::Routine DownloadScript::RunRequest(std::string url, uint64_t offset, SpeedAction speedFunc,
-                                           std::shared_ptr<Attempt> attempt) {
+                                           std::shared_ptr<DownloadSteps::Answer> answer) {
   auto request = engine::WebRequest::Get(url);
   if (offset > 0) request->SetRequestHeader("Range", "bytes=" + std::to_string(offset) + "-");
   request->SetDownloadHandler(std::make_shared<PartialFileHandler>(PartialPathOf(path)));
@@ -187,16 +267,18 @@ engine::Routine DownloadScript::RunRequest(std::string url, uint64_t offset, Spe
     UpdateProgress(received);
     co_await engine::NextFrame{};
   }
-  attempt->result = request->result();
-  attempt->status = request->responseCode();
-  attempt->error = RequestError(*request);
-  attempt->contentRange = request->GetResponseHeader("Content-Range");
-  attempt->contentLength = request->GetResponseHeader("Content-Length");
+  answer->result = request->result();
+  answer->status = request->responseCode();
+  answer->error = RequestError(*request);
+  answer->contentRange = request->GetResponseHeader("Content-Range");
+  answer->contentLength = request->GetResponseHeader("Content-Length");
 }
 
 engine::Routine DownloadScript::DownloadFile(std::string url, std::string path, ProgressAction onProgressChange,
                                              SuccessAction onDownloadSuccess, FailAction onDownloadFail,
                                              SpeedAction speedFunc) {
+  using DownloadSteps::Reconciled;
+  using DownloadSteps::Verdict;
   this->path = path;
   const fs::path target(path);
   const fs::path partial = PartialPathOf(target);
@@ -205,44 +287,31 @@ engine::Routine DownloadScript::DownloadFile(std::string url, std::string path, 
     onDownloadFail(error);
   };
 
-  if (std::optional<uint64_t> done = FileLength(target)) {
-    if (totalLength == m_alreadyDownloaded) {
+  const std::optional<uint64_t> done = FileLength(target);
+  const Reconciled local =
+      DownloadSteps::ReconcileLocalFiles({totalLength, m_alreadyDownloaded, done, FileLength(partial)});
+  for (const uint64_t length : local.oversized)
+    engine::Debug::LogError("已下载部分异常过大，重新下载" + std::to_string(length) + "   " +
+                            std::to_string(totalLength) + "   " + url);
+  switch (local.action) {
+    case Reconciled::Action::Finished:
       engine::Debug::LogError("文件已下载完成，已下载" + std::to_string(*done));
       onDownloadSuccess();
       co_return;
-    }
-    // Only complete files are ever renamed into place, so one that is not of the expected size is not
-    // ours to resume: it goes, and the download continues from the partial file if there is one.
-    if (m_alreadyDownloaded > totalLength)
-      engine::Debug::LogError("已下载部分异常过大，重新下载" + std::to_string(m_alreadyDownloaded) + "   " +
-                              std::to_string(totalLength) + "   " + url);
-    RemoveFile(target);
-    m_alreadyDownloaded = FileLength(partial).value_or(0);
-  } else if (totalLength > 0 && totalLength == m_alreadyDownloaded && FileLength(partial) == totalLength) {
-    // Complete, but not yet renamed when the last attempt ended.
-    std::error_code ec;
-    fs::rename(partial, target, ec);
-    if (ec) {
-      fail("cannot move " + partial.string() + " to " + path + ": " + ec.message());
+    case Reconciled::Action::CommitPartial:
+      if (const std::string error = Commit(partial, path); !error.empty()) {
+        fail(error);
+        co_return;
+      }
+      engine::Debug::LogError("文件已下载完成，已下载" + std::to_string(totalLength));
+      onDownloadSuccess();
       co_return;
-    }
-    engine::Debug::LogError("文件已下载完成，已下载" + std::to_string(totalLength));
-    onDownloadSuccess();
-    co_return;
+    case Reconciled::Action::Fetch: break;
   }
-
-  if (m_alreadyDownloaded > totalLength) {
-    engine::Debug::LogError("已下载部分异常过大，重新下载" + std::to_string(m_alreadyDownloaded) + "   " +
-                            std::to_string(totalLength) + "   " + url);
-    RemoveFile(partial);
-    m_alreadyDownloaded = 0;
-  }
-  uint64_t offset = FileLength(partial).value_or(0);
-  if (totalLength > 0 && offset > totalLength) {
-    RemoveFile(partial);
-    offset = 0;
-    m_alreadyDownloaded = 0;
-  }
+  if (local.removeTarget) RemoveFile(target);
+  if (local.removePartial) RemoveFile(partial);
+  m_alreadyDownloaded = local.alreadyDownloaded;
+  uint64_t offset = local.offset;
 
   std::error_code ec;
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
@@ -254,59 +323,34 @@ engine::Routine DownloadScript::DownloadFile(std::string url, std::string path, 
   // A server that answers the range with the wrong part (or a range with the end of a file that is not
   // ours) gets one more chance at the whole file; a second odd answer is a failure.
   for (int round = 0; round < 2; ++round) {
-    auto attempt = std::make_shared<Attempt>();
-    co_await RunRequest(url, offset, speedFunc, attempt);
+    auto answer = std::make_shared<DownloadSteps::Answer>();
+    co_await RunRequest(url, offset, speedFunc, answer);
     co_await engine::NextFrame{};
-
-    uint64_t expected = totalLength;
-    bool restart = false;
-    if (attempt->status == 416 && offset > 0) {
-      // The range starts at the end: the partial file is complete only if it has the expected length.
-      uint64_t first = 0, total = 0;
-      bool totalKnown = false;
-      if (expected == 0 && ParseContentRange(attempt->contentRange, first, total, totalKnown) && totalKnown)
-        expected = total;
-      restart = expected == 0 || offset != expected;
-    } else if (attempt->result != engine::WebRequestResult::Success) {
-      fail(attempt->error);
-      co_return;
-    } else if (attempt->status == 206) {
-      uint64_t first = 0, total = 0;
-      bool totalKnown = false;
-      if (!ParseContentRange(attempt->contentRange, first, total, totalKnown) || first != offset) {
-        restart = true;
-      } else if (expected == 0 && totalKnown) {
-        expected = total;
-      }
-    } else {
-      uint64_t whole = 0;
-      if (expected == 0 && ParseUnsigned(attempt->contentLength, whole)) expected = whole;
+    const Verdict verdict = DownloadSteps::ReadAnswer(*answer, offset, totalLength, FileLength(partial).value_or(0));
+    switch (verdict.kind) {
+      case Verdict::Kind::Failed: fail(answer->error); co_return;
+      case Verdict::Kind::Restart:
+        RemoveFile(partial);
+        offset = 0;
+        m_alreadyDownloaded = 0;
+        continue;
+      case Verdict::Kind::Incomplete:
+        // No later range could make this file right, so nothing of it is kept.
+        RemoveFile(partial);
+        fail("downloaded " + std::to_string(verdict.length) + " bytes of " + std::to_string(verdict.expected) +
+             " from " + url);
+        co_return;
+      case Verdict::Kind::Complete:
+        if (const std::string error = Commit(partial, path); !error.empty()) {
+          fail(error);
+          co_return;
+        }
+        progress = 1.0f;
+        speedFunc(*this);
+        onDownloadSuccess();
+        engine::Debug::Log("File successfully downloaded" + url);
+        co_return;
     }
-    if (restart) {
-      RemoveFile(partial);
-      offset = 0;
-      m_alreadyDownloaded = 0;
-      continue;
-    }
-
-    const uint64_t length = FileLength(partial).value_or(0);
-    if (expected != 0 && length != expected) {
-      // The answer came whole and still does not make the file: the server's file is not the one the
-      // probe measured, or the server cut its answer short, so no later range could make this right.
-      RemoveFile(partial);
-      fail("downloaded " + std::to_string(length) + " bytes of " + std::to_string(expected) + " from " + url);
-      co_return;
-    }
-    fs::rename(partial, target, ec);
-    if (ec) {
-      fail("cannot move " + partial.string() + " to " + path + ": " + ec.message());
-      co_return;
-    }
-    progress = 1.0f;
-    speedFunc(*this);
-    onDownloadSuccess();
-    engine::Debug::Log("File successfully downloaded" + url);
-    co_return;
   }
   fail("the server answered the range request of " + url + " with another part of the file");
 }

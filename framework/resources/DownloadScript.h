@@ -22,6 +22,10 @@
 
 namespace HttpNet {
 
+namespace DownloadSteps {
+struct Answer;
+}
+
 class DownloadScript : public std::enable_shared_from_this<DownloadScript> {
  public:
   using LengthAction = std::function<void(uint64_t)>;
@@ -63,10 +67,9 @@ class DownloadScript : public std::enable_shared_from_this<DownloadScript> {
   float progress = 0.0f;
 
  private:
-  struct Attempt;
-
-  // One GET: sends it, reports speed and progress every frame until it is done and fills `attempt`.
-  engine::Routine RunRequest(std::string url, uint64_t offset, SpeedAction speedFunc, std::shared_ptr<Attempt> attempt);
+  // One GET: sends it, reports speed and progress every frame until it is done and fills `answer`.
+  engine::Routine RunRequest(std::string url, uint64_t offset, SpeedAction speedFunc,
+                             std::shared_ptr<DownloadSteps::Answer> answer);
   void UpdateProgress(uint64_t received);
 
   uint64_t m_alreadyDownloaded = 0;

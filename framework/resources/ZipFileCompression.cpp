@@ -1,5 +1,7 @@
-// Threads: DeCompressSync and the Stage helpers it posts run on pool threads (or the caller's);
-// Compress on the caller's. See the header.
+// Threads: DeCompressSync and its steps (ListEntries, PlanExtraction, StageEntries, CommitStaged) run on
+// the calling thread (a pool thread under DeCompress); the Participate helpers that StageEntries posts run
+// on pool threads beside it, staging entries (Stage) and counting them (Handled). Compress runs on the
+// caller's. See the header.
 #include "framework/resources/ZipFileCompression.h"
 
 #include <sys/stat.h>
@@ -12,13 +14,16 @@
 #include <filesystem>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/core/Debug.h"
 #include "framework/core/ActionList.h"
 #include "framework/resources/ContainedPath.h"
 #include "framework/resources/UpdateSteps.h"
+#include "framework/resources/ZipFileCompressionSteps.h"
 
 namespace fs = std::filesystem;
 
@@ -61,22 +66,105 @@ bool IsSymbolicLink(zip_t* archive, zip_uint64_t index) {
   return system == ZIP_OPSYS_UNIX && S_ISLNK(attributes >> 16);
 }
 
+bool IsFolder(const std::string& name) { return !name.empty() && name.back() == '/'; }
+
+// Reads the archive's central directory. Throws for an archive that cannot be listed or has more entries
+// than the limit; an entry that cannot be read ends the listing with the error.
+ZipExtraction::Listing ListEntries(zip_t* archive, const std::string& archivePath, const ExtractionLimits& limits) {
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  if (count < 0) throw std::runtime_error("cannot list the archive " + archivePath);
+  if (static_cast<std::uint64_t>(count) > limits.maxEntries)
+    throw std::runtime_error("the archive " + archivePath + " has " + std::to_string(count) +
+                             " entries, more than the limit of " + std::to_string(limits.maxEntries));
+  ZipExtraction::Listing listing;
+  listing.entries.reserve(static_cast<std::size_t>(count));
+  for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, i, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) {
+      listing.error =
+          "cannot read entry " + std::to_string(i) + " of the archive " + archivePath + ": " + zip_strerror(archive);
+      break;
+    }
+    ZipExtraction::ListedEntry entry;
+    entry.index = i;
+    entry.name = stat.name;
+    if (stat.valid & ZIP_STAT_SIZE) entry.size = stat.size;
+    if (!IsFolder(entry.name)) entry.symbolicLink = IsSymbolicLink(archive, i);
+    listing.entries.push_back(std::move(entry));
+  }
+  return listing;
+}
+
+// A file written where another entry needs a folder fails only at its rename, after other files of the
+// target were replaced, so such an archive is refused before anything is written. "" when there is none.
+std::string FolderConflict(const ZipExtraction::Plan& plan, const std::string& archivePath) {
+  if (plan.writes == 0) return {};
+  std::unordered_set<std::string_view> written;
+  for (const ZipExtraction::PlannedEntry& entry : plan.entries)
+    if (entry.write) written.insert(entry.name);
+  for (const ZipExtraction::PlannedEntry& entry : plan.entries) {
+    // Folders and skipped entries have no target: nothing of theirs is put in place.
+    if (entry.target.empty()) continue;
+    const std::string_view name = entry.name;
+    for (std::size_t slash = name.find('/'); slash != std::string_view::npos; slash = name.find('/', slash + 1))
+      if (written.count(name.substr(0, slash)))
+        return "the archive " + archivePath + " has both the file " + std::string(name.substr(0, slash)) +
+               " and the entry " + entry.name + " inside it";
+  }
+  return {};
+}
+
 }  // namespace
+
+namespace ZipExtraction {
+
+Plan PlanExtraction(const Listing& listing, const std::string& archivePath, const fs::path& destination, bool overwrite,
+                    const ExtractionLimits& limits, const std::function<bool(const fs::path&)>& exists) {
+  Plan plan;
+  plan.entries.reserve(listing.entries.size());
+  std::uint64_t totalSize = 0;
+  for (const ListedEntry& listed : listing.entries) {
+    PlannedEntry entry;
+    entry.index = listed.index;
+    entry.name = listed.name;
+    if (!IsFolder(entry.name)) {
+      plan.names.push_back(entry.name);
+      std::string why = listed.symbolicLink ? "symbolic links are not extracted" : UnsafeNameReason(entry.name);
+      if (!why.empty()) {
+        plan.skipped.push_back({entry.name, std::move(why)});
+      } else {
+        entry.size = listed.size.value_or(0);
+        if (entry.size > limits.maxEntrySize) {
+          plan.error = "the entry " + entry.name + " of " + archivePath + " unpacks to " + std::to_string(entry.size) +
+                       " bytes, more than the limit of " + std::to_string(limits.maxEntrySize);
+          return plan;
+        }
+        totalSize += entry.size;
+        if (totalSize > limits.maxArchiveSize) {
+          plan.error = "the archive " + archivePath + " unpacks to more than the limit of " +
+                       std::to_string(limits.maxArchiveSize) + " bytes";
+          return plan;
+        }
+        entry.target = destination / entry.name;
+        entry.write = overwrite || !exists(entry.target);
+        if (entry.write) ++plan.writes;
+      }
+    }
+    plan.entries.push_back(std::move(entry));
+  }
+  plan.error = listing.error.empty() ? FolderConflict(plan, archivePath) : listing.error;
+  return plan;
+}
+
+}  // namespace ZipExtraction
 
 // One extraction's shared state: the caller's and every helper's. Helpers hold it by std::shared_ptr,
 // so one that starts after the work is over finds nothing to claim and touches nothing else.
 struct ZipFileCompression::Run {
-  struct Entry {
-    zip_uint64_t index = 0;
-    std::string name;
-    fs::path target;
-    std::uint64_t size = 0;
-    bool write = false;
-  };
-
   std::string archivePath;
   fs::path staging;
-  std::vector<Entry> entries;
+  std::vector<ZipExtraction::PlannedEntry> entries;
   std::size_t total = 0;
   ProgressAction progressFunc;
   ActionKey progressKey{nullptr};
@@ -132,7 +220,7 @@ void ZipFileCompression::Participate(ZipFileCompression* self, const std::shared
     const std::size_t slot = run.next.fetch_add(1);
     if (slot >= run.total) return;
     try {
-      const Run::Entry& entry = run.entries[slot];
+      const ZipExtraction::PlannedEntry& entry = run.entries[slot];
       if (entry.write && !run.failed.load()) {
         if (!archive) {
           own.reset(OpenArchive(run.archivePath));
@@ -151,7 +239,7 @@ void ZipFileCompression::Participate(ZipFileCompression* self, const std::shared
 }
 
 void ZipFileCompression::Stage(Run& run, std::size_t slot, zip_t* archive) {
-  const Run::Entry& entry = run.entries[slot];
+  const ZipExtraction::PlannedEntry& entry = run.entries[slot];
   zip_file_t* file = zip_fopen_index(archive, entry.index, 0);
   if (!file) throw std::runtime_error("cannot read the entry " + entry.name + ": " + zip_strerror(archive));
   const fs::path staged = run.staging / std::to_string(slot);
@@ -190,6 +278,46 @@ void ZipFileCompression::Stage(Run& run, std::size_t slot, zip_t* archive) {
   if (!failure.empty()) throw std::runtime_error(failure);
 }
 
+void ZipFileCompression::StageEntries(const std::shared_ptr<Run>& run, zip_t* archive, std::size_t writes) {
+  std::error_code ec;
+  fs::remove_all(run->staging, ec);
+  fs::create_directories(run->staging, ec);
+  if (ec) throw std::runtime_error("cannot make the folder " + run->staging.string() + ": " + ec.message());
+
+  // Each participant claims entries one by one; the caller works too, so the extraction finishes even
+  // when every pool thread is busy (or waiting for this extractor).
+  const std::size_t participants = std::min<std::size_t>(engine::ThreadPool::WorkerCount(), writes);
+  for (std::size_t h = 1; h < participants; ++h)
+    engine::ThreadPool::Post([this, run] { Participate(this, run, nullptr); });
+  Participate(this, run, archive);
+  {
+    std::unique_lock lock(run->lock);
+    run->allDone.wait(lock, [&] { return run->done == run->total; });
+  }
+  if (run->failed.load()) {
+    fs::remove_all(run->staging, ec);
+    throw std::runtime_error("extraction of " + run->archivePath + " failed: " + run->error);
+  }
+}
+
+void ZipFileCompression::CommitStaged(const Run& run) {
+  std::error_code ec;
+  for (std::size_t slot = 0; slot < run.entries.size(); ++slot) {
+    const ZipExtraction::PlannedEntry& entry = run.entries[slot];
+    if (!entry.write) continue;
+    if (entry.target.has_parent_path()) fs::create_directories(entry.target.parent_path(), ec);
+    if (!ec) fs::rename(run.staging / std::to_string(slot), entry.target, ec);
+    if (ec) {
+      const std::string why = ec.message();
+      fs::remove_all(run.staging, ec);
+      throw std::runtime_error("cannot put the entry " + entry.name + " in place at " + entry.target.string() + ": " +
+                               why);
+    }
+    UpdateSteps::Reached(UpdateSteps::kRenamed);
+  }
+  fs::remove_all(run.staging, ec);
+}
+
 void ZipFileCompression::DeCompressSync(const std::string& sourceArchiveFileName,
                                         const std::string& destinationDirectoryName, bool overwrite,
                                         ProgressAction progressFunc) {
@@ -204,94 +332,30 @@ void ZipFileCompression::DeCompressSync(const std::string& sourceArchiveFileName
     m_fileNameList.clear();
   }
   ArchiveHandle archive(OpenArchive(sourceArchiveFileName));
-  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-  if (count < 0) throw std::runtime_error("cannot list the archive " + sourceArchiveFileName);
-  if (static_cast<std::uint64_t>(count) > limits.maxEntries)
-    throw std::runtime_error("the archive " + sourceArchiveFileName + " has " + std::to_string(count) +
-                             " entries, more than the limit of " + std::to_string(limits.maxEntries));
-  run->total = static_cast<std::size_t>(count);
-
   const fs::path destination(destinationDirectoryName);
-  std::vector<std::string> names;
-  std::uint64_t totalSize = 0;
-  std::size_t writes = 0;
-  for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(archive.get(), i, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
-      throw std::runtime_error("cannot read entry " + std::to_string(i) + " of the archive " + sourceArchiveFileName +
-                               ": " + zip_strerror(archive.get()));
-    Run::Entry entry;
-    entry.index = i;
-    entry.name = stat.name;
-    const bool folder = !entry.name.empty() && entry.name.back() == '/';
-    if (!folder) {
-      names.push_back(entry.name);
-      std::string why =
-          IsSymbolicLink(archive.get(), i) ? "symbolic links are not extracted" : UnsafeNameReason(entry.name);
-      if (!why.empty()) {
-        engine::Debug::LogError("解压: skipped the entry \"" + entry.name + "\" of " + sourceArchiveFileName + ": " +
-                                why);
-      } else {
-        entry.size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
-        if (entry.size > limits.maxEntrySize)
-          throw std::runtime_error("the entry " + entry.name + " of " + sourceArchiveFileName + " unpacks to " +
-                                   std::to_string(entry.size) + " bytes, more than the limit of " +
-                                   std::to_string(limits.maxEntrySize));
-        totalSize += entry.size;
-        if (totalSize > limits.maxArchiveSize)
-          throw std::runtime_error("the archive " + sourceArchiveFileName + " unpacks to more than the limit of " +
-                                   std::to_string(limits.maxArchiveSize) + " bytes");
-        entry.target = destination / entry.name;
-        std::error_code ec;
-        entry.write = overwrite || !fs::exists(entry.target, ec);
-        if (entry.write) ++writes;
-      }
-    }
-    run->entries.push_back(std::move(entry));
-  }
+  ZipExtraction::Plan plan =
+      ZipExtraction::PlanExtraction(ListEntries(archive.get(), sourceArchiveFileName, limits), sourceArchiveFileName,
+                                    destination, overwrite, limits, [](const fs::path& target) {
+                                      std::error_code ec;
+                                      return fs::exists(target, ec);
+                                    });
+  for (const ZipExtraction::Skipped& skipped : plan.skipped)
+    engine::Debug::LogError("解压: skipped the entry \"" + skipped.name + "\" of " + sourceArchiveFileName + ": " +
+                            skipped.why);
+  if (!plan.error.empty()) throw std::runtime_error(plan.error);
   {
     std::lock_guard lock(m_namesLock);
-    m_fileNameList = names;
+    m_fileNameList = std::move(plan.names);
   }
+  run->entries = std::move(plan.entries);
+  run->total = run->entries.size();
 
   if (run->total > 0) {
     run->staging = destination / kStagingFolder;
-    std::error_code ec;
-    fs::remove_all(run->staging, ec);
-    fs::create_directories(run->staging, ec);
-    if (ec) throw std::runtime_error("cannot make the folder " + run->staging.string() + ": " + ec.message());
-
-    // Each participant claims entries one by one; the caller works too, so the extraction finishes even
-    // when every pool thread is busy (or waiting for this extractor).
-    const std::size_t participants = std::min<std::size_t>(engine::ThreadPool::WorkerCount(), writes);
-    for (std::size_t h = 1; h < participants; ++h)
-      engine::ThreadPool::Post([this, run] { Participate(this, run, nullptr); });
-    Participate(this, run, archive.get());
-    {
-      std::unique_lock lock(run->lock);
-      run->allDone.wait(lock, [&] { return run->done == run->total; });
-    }
-    if (run->failed.load()) {
-      fs::remove_all(run->staging, ec);
-      throw std::runtime_error("extraction of " + sourceArchiveFileName + " failed: " + run->error);
-    }
+    StageEntries(run, archive.get(), plan.writes);
     UpdateSteps::Reached(UpdateSteps::kStaged);
     // Every entry came through: only now is anything of the target replaced.
-    for (std::size_t slot = 0; slot < run->entries.size(); ++slot) {
-      const Run::Entry& entry = run->entries[slot];
-      if (!entry.write) continue;
-      if (entry.target.has_parent_path()) fs::create_directories(entry.target.parent_path(), ec);
-      if (!ec) fs::rename(run->staging / std::to_string(slot), entry.target, ec);
-      if (ec) {
-        const std::string why = ec.message();
-        fs::remove_all(run->staging, ec);
-        throw std::runtime_error("cannot put the entry " + entry.name + " in place at " + entry.target.string() + ": " +
-                                 why);
-      }
-      UpdateSteps::Reached(UpdateSteps::kRenamed);
-    }
-    fs::remove_all(run->staging, ec);
+    CommitStaged(*run);
   }
   const auto elapsed =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();

@@ -68,6 +68,11 @@ class ZipFileCompression : public ICompression, public std::enable_shared_from_t
 
  private:
   struct Run;
+  // The stage: every entry to be written goes whole into the staging folder, pool threads helping.
+  // Throws, leaving no staging folder, when one cannot be.
+  void StageEntries(const std::shared_ptr<Run>& run, zip_t* archive, std::size_t writes);
+  // The commit: renames the staged files over their targets, then clears the staging folder.
+  static void CommitStaged(const Run& run);
   // Claims and stages entries until none is left. `archive` is the caller's open archive, or null for a
   // helper, which opens its own: a libzip archive serves one thread.
   static void Participate(ZipFileCompression* self, const std::shared_ptr<Run>& run, zip_t* archive);

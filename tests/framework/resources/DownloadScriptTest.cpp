@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/core/CoroutineHelper.h"
+#include "framework/resources/DownloadScriptSteps.h"
 #include "support/Loopback.h"
 #include "support/WebTestSupport.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using HttpNet::DownloadScript;
+namespace Steps = HttpNet::DownloadSteps;
 
 std::string ReadFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -301,6 +303,111 @@ TEST_F(DownloadScriptTest, WithoutAProbeProgressStaysFiniteAndTheFileIsFetchedWh
   ASSERT_TRUE(PumpUntil([&] { return ended; }, [&] { finite = finite && std::isfinite(script.progress); }));
   EXPECT_TRUE(finite);
   EXPECT_EQ(ReadFile(Target()), body);
+}
+
+// An answer that is no 2xx and no error (a 304, or a 3xx the transfer does not follow) writes nothing:
+// the partial file is neither taken for the whole file nor dropped, with or without a probe.
+TEST_F(DownloadScriptTest, AnAnswerWithoutTheFileFailsAndKeepsThePartialFile) {
+  const std::string body = BinaryBody(1000);
+  server().Route("/f", {.status = 304});
+  for (const uint64_t probed : {uint64_t{0}, uint64_t{1000}}) {
+    SCOPED_TRACE(probed);
+    WritePartial(body.substr(0, 400));
+    DownloadScript script;
+    script.totalLength = probed;
+    const Outcome outcome = Download(script, server().Url("/f"));
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_EQ(outcome.failures, std::vector<std::string>{"HTTP error 304"});
+    EXPECT_FALSE(fs::exists(Target()));
+    EXPECT_EQ(ReadFile(Partial()), body.substr(0, 400));
+  }
+}
+
+TEST(DownloadStepsTest, ReconcileDecidesWhatOfTheLocalFilesStandsAndWhereTheRangeStarts) {
+  using Action = Steps::Reconciled::Action;
+  struct Case {
+    const char* name;
+    Steps::LocalFiles files;
+    Action action;
+    bool removeTarget = false;
+    bool removePartial = false;
+    uint64_t offset = 0;
+    uint64_t alreadyDownloaded = 0;
+    std::vector<uint64_t> oversized = {};
+  };
+  const std::vector<Case> cases = {
+      {"no file", {1000, 0, std::nullopt, std::nullopt}, Action::Fetch},
+      {"partial shorter", {1000, 400, std::nullopt, 400}, Action::Fetch, false, false, 400, 400},
+      {"partial grown since the probe", {1000, 400, std::nullopt, 700}, Action::Fetch, false, false, 700, 400},
+      {"partial of the full length", {1000, 1000, std::nullopt, 1000}, Action::CommitPartial},
+      // Without a probe that saw it whole, the server's answer to a range at the end decides.
+      {"partial of the full length, unprobed", {1000, 0, std::nullopt, 1000}, Action::Fetch, false, false, 1000, 0},
+      {"partial longer", {1000, 1200, std::nullopt, 1200}, Action::Fetch, false, true, 0, 0, {1200}},
+      {"partial longer since the probe", {1000, 400, std::nullopt, 1200}, Action::Fetch, false, true, 0, 0},
+      {"leftover partial of an empty file", {0, 300, std::nullopt, 300}, Action::Fetch, false, true, 0, 0, {300}},
+      {"finished file", {1000, 1000, 1000, std::nullopt}, Action::Finished},
+      {"finished file, unprobed", {0, 0, 1000, std::nullopt}, Action::Finished},
+      {"finished file of another length", {1000, 700, 700, 400}, Action::Fetch, true, false, 400, 400},
+      {"finished and partial files too long", {1000, 1200, 1200, 1100}, Action::Fetch, true, true, 0, 0, {1200, 1100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Steps::Reconciled local = Steps::ReconcileLocalFiles(c.files);
+    EXPECT_EQ(local.action, c.action);
+    EXPECT_EQ(local.removeTarget, c.removeTarget);
+    EXPECT_EQ(local.removePartial, c.removePartial);
+    if (c.action == Action::Fetch) {
+      EXPECT_EQ(local.offset, c.offset);
+      EXPECT_EQ(local.alreadyDownloaded, c.alreadyDownloaded);
+    }
+    EXPECT_EQ(local.oversized, c.oversized);
+  }
+}
+
+TEST(DownloadStepsTest, ReadAnswerDecidesWhetherThePartialFileIsTheFileOrMustStartAgain) {
+  using Kind = Steps::Verdict::Kind;
+  using Result = engine::WebRequestResult;
+  struct Case {
+    const char* name;
+    Steps::Answer answer;
+    uint64_t offset;
+    uint64_t totalLength;
+    uint64_t partialLength;
+    Kind kind;
+    // The length the file must have, for a complete or incomplete one (0: whatever came).
+    uint64_t expected = 0;
+  };
+  const Steps::Answer resumed{Result::Success, 206, "", "bytes 400-999/1000", "600"};
+  const Steps::Answer fromTheStart{Result::Success, 206, "", "bytes 0-999/1000", "1000"};
+  const Steps::Answer ofNoTotal{Result::Success, 206, "", "bytes 400-999/*", ""};
+  const Steps::Answer notSatisfiable{Result::ProtocolError, 416, "", "bytes */1000", ""};
+  const std::vector<Case> cases = {
+      {"206 from the asked start", resumed, 400, 1000, 1000, Kind::Complete, 1000},
+      {"206 from the asked start, unprobed", resumed, 400, 0, 1000, Kind::Complete, 1000},
+      {"206 that stops short", resumed, 400, 1000, 900, Kind::Incomplete, 1000},
+      {"206 from another start", fromTheStart, 400, 1000, 1400, Kind::Restart},
+      {"206 without a Content-Range", {Result::Success, 206, "", "", "600"}, 400, 1000, 1000, Kind::Restart},
+      {"206 of no stated total", ofNoTotal, 400, 0, 1000, Kind::Complete, 0},
+      // The handler started the file again for it: it holds the whole answer.
+      {"200 to a range, whole", {Result::Success, 200, "", "", "1000"}, 400, 1000, 1000, Kind::Complete, 1000},
+      {"200 to a range, only the tail", {Result::Success, 200, "", "", "600"}, 400, 1000, 600, Kind::Incomplete, 1000},
+      {"200 of no length", {Result::Success, 200, "", "", ""}, 0, 0, 777, Kind::Complete, 0},
+      {"416 at the end of the file", notSatisfiable, 1000, 1000, 1000, Kind::Complete, 1000},
+      {"416 before the end", notSatisfiable, 600, 900, 600, Kind::Restart},
+      {"416 of an unknown length", {Result::ProtocolError, 416, "", "", ""}, 600, 0, 600, Kind::Restart},
+      {"416 to no range", notSatisfiable, 0, 1000, 0, Kind::Failed},
+      {"broken off", {Result::ConnectionError, 200, "connection lost", "", "1000"}, 0, 1000, 300, Kind::Failed},
+      {"404", {Result::ProtocolError, 404, "", "", "120"}, 400, 1000, 400, Kind::Failed},
+      {"304", {Result::Success, 304, "", "", ""}, 400, 0, 400, Kind::Failed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Steps::Verdict verdict = Steps::ReadAnswer(c.answer, c.offset, c.totalLength, c.partialLength);
+    EXPECT_EQ(verdict.kind, c.kind);
+    if (c.kind == Kind::Complete || c.kind == Kind::Incomplete) {
+      EXPECT_EQ(verdict.expected, c.expected);
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include "framework/core/ApplicationSettings.h"
 #include "framework/resources/CompressionHelper.h"
 #include "framework/resources/UpdateTestSupport.h"
+#include "framework/resources/ZipFileCompressionSteps.h"
 #include "support/PlayerFixture.h"
 #include "tools/bundle-pack/PackFiles.h"
 #include "tools/bundle-pack/ZipWriter.h"
@@ -222,6 +224,11 @@ TEST_F(ZipFileCompressionTest, FailuresReplaceNothing) {
   damagedBytes[30 + 5 + 10] ^= 0xff;
   const fs::path damaged = m_work.path() / "damaged.zip";
   bundlepack::WriteFileAtomically(damaged, damagedBytes);
+  // The file a.txt and an entry that needs a folder of that name: both cannot be put in place.
+  bundlepack::ZipWriter folderClash;
+  folderClash.Add("a.txt", Bytes("new"));
+  folderClash.Add("a.txt/inner.txt", Bytes("inner"));
+  const std::string clash = Archive(folderClash, "clash.zip");
 
   struct Case {
     const char* name;
@@ -239,7 +246,9 @@ TEST_F(ZipFileCompressionTest, FailuresReplaceNothing) {
                                    {"missing", (m_work.path() / "none.zip").string(), {}, "cannot open"},
                                    {"entry size", good, entryCap, "limit"},
                                    {"archive size", good, archiveCap, "limit"},
-                                   {"entry count", good, entryCount, "limit"}};
+                                   {"entry count", good, entryCount, "limit"},
+                                   // Refused before the first rename, not at the one that fails.
+                                   {"a file where a folder must be", clash, {}, "inside it"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(Target());
@@ -298,6 +307,78 @@ TEST_F(ZipFileCompressionTest, CompressPacksTheFolderButNeverItselfAndKeepsTheOl
   std::ofstream(kept) << "previous";
   EXPECT_THROW(zip.Compress((m_work.path() / "no-such-folder").string(), kept), std::runtime_error);
   EXPECT_EQ(ReadText(kept), "previous");
+}
+
+// A rename that fails at the commit (a folder stands where a file goes) takes the staged files with it.
+TEST_F(ZipFileCompressionTest, FailedCommitLeavesNoStagedFiles) {
+  fs::create_directories(Target() / "bundle");
+  std::ofstream(Target() / "bundle" / "inside") << "kept";
+  bundlepack::ZipWriter writer;
+  writer.Add("bundle", Bytes("new"));
+  try {
+    ZipFileCompression().DeCompressSync(Archive(writer), Target().string(), true, {});
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot put the entry bundle in place"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Tree(Target()), (std::map<std::string, std::string>{{"bundle/inside", "kept"}}));
+  EXPECT_FALSE(fs::exists(Target() / ZipFileCompression::kStagingFolder));
+}
+
+// The plan, for what an extraction does not show on its own: which entries are listed, which written,
+// and the archives it refuses before anything is staged. Every entry stays in the plan, so that each
+// counts for progress.
+TEST(ZipExtractionPlanTest, DecidesWhatIsListedWhatIsWrittenAndWhatIsRefused) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> entries;
+    bool overwrite;
+    std::vector<std::string> present;
+    std::vector<std::string> listed;
+    std::vector<std::string> written;
+    const char* refused = "";
+    const char* listingError = "";
+  };
+  const std::vector<Case> cases = {
+      {"folders are neither listed nor written", {"d/", "d/f"}, true, {}, {"d/f"}, {"d/f"}},
+      {"skipped names are listed all the same", {"../x", "ok"}, true, {}, {"../x", "ok"}, {"ok"}},
+      {"overwrite off keeps a present file", {"kept", "new"}, false, {"kept"}, {"kept", "new"}, {"new"}},
+      {"overwrite on replaces it", {"kept", "new"}, true, {"kept"}, {"kept", "new"}, {"kept", "new"}},
+      {"a file, then an entry inside it", {"a", "a/b"}, true, {}, {}, {}, "has both the file a and the entry a/b"},
+      {"an entry, then a file around it", {"x/y/z", "x/y"}, true, {}, {}, {}, "has both the file x/y and the entry"},
+      // Kept as it is, `a` is the folder already there, and `a/b` goes into it.
+      {"a kept file needs no folder", {"a", "a/b"}, false, {"a"}, {"a", "a/b"}, {"a/b"}},
+      {"names that only begin alike", {"a", "ab/c", "a.txt"}, true, {}, {"a", "ab/c", "a.txt"}, {"a", "ab/c", "a.txt"}},
+      {"an unreadable entry", {"a"}, true, {}, {}, {}, "cannot read entry 1", "cannot read entry 1"},
+  };
+  const fs::path destination = "/data";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZipExtraction::Listing listing;
+    for (const std::string& name : c.entries)
+      listing.entries.push_back({.index = listing.entries.size(), .name = name, .size = 1});
+    listing.error = c.listingError;
+    const ZipExtraction::Plan plan =
+        ZipExtraction::PlanExtraction(listing, "patch.zip", destination, c.overwrite, {}, [&](const fs::path& target) {
+          return std::find(c.present.begin(), c.present.end(), target.lexically_relative(destination)) !=
+                 c.present.end();
+        });
+    if (*c.refused) {
+      EXPECT_NE(plan.error.find(c.refused), std::string::npos) << plan.error;
+      continue;
+    }
+    EXPECT_EQ(plan.error, "");
+    EXPECT_EQ(plan.names, c.listed);
+    ASSERT_EQ(plan.entries.size(), c.entries.size());
+    std::vector<std::string> written;
+    for (const ZipExtraction::PlannedEntry& entry : plan.entries)
+      if (entry.write) {
+        written.push_back(entry.name);
+        EXPECT_EQ(entry.target, destination / entry.name);
+      }
+    EXPECT_EQ(written, c.written);
+    EXPECT_EQ(plan.writes, c.written.size());
+  }
 }
 
 }  // namespace
