@@ -37,6 +37,7 @@
 
 #include "engine/content/FieldBinding.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Ref.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
@@ -257,8 +258,19 @@ requires AuthoredFieldType<E>
 struct Codec<std::vector<E>> : VectorCodec<Codec<E>> {
 };
 
+// An enum field's names: the enum's own table, or a list written out where the field is registered.
+// It copies nothing, so it is made where it is passed, never kept.
 template <class E>
-using EnumNames = std::initializer_list<std::pair<std::string_view, E>>;
+class EnumNames {
+ public:
+  EnumNames(std::initializer_list<std::pair<std::string_view, E>> names) : m_names(names.begin(), names.size()) {}
+  EnumNames(EnumNameTable<E> names) : m_names(names) {}
+  auto begin() const { return m_names.begin(); }
+  auto end() const { return m_names.end(); }
+
+ private:
+  EnumNameTable<E> m_names;
+};
 
 template <class E>
 requires std::is_enum_v<E>

@@ -10,41 +10,40 @@
 namespace engine {
 namespace {
 
-constexpr std::array<std::pair<RuntimePlatform, std::string_view>, 8> kPlatformNames{{
-    {RuntimePlatform::Android, "Android"},
-    {RuntimePlatform::IPhonePlayer, "IPhonePlayer"},
-    {RuntimePlatform::LinuxPlayer, "LinuxPlayer"},
-    {RuntimePlatform::WindowsPlayer, "WindowsPlayer"},
-    {RuntimePlatform::OSXPlayer, "OSXPlayer"},
-    {RuntimePlatform::LinuxEditor, "LinuxEditor"},
-    {RuntimePlatform::WindowsEditor, "WindowsEditor"},
-    {RuntimePlatform::OSXEditor, "OSXEditor"},
+constexpr std::array<std::pair<std::string_view, RuntimePlatform>, 8> kPlatformNames{{
+    {"Android", RuntimePlatform::Android},
+    {"IPhonePlayer", RuntimePlatform::IPhonePlayer},
+    {"LinuxPlayer", RuntimePlatform::LinuxPlayer},
+    {"WindowsPlayer", RuntimePlatform::WindowsPlayer},
+    {"OSXPlayer", RuntimePlatform::OSXPlayer},
+    {"LinuxEditor", RuntimePlatform::LinuxEditor},
+    {"WindowsEditor", RuntimePlatform::WindowsEditor},
+    {"OSXEditor", RuntimePlatform::OSXEditor},
 }};
 
-constexpr std::array<std::pair<NetworkReachability, std::string_view>, 3> kReachabilityNames{{
-    {NetworkReachability::NotReachable, "NotReachable"},
-    {NetworkReachability::ReachableViaCarrierDataNetwork, "ReachableViaCarrierDataNetwork"},
-    {NetworkReachability::ReachableViaLocalAreaNetwork, "ReachableViaLocalAreaNetwork"},
+constexpr std::array<std::pair<std::string_view, NetworkReachability>, 3> kReachabilityNames{{
+    {"NotReachable", NetworkReachability::NotReachable},
+    {"ReachableViaCarrierDataNetwork", NetworkReachability::ReachableViaCarrierDataNetwork},
+    {"ReachableViaLocalAreaNetwork", NetworkReachability::ReachableViaLocalAreaNetwork},
 }};
 
-template <class Enum, size_t N>
-std::string_view NameOf(const std::array<std::pair<Enum, std::string_view>, N>& names, Enum value) {
-  for (const auto& [candidate, name] : names)
+template <class Enum>
+std::string_view NameOf(EnumNameTable<Enum> names, Enum value) {
+  for (const auto& [name, candidate] : names)
     if (candidate == value) return name;
   return "?";
 }
 
-template <class Enum, size_t N>
-std::optional<Enum> ValueOf(const std::array<std::pair<Enum, std::string_view>, N>& names, std::string_view name) {
-  for (const auto& [candidate, candidateName] : names)
+template <class Enum>
+std::optional<Enum> ValueOf(EnumNameTable<Enum> names, std::string_view name) {
+  for (const auto& [candidateName, candidate] : names)
     if (candidateName == name) return candidate;
   return std::nullopt;
 }
 
 // An enum setting spelt by name; an unknown name keeps `def` and says so.
-template <class Enum, size_t N>
-Enum ReadEnumSetting(const Settings& settings, std::string_view key,
-                     const std::array<std::pair<Enum, std::string_view>, N>& names, Enum def) {
+template <class Enum>
+Enum ReadEnumSetting(const Settings& settings, std::string_view key, EnumNameTable<Enum> names, Enum def) {
   std::string name = settings.GetString(key, NameOf(names, def));
   if (auto value = ValueOf(names, name)) return *value;
   Debug::LogError("Application: unknown " + std::string(key) + " '" + name + "' in the settings; using " +
@@ -81,16 +80,21 @@ std::atomic<NetworkReachability> g_reachability{NetworkReachability::ReachableVi
 
 }  // namespace
 
-std::string_view RuntimePlatformName(RuntimePlatform platform) { return NameOf(kPlatformNames, platform); }
+EnumNameTable<RuntimePlatform> RuntimePlatformNames() { return kPlatformNames; }
+EnumNameTable<NetworkReachability> NetworkReachabilityNames() { return kReachabilityNames; }
 
-std::optional<RuntimePlatform> ParseRuntimePlatform(std::string_view name) { return ValueOf(kPlatformNames, name); }
+std::string_view RuntimePlatformName(RuntimePlatform platform) { return NameOf(RuntimePlatformNames(), platform); }
+
+std::optional<RuntimePlatform> ParseRuntimePlatform(std::string_view name) {
+  return ValueOf(RuntimePlatformNames(), name);
+}
 
 std::string_view NetworkReachabilityName(NetworkReachability reachability) {
-  return NameOf(kReachabilityNames, reachability);
+  return NameOf(NetworkReachabilityNames(), reachability);
 }
 
 std::optional<NetworkReachability> ParseNetworkReachability(std::string_view name) {
-  return ValueOf(kReachabilityNames, name);
+  return ValueOf(NetworkReachabilityNames(), name);
 }
 
 void Application::Configure(const Settings& settings, const std::filesystem::path& dataPath) {
@@ -109,12 +113,12 @@ void Application::Configure(const Settings& settings, const std::filesystem::pat
   }
   state.settings = settings;
 
-  state.platform = ReadEnumSetting(settings, "platform", kPlatformNames, RuntimePlatform::Android);
+  state.platform = ReadEnumSetting(settings, "platform", RuntimePlatformNames(), RuntimePlatform::Android);
   state.version = settings.GetString("version", state.version);
   state.identifier = settings.GetString("identifier", state.identifier);
   state.targetFrameRate = settings.GetInt("targetFrameRate", state.targetFrameRate);
   state.runInBackground = settings.GetBool("runInBackground", state.runInBackground);
-  g_reachability.store(ReadEnumSetting(settings, "internetReachability", kReachabilityNames,
+  g_reachability.store(ReadEnumSetting(settings, "internetReachability", NetworkReachabilityNames(),
                                        NetworkReachability::ReachableViaLocalAreaNetwork));
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Settings.h"
 
 namespace engine {
@@ -25,6 +26,9 @@ enum class RuntimePlatform {
 
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
+// Every value by its name, as the settings and the scripts spell them.
+EnumNameTable<RuntimePlatform> RuntimePlatformNames();
+EnumNameTable<NetworkReachability> NetworkReachabilityNames();
 std::string_view RuntimePlatformName(RuntimePlatform platform);
 std::optional<RuntimePlatform> ParseRuntimePlatform(std::string_view name);
 std::string_view NetworkReachabilityName(NetworkReachability reachability);

@@ -17,6 +17,7 @@
 // borrowed, depending on how the host hands them over (Stack.h). Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Object.h"
 #include "engine/lua/EnvCore.h"
 #include "engine/lua/Export.h"
@@ -169,6 +171,11 @@ class ClassBuilder {
   ClassBuilder& StaticProperty(std::string_view name, G getter);
   template <class G, class S>
   ClassBuilder& StaticProperty(std::string_view name, G getter, S setter);
+  // The one instance as the read-only static property "Instance", the way the scripts reach a
+  // singleton (`UIManager.Instance:OpenUI(...)`). `instance` takes nothing and answers a reference or
+  // a pointer: the object is lent to the scripts, never copied; a null pointer reads as nil.
+  template <class F>
+  ClassBuilder& Singleton(F instance);
   template <class V>
   ClassBuilder& Constant(std::string_view name, const V& value);
 
@@ -297,6 +304,21 @@ ClassBuilder<T>& ClassBuilder<T>::StaticProperty(std::string_view name, G getter
 }
 
 template <class T>
+template <class F>
+ClassBuilder<T>& ClassBuilder<T>::Singleton(F instance) {
+  using R = std::invoke_result_t<F&>;
+  static_assert(std::is_lvalue_reference_v<R> || std::is_pointer_v<R>,
+                "a singleton is lent to the scripts: its accessor answers a reference or a pointer");
+  if constexpr (std::is_pointer_v<R>)
+    AddAccessor<false>(detail::Member::StaticGetter, "Instance", std::move(instance));
+  else
+    // A pointer, because a returned const reference would be pushed as a copy.
+    AddAccessor<false>(detail::Member::StaticGetter, "Instance",
+                       [instance = std::move(instance)] { return std::addressof(std::invoke(instance)); });
+  return *this;
+}
+
+template <class T>
 template <class V>
 ClassBuilder<T>& ClassBuilder<T>::Constant(std::string_view name, const V& value) {
   Stack<detail::StackKey<V>>::Push(m_L, value);
@@ -323,10 +345,17 @@ class EnumBuilder {
  public:
   EnumBuilder(lua_State* L, int table) : m_L(L), m_table(table) {}
   EnumBuilder& Value(std::string_view name, E value) {
+    const std::pair<std::string_view, E> named{name, value};
+    return Values(engine::EnumNameTable<E>(&named, 1));
+  }
+  // The enum's own name table, as the engine keeps it beside the enum: one list for every reader.
+  EnumBuilder& Values(engine::EnumNameTable<E> names) {
     lua_rawgeti(m_L, LUA_REGISTRYINDEX, m_table);
-    lua_pushlstring(m_L, name.data(), name.size());
-    Stack<E>::Push(m_L, value);
-    lua_rawset(m_L, -3);
+    for (const auto& [name, value] : names) {
+      lua_pushlstring(m_L, name.data(), name.size());
+      Stack<E>::Push(m_L, value);
+      lua_rawset(m_L, -3);
+    }
     lua_pop(m_L, 1);
     return *this;
   }

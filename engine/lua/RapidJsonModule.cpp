@@ -19,7 +19,6 @@
 #endif
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -32,6 +31,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/lua/Identifier.h"
 
 // Lua raises by longjmp, which must not cross a C++ object with a destructor. So every C++ object a
 // call needs lives in a Workspace, a userdata that Lua owns, and the code that calls into Lua holds only
@@ -538,10 +539,7 @@ class Encoder {
   std::string PathSegment(const Workspace::SortedKey& key) const {
     const std::string_view name = key.View();
     if (!key.text) return "[" + std::string(name) + "]";
-    const bool identifier = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0])) &&
-                            std::all_of(name.begin(), name.end(),
-                                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
-    if (identifier) return "." + std::string(name);
+    if (IsPlainIdentifier(name)) return "." + std::string(name);
     return "[\"" + std::string(name) + "\"]";
   }
 

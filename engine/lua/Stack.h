@@ -5,9 +5,10 @@
 //   Is(L, index)    whether Get would succeed, for the choice between overloads.
 // Integers are Lua integers (64 bits exact) and floating types Lua floats; enums travel as integers.
 // std::string, string_view and byte vectors are Lua strings of any bytes, NULs included. Vectors and
-// maps are tables (read raw). Exported classes are userdata: engine objects by identity, other classes
-// by value (a copy in the userdata), by shared_ptr (shared ownership) or by pointer (borrowed: the
-// host keeps the object alive, as it does its singletons).
+// maps are tables (read raw); a std::variant is whichever alternative it holds. Exported classes are
+// userdata: engine objects by identity, other classes by value (a copy in the userdata), by shared_ptr
+// (shared ownership) or by pointer (borrowed: the host keeps the object alive, as it does its
+// singletons).
 #pragma once
 
 #include <cstddef>
@@ -21,6 +22,8 @@
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -274,6 +277,49 @@ struct Stack<std::optional<T>> {
     return std::optional<T>(Stack<T>::Get(L, index));
   }
   static bool Is(lua_State* L, int index) { return lua_isnoneornil(L, index) || Stack<T>::Is(L, index); }
+};
+
+// One of several types (a result whose type depends on the arguments): pushed as whichever it holds,
+// read as the first alternative, in order, that the value is.
+template <class... T>
+struct Stack<std::variant<T...>> {
+  static void Push(lua_State* L, const std::variant<T...>& value) {
+    std::visit([L](const auto& held) { Stack<detail::StackKey<decltype(held)>>::Push(L, held); }, value);
+  }
+  static std::variant<T...> Get(lua_State* L, int index) {
+    std::optional<std::variant<T...>> value;
+    // Stops at the first alternative that fits.
+    (void)((Stack<detail::StackKey<T>>::Is(L, index) &&
+            (value.emplace(std::in_place_type<T>, Stack<detail::StackKey<T>>::Get(L, index)), true)) ||
+           ...);
+    if (!value) [[unlikely]]
+      detail::ThrowTypeError(L, index, Expected(L));
+    return std::move(*value);
+  }
+  static bool Is(lua_State* L, int index) { return (Stack<detail::StackKey<T>>::Is(L, index) || ...); }
+
+ private:
+  // "Quaternion or Vector3", "integer or string"
+  static std::string Expected(lua_State* L) {
+    std::string names;
+    ((names += (names.empty() ? "" : " or ") + NameOf<detail::StackKey<T>>(L)), ...);
+    return names;
+  }
+  template <class K>
+  static std::string NameOf(lua_State* L) {
+    if constexpr (std::is_same_v<K, bool>)
+      return "boolean";
+    else if constexpr (std::is_integral_v<K> || std::is_enum_v<K>)
+      return "integer";
+    else if constexpr (std::is_floating_point_v<K>)
+      return "number";
+    else if constexpr (std::is_convertible_v<K, std::string_view>)
+      return "string";
+    else if constexpr (std::is_pointer_v<K>)
+      return detail::ExpectedName<std::remove_pointer_t<K>>(L);
+    else
+      return detail::ExpectedName<K>(L);
+  }
 };
 
 // Exported classes by pointer: engine objects by identity, others borrowed. Nil reads as null, and so

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "engine/math/AnimationCurve.h"
 
@@ -88,6 +89,13 @@ constexpr std::array<std::string_view, kEaseCount> kNames = {
     "InOutBack",  "InBounce",      "OutBounce",      "InOutBounce", "Flash",        "InFlash",   "OutFlash",
     "InOutFlash", "INTERNAL_Zero", "INTERNAL_Custom"};
 
+constexpr auto kNamedEases = [] {
+  std::array<std::pair<std::string_view, Ease>, kEaseCount> named{};
+  for (int number = 0; number < kEaseCount; ++number)
+    named[static_cast<size_t>(number)] = {kNames[static_cast<size_t>(number)], static_cast<Ease>(number)};
+  return named;
+}();
+
 }  // namespace
 
 Ease EaseFromNumber(int number) {
@@ -100,6 +108,8 @@ std::string_view EaseName(Ease ease) {
   if (number < 0 || number >= kEaseCount) return "Unset";
   return kNames[static_cast<size_t>(number)];
 }
+
+EnumNameTable<Ease> EaseNames() { return kNamedEases; }
 
 float EvaluateEase(Ease ease, float elapsed, float duration, float overshoot, float period,
                    const AnimationCurve* curve) {

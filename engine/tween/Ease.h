@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "engine/core/EnumNames.h"
+
 namespace engine {
 
 class AnimationCurve;
@@ -61,6 +63,8 @@ inline constexpr float kDefaultPeriod = 0.0f;
 // because a bad number in content should not stop a window from animating.
 Ease EaseFromNumber(int number);
 std::string_view EaseName(Ease ease);
+// Every ease by its name, in number order.
+EnumNameTable<Ease> EaseNames();
 
 // The eased fraction (0 at the start, 1 at the end; elastic and back leave 0..1 on the way) of a
 // tween `elapsed` seconds into `duration`. A duration of 0 or less is complete. `curve` serves

@@ -18,6 +18,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Player.h"
+#include "engine/core/Text.h"
 #include "engine/web/NoProxy.h"
 
 namespace engine::detail {
@@ -27,12 +28,9 @@ constexpr long kMaxRedirects = 32;
 // curl_multi_poll also returns on curl's own timers and on a wake-up; this only bounds an idle wait.
 constexpr int kIdlePollMilliseconds = 1000;
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
-    text.remove_suffix(1);
-  return text;
-}
+// A header line comes with its line break, and its fields are padded with spaces and tabs; a CR or LF
+// in front of a field is no padding and stays.
+std::string_view TrimHeader(std::string_view text) { return TrimStart(TrimEnd(text), " \t"); }
 
 // curl refuses a URL holding a space or a control character, where a browser would encode it; paths
 // of data folders ("file:///home/me/My Game/...") do hold spaces.
@@ -177,7 +175,7 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) noexcept 
   auto& transfer = *static_cast<WebTransfer*>(user);
   const size_t bytes = size * count;
   try {
-    const std::string_view line = Trim(std::string_view(data, bytes));
+    const std::string_view line = TrimHeader(std::string_view(data, bytes));
     if (line.starts_with("HTTP/")) {
       // A new answer begins (after a redirect or an interim 100): only the final one's headers count.
       transfer.responseHeaders.clear();
@@ -189,7 +187,8 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) noexcept 
         const auto parsed = std::from_chars(rest.data(), rest.data() + rest.size(), code);
         if (parsed.ec == std::errc()) transfer.responseCode.store(code);
         const size_t reasonStart = rest.find(' ');
-        if (reasonStart != std::string_view::npos) transfer.reason = std::string(Trim(rest.substr(reasonStart + 1)));
+        if (reasonStart != std::string_view::npos)
+          transfer.reason = std::string(TrimHeader(rest.substr(reasonStart + 1)));
       }
     } else if (line.empty()) {
       // The blank line closing a header block.
@@ -198,8 +197,8 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) noexcept 
       transfer.responseHeaders.back().second += ' ';
       transfer.responseHeaders.back().second += line;
     } else if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
-      transfer.responseHeaders.emplace_back(std::string(Trim(line.substr(0, colon))),
-                                            std::string(Trim(line.substr(colon + 1))));
+      transfer.responseHeaders.emplace_back(std::string(TrimHeader(line.substr(0, colon))),
+                                            std::string(TrimHeader(line.substr(colon + 1))));
     }
     return bytes;
   } catch (...) {

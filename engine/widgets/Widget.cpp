@@ -1,8 +1,10 @@
 #include "engine/widgets/Widget.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/Debug.h"
@@ -17,7 +19,21 @@ namespace {
 
 int g_widgetSequence = 0;
 
+constexpr std::array<std::pair<std::string_view, Widget::Pivot>, 9> kPivotNames{{
+    {"TopLeft", Widget::Pivot::TopLeft},
+    {"Top", Widget::Pivot::Top},
+    {"TopRight", Widget::Pivot::TopRight},
+    {"Left", Widget::Pivot::Left},
+    {"Center", Widget::Pivot::Center},
+    {"Right", Widget::Pivot::Right},
+    {"BottomLeft", Widget::Pivot::BottomLeft},
+    {"Bottom", Widget::Pivot::Bottom},
+    {"BottomRight", Widget::Pivot::BottomRight},
+}};
+
 }  // namespace
+
+EnumNameTable<Widget::Pivot> Widget::PivotNames() { return kPivotNames; }
 
 Widget::Widget() : m_sequence(++g_widgetSequence) {}
 Widget::~Widget() = default;

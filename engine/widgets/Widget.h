@@ -12,6 +12,7 @@
 
 #include "engine/content/Assets.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/EnumNames.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 
@@ -39,6 +40,8 @@ class Widget : public Behaviour {
 
  public:
   enum class Pivot { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+  // As the content and the scripts name them.
+  static EnumNameTable<Pivot> PivotNames();
 
   Widget();
   ~Widget() override;

@@ -1,5 +1,9 @@
 #include "engine/widgets/WidgetComponents.h"
 
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/widgets/WidgetAnchor.h"
 #include "engine/widgets/WidgetBasicSprite.h"
@@ -28,22 +32,12 @@ struct WidgetFields {
 
 template <class T>
 ComponentRegistry::Builder<T> RegisterWidget(const WidgetFields& fields) {
-  using P = Widget::Pivot;
   auto builder = ComponentRegistry::Register<T>();
   builder.Field("depth", fields.depth)
       .Field("color", fields.color)
       .Field("width", fields.width)
       .Field("height", fields.height)
-      .Field("pivot", fields.pivot,
-             {{"TopLeft", P::TopLeft},
-              {"Top", P::Top},
-              {"TopRight", P::TopRight},
-              {"Left", P::Left},
-              {"Center", P::Center},
-              {"Right", P::Right},
-              {"BottomLeft", P::BottomLeft},
-              {"Bottom", P::Bottom},
-              {"BottomRight", P::BottomRight}})
+      .Field("pivot", fields.pivot, Widget::PivotNames())
       .Field("material", fields.material);
   return builder;
 }
@@ -62,11 +56,12 @@ void RegisterWidgetComponents() {
       .Field("mIgnoreBBCode", &WidgetLabel::mIgnoreBBCode)
       .Field("languageKeyID", &WidgetLabel::languageKeyID);
   using SpriteType = WidgetBasicSprite::Type;
-  const detail::EnumNames<SpriteType> spriteTypes = {{"Simple", SpriteType::Simple},
-                                                     {"Sliced", SpriteType::Sliced},
-                                                     {"Tiled", SpriteType::Tiled},
-                                                     {"Filled", SpriteType::Filled},
-                                                     {"Advanced", SpriteType::Advanced}};
+  const std::initializer_list<std::pair<std::string_view, SpriteType>> spriteTypes = {
+      {"Simple", SpriteType::Simple},
+      {"Sliced", SpriteType::Sliced},
+      {"Tiled", SpriteType::Tiled},
+      {"Filled", SpriteType::Filled},
+      {"Advanced", SpriteType::Advanced}};
   RegisterWidget<WidgetBasicSprite>(widget)
       .Field("type", &WidgetBasicSprite::type, spriteTypes)
       .Field("FillOffset", &WidgetBasicSprite::FillOffset);
@@ -75,19 +70,12 @@ void RegisterWidgetComponents() {
       .Field("FillOffset", &WidgetBasicSprite::FillOffset)
       .Field("spriteName", &WidgetSprite::m_spriteName);
 
-  using Queue = WidgetPanel::RenderQueue;
-  using Clip = WidgetPanel::Clipping;
   ComponentRegistry::Register<WidgetPanel>()
       .Field("depth", &WidgetPanel::m_depth)
-      .Field("renderQueue", &WidgetPanel::m_renderQueue,
-             {{"Automatic", Queue::Automatic}, {"StartAt", Queue::StartAt}, {"Explicit", Queue::Explicit}})
+      .Field("renderQueue", &WidgetPanel::m_renderQueue, WidgetPanel::RenderQueueNames())
       .Field("startingRenderQueue", &WidgetPanel::m_startingRenderQueue)
       .Field("alpha", &WidgetPanel::m_alpha)
-      .Field("clipping", &WidgetPanel::m_clipping,
-             {{"None", Clip::None},
-              {"TextureMask", Clip::TextureMask},
-              {"SoftClip", Clip::SoftClip},
-              {"ConstrainButDontClip", Clip::ConstrainButDontClip}})
+      .Field("clipping", &WidgetPanel::m_clipping, WidgetPanel::ClippingNames())
       .Field("baseClipRegion", &WidgetPanel::m_baseClipRegion)
       .Field("clipOffset", &WidgetPanel::m_clipOffset)
       .Field("clipSoftness", &WidgetPanel::m_clipSoftness);

@@ -1,6 +1,9 @@
 #include "engine/widgets/WidgetPanel.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -30,7 +33,23 @@ void Erase(std::vector<WidgetPanel*>& panels, WidgetPanel* panel) {
   panels.erase(std::remove(panels.begin(), panels.end(), panel), panels.end());
 }
 
+constexpr std::array<std::pair<std::string_view, WidgetPanel::RenderQueue>, 3> kRenderQueueNames{{
+    {"Automatic", WidgetPanel::RenderQueue::Automatic},
+    {"StartAt", WidgetPanel::RenderQueue::StartAt},
+    {"Explicit", WidgetPanel::RenderQueue::Explicit},
+}};
+
+constexpr std::array<std::pair<std::string_view, WidgetPanel::Clipping>, 4> kClippingNames{{
+    {"None", WidgetPanel::Clipping::None},
+    {"TextureMask", WidgetPanel::Clipping::TextureMask},
+    {"SoftClip", WidgetPanel::Clipping::SoftClip},
+    {"ConstrainButDontClip", WidgetPanel::Clipping::ConstrainButDontClip},
+}};
+
 }  // namespace
+
+EnumNameTable<WidgetPanel::RenderQueue> WidgetPanel::RenderQueueNames() { return kRenderQueueNames; }
+EnumNameTable<WidgetPanel::Clipping> WidgetPanel::ClippingNames() { return kClippingNames; }
 
 WidgetPanel::WidgetPanel() = default;
 

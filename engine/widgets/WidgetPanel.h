@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/EnumNames.h"
 #include "engine/math/Vector.h"
 #include "engine/widgets/WidgetDrawCall.h"
 
@@ -36,6 +37,9 @@ class WidgetPanel : public Behaviour {
  public:
   enum class RenderQueue { Automatic, StartAt, Explicit };
   enum class Clipping { None, TextureMask, SoftClip, ConstrainButDontClip };
+  // As the content and the scripts name them.
+  static EnumNameTable<RenderQueue> RenderQueueNames();
+  static EnumNameTable<Clipping> ClippingNames();
 
   static constexpr int kFirstRenderQueue = 3000;
 

@@ -79,7 +79,7 @@ void ExportPlatformHelpers(LuaEnv& env) {
 void ExportUIHelpers(LuaEnv& env) {
   using H = Helpers;
   env.Class<Helpers>("Helpers")
-      .StaticProperty("Instance", []() -> H& { return H::Instance(); })
+      .Singleton(&H::Instance)
       .Static("AdjustRenderQueue", &H::AdjustRenderQueue)
       .Static("SetUiModelRenderQueue", &H::SetUiModelRenderQueue)
       .Static("AutoSetUiModelRenderQueue", &H::AutoSetUiModelRenderQueue)

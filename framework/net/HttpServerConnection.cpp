@@ -8,19 +8,13 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/core/Text.h"
 #include "engine/web/NoProxy.h"
 
 namespace HttpServer {
 namespace {
 
 constexpr long kMaxRedirects = 32;
-
-std::string_view Trim(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
 
 // A NUL would cut the text short inside curl, and a line break would start a header of the caller's making.
 bool BreaksHeaderLine(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != text.npos; }
@@ -46,7 +40,8 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) {
   if (line.rfind("HTTP/", 0) == 0) {
     answer.headers.clear();
   } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
-    answer.headers.emplace_back(std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1))));
+    answer.headers.emplace_back(std::string(engine::Trim(line.substr(0, colon))),
+                                std::string(engine::Trim(line.substr(colon + 1))));
   }
   return size * count;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/Text.h"
 #include "framework/core/DebugHelper.h"
 
 using GameCommon::DebugTools::DebugHelper;
@@ -11,14 +12,11 @@ using GameCommon::DebugTools::DebugTypeEnum;
 
 namespace {
 
-constexpr std::string_view kWhitespace = " \t\n\v\f\r";
-
 // A decimal integer with optional surrounding whitespace and one sign, as the server lists write them;
 // nothing when the text is anything else or does not fit.
 std::optional<long long> ParseDecimal(std::string_view text) {
-  const auto first = text.find_first_not_of(kWhitespace);
-  if (first == std::string_view::npos) return std::nullopt;
-  text = text.substr(first, text.find_last_not_of(kWhitespace) - first + 1);
+  text = engine::Trim(text, engine::kWhitespace);
+  if (text.empty()) return std::nullopt;
   bool negative = false;
   if (text.front() == '+' || text.front() == '-') {
     negative = text.front() == '-';

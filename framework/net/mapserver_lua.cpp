@@ -16,7 +16,7 @@
 namespace {
 
 // A message type is 16 bits on the wire; a script value outside that range would be cut silently.
-std::uint16_t CodeId(lua_Integer codeID) {
+std::uint16_t CodeId(std::int64_t codeID) {
   if (codeID < 0 || codeID > 0xFFFF)
     throw std::out_of_range("MapServer: message type " + std::to_string(codeID) + " is outside 0..65535");
   return static_cast<std::uint16_t>(codeID);
@@ -42,7 +42,7 @@ void ExportConnections(engine::lua::LuaEnv& env) {
       .Method("SendData", [](Connection& self) { return self.SendData(); })
       // The first `length` bytes of `data` straight onto the socket, outside the batch.
       .Method("SendData",
-              [](Connection& self, std::string_view data, lua_Integer length) {
+              [](Connection& self, std::string_view data, std::int64_t length) {
                 if (length < 0 || static_cast<std::size_t>(length) > data.size())
                   throw std::out_of_range("SendData: length " + std::to_string(length) + " is outside 0.." +
                                           std::to_string(data.size()));
@@ -51,9 +51,11 @@ void ExportConnections(engine::lua::LuaEnv& env) {
       .Method("InvokeProcessNetWorkException", &Connection::InvokeProcessNetWorkException)
       .Method("IsConnected", &Connection::IsConnected)
       .Method("Send", [](Connection& self, std::string_view bytes,
-                         lua_Integer codeID) { return self.Send(AsBytes(bytes), CodeId(codeID)); })
-      .Method("ImmediatelySend", [](Connection& self, std::string_view data,
-                                    lua_Integer codeID) { return self.ImmediatelySend(AsBytes(data), CodeId(codeID)); })
+                         std::int64_t codeID) { return self.Send(AsBytes(bytes), CodeId(codeID)); })
+      .Method("ImmediatelySend",
+              [](Connection& self, std::string_view data, std::int64_t codeID) {
+                return self.ImmediatelySend(AsBytes(data), CodeId(codeID));
+              })
       .Method("ConnectFail", &Connection::ConnectFail)
       .Method("ConnectSucceed", &Connection::ConnectSucceed)
       .Method("GetConnectType", &Connection::GetConnectType);
@@ -72,9 +74,9 @@ void RegisterMapServerLua(engine::lua::LuaEnv& env) {
               [](MapServer& self, std::string ip, int port) { self.ConnectionServer(std::move(ip), port); })
       .Method("DisConnect", &MapServer::DisConnect)
       .Method("Send", [](MapServer& self, std::vector<std::uint8_t> data,
-                         lua_Integer codeID) { return self.Send(data, CodeId(codeID)); })
+                         std::int64_t codeID) { return self.Send(data, CodeId(codeID)); })
       .Method("ImmediatelySend", [](MapServer& self, std::vector<std::uint8_t> data,
-                                    lua_Integer codeID) { return self.ImmediatelySend(data, CodeId(codeID)); })
+                                    std::int64_t codeID) { return self.ImmediatelySend(data, CodeId(codeID)); })
       .Method("IsConnected", &MapServer::IsConnected);
   env.Class<MapServerConnectionInstance>("MapServerConnectionInstance").Static("Instance", []() -> MapServer& {
     return MapServerConnectionInstance::Instance();

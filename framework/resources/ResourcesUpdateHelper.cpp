@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Text.h"
 #include "framework/core/ApplicationSettings.h"
 #include "framework/core/ICompression.h"
 #include "framework/resources/AssetBundlePath.h"
@@ -18,14 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string_view Trim(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\r\n\v\f";
-  const std::size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(kBlanks);
-  return text.substr(first, last - first + 1);
-}
 
 fs::path WithoutTrailingSeparator(const std::string& path) {
   std::string text = path;
@@ -40,7 +33,7 @@ std::pair<std::string, int> ResourcesUpdateHelper::parseVersion(std::string_view
   if (amp == std::string_view::npos) return {"", 0};
   std::string_view number = text.substr(amp + 1);
   if (const std::size_t next = number.find('&'); next != std::string_view::npos) number = number.substr(0, next);
-  number = Trim(number);
+  number = engine::Trim(number, engine::kWhitespace);
   if (number.starts_with('+')) number.remove_prefix(1);
   int value = 0;
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
@@ -138,7 +131,7 @@ std::vector<std::string> ResourcesUpdateHelper::ApplyDeleteList(const std::strin
     start = end + 1;
     // A list saved by a Windows editor may carry a byte-order mark and CR line ends.
     if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
-    line = Trim(line);
+    line = engine::Trim(line, engine::kWhitespace);
     if (line.empty()) continue;
     if (const std::string why = ContainedPath::Why(line); !why.empty()) {
       engine::Debug::LogError("ProcessDiff: skipped the delete-list line \"" + std::string(line) + "\" of " +

@@ -5,19 +5,11 @@
 #include <cmath>
 #include <system_error>
 
+#include "engine/core/Text.h"
+
 namespace mapxml {
 
 namespace {
-
-constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// By hand: find_first_not_of costs a memchr per character, and every number of a map passes here.
-std::string_view Trimmed(std::string_view text) {
-  std::size_t first = 0, last = text.size();
-  while (first < last && IsBlank(text[first])) ++first;
-  while (last > first && IsBlank(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
 
 // from_chars takes a minus but no plus; a plus is allowed only before a digit or a point, so that
 // "+-1" stays refused.
@@ -29,7 +21,7 @@ std::string_view WithoutPlus(std::string_view text) {
 }  // namespace
 
 bool TryParseInt(std::string_view text, int& value) {
-  text = WithoutPlus(Trimmed(text));
+  text = WithoutPlus(engine::Trim(text));
   if (text.empty()) return false;
   int parsed = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed, 10);
@@ -39,7 +31,7 @@ bool TryParseInt(std::string_view text, int& value) {
 }
 
 bool TryParseFloat(std::string_view text, float& value) {
-  text = WithoutPlus(Trimmed(text));
+  text = WithoutPlus(engine::Trim(text));
   if (text.empty()) return false;
   float parsed = 0.0f;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);

@@ -1,9 +1,7 @@
 #include "framework/scripting/LuaBehaviourBase.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "engine/core/Transform.h"
+#include "engine/lua/Identifier.h"
 #include "engine/lua/LuaError.h"
 #include "engine/lua/Value.h"
 #include "engine/widgets/WidgetAnchor.h"
@@ -12,17 +10,6 @@
 #include "framework/scripting/PoolSpawBase.h"
 #include "framework/scripting/UILuaBehaviourModule.h"
 #include "framework/scripting/ViewBase.h"
-
-namespace {
-
-// The class-style binding uses the module name as a Lua local, so anything else cannot be bound.
-bool IsPlainIdentifier(std::string_view name) {
-  if (name.empty() || std::isdigit(static_cast<unsigned char>(name.front()))) return false;
-  return std::all_of(name.begin(), name.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
-}
-
-}  // namespace
 
 std::list<LuaBehaviourBase*> LuaBehaviourBase::list;
 
@@ -74,7 +61,9 @@ void LuaBehaviourBase::SetLuaModule() {
 
 void LuaBehaviourBase::SetLuaClassModule() {
   if (!table.IsNil()) return;
-  if (!IsPlainIdentifier(luaScriptName))
+  // A class module is named as the class it returns, so a name from content that is no plain Lua name
+  // (a dotted path, a stray space) is a mistake: it is refused before any script runs.
+  if (!engine::lua::IsPlainIdentifier(luaScriptName))
     throw engine::lua::LuaError("'" + luaScriptName + "' is no plain Lua name, so it cannot be bound as a class");
   const engine::lua::Table module = LuaManager::Instance().GetLuaModule(luaScriptName);
   if (module.IsNil()) throw engine::lua::LuaError("module '" + luaScriptName + "' gave no table, so it has no new()");

@@ -135,7 +135,8 @@ class LuaBehaviourBase : public LoaderBehaviour {
   void OnDestroy() override;
 
   // Class style, for the variants: the module's "new" called without arguments, its result bound when
-  // it is a table. Does nothing when a table is already bound.
+  // it is a table. Does nothing when a table is already bound. A module name that is no plain Lua name,
+  // and a module that gives no table, are errors.
   void SetLuaClassModule();
   // Calls a bound function with (table, object). The script may dispose this behaviour or destroy its
   // object inside the call: the Lua stack holds the function and its arguments by then, and nothing of

@@ -1,11 +1,11 @@
-// The class-style script-bound behaviour of pooled script objects: besides the base's callbacks it
-// forwards the pool's load, show and close steps to "OnLoad", "OnShow" and "OnClose". Exported to the
-// scripts. Main thread only.
+// The class-style script-bound behaviour of pooled script objects: the pool's load, show and close
+// steps reach the module's "OnLoad", "OnShow" and "OnClose". Once disposed it calls none of them. Exported
+// to the scripts. Main thread only.
 #pragma once
 
-#include "framework/scripting/LuaBehaviourBase.h"
+#include "framework/scripting/LuaViewBehaviour.h"
 
-class PoolSpawBase : public LuaBehaviourBase {
+class PoolSpawBase : public LuaViewBehaviour {
   ENGINE_COMPONENT(PoolSpawBase)
 
  public:
@@ -13,21 +13,4 @@ class PoolSpawBase : public LuaBehaviourBase {
   ~PoolSpawBase() override;
 
   void SetLuaModule() override;
-
-  // Called by the pooled item that owns the component. A disposed component calls nothing: after the
-  // shutdown no script function may run, and these hooks are not among the base's eight.
-  virtual void OnLoad();
-  virtual void OnShow();
-  virtual void OnClose();
-
-  luaDelegate ViewOnLoad;
-  luaDelegate ViewOnShow;
-  luaDelegate ViewOnClose;
-
- protected:
-  void Awake() override;
-  void OnDestroy() override;
-
- private:
-  void CallHook(const luaDelegate& hook);
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <variant>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -31,6 +32,8 @@ using engine::Vector4;
 using engine::lua::ClassBuilder;
 using engine::lua::LuaEnv;
 using engine::lua::Value;
+
+using RotationOrVector = std::variant<Quaternion, Vector3>;
 
 // The members every vector type shares. Besides the engine's method names the scripts read the
 // lower-case properties (`v.magnitude`, `v.normalized`) they were written with.
@@ -174,19 +177,10 @@ void ExportQuaternion(LuaEnv& env) {
       .Static("SlerpUnclamped", &Quaternion::SlerpUnclamped)
       .Static("RotateTowards", &Quaternion::RotateTowards)
       // A rotation times a rotation is a rotation; times a vector it turns the vector.
-      // A rotation times a rotation is a rotation; times a vector it turns the vector. The answer's
-      // type follows the right operand, so it is handed back as a Lua value made on the spot.
       .Meta("__mul",
-            [&env](const Quaternion& a, const Value& b) -> Value {
-              // Made on the main thread's stack, which has room to spare also while a coroutine runs.
-              lua_State* L = env.State();
-              if (!lua_checkstack(L, 1)) throw engine::lua::LuaError("Lua stack overflow in Quaternion.__mul");
-              engine::lua::detail::StackRestore restore(L);
-              if (b.Is<Quaternion>())
-                engine::lua::Stack<Quaternion>::Push(L, a * b.As<Quaternion>());
-              else
-                engine::lua::Stack<Vector3>::Push(L, a * b.As<Vector3>());
-              return Value::At(L, -1);
+            [](const Quaternion& a, const RotationOrVector& b) -> RotationOrVector {
+              if (const auto* rotation = std::get_if<Quaternion>(&b)) return a * *rotation;
+              return a * std::get<Vector3>(b);
             })
       .Meta("__eq", [](Quaternion a, Quaternion b) { return a == b; })
       .Meta("__tostring", &Quaternion::ToString);
@@ -352,19 +346,8 @@ void ExportTimeAndApplication(LuaEnv& env) {
       .StaticProperty("maximumDeltaTime", &Time::maximumDeltaTime, &Time::SetMaximumDeltaTime)
       .StaticProperty("inFixedTimeStep", &Time::inFixedTimeStep);
 
-  env.Enum<RuntimePlatform>("RuntimePlatform")
-      .Value("Android", RuntimePlatform::Android)
-      .Value("IPhonePlayer", RuntimePlatform::IPhonePlayer)
-      .Value("LinuxPlayer", RuntimePlatform::LinuxPlayer)
-      .Value("WindowsPlayer", RuntimePlatform::WindowsPlayer)
-      .Value("OSXPlayer", RuntimePlatform::OSXPlayer)
-      .Value("LinuxEditor", RuntimePlatform::LinuxEditor)
-      .Value("WindowsEditor", RuntimePlatform::WindowsEditor)
-      .Value("OSXEditor", RuntimePlatform::OSXEditor);
-  env.Enum<NetworkReachability>("NetworkReachability")
-      .Value("NotReachable", NetworkReachability::NotReachable)
-      .Value("ReachableViaCarrierDataNetwork", NetworkReachability::ReachableViaCarrierDataNetwork)
-      .Value("ReachableViaLocalAreaNetwork", NetworkReachability::ReachableViaLocalAreaNetwork);
+  env.Enum<RuntimePlatform>("RuntimePlatform").Values(engine::RuntimePlatformNames());
+  env.Enum<NetworkReachability>("NetworkReachability").Values(engine::NetworkReachabilityNames());
 
   env.Class<Application>("Application")
       .StaticProperty("dataPath", [] { return Application::dataPath().string(); })

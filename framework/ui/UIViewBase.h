@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/scripting/LuaBehaviourBase.h"
+#include "framework/scripting/LuaViewBehaviour.h"
 
-class UIViewBase : public LuaBehaviourBase {
+class UIViewBase : public LuaViewBehaviour {
   ENGINE_COMPONENT(UIViewBase)
 
  public:
@@ -19,29 +19,15 @@ class UIViewBase : public LuaBehaviourBase {
   // before stays.
   void SetLuaModule() override;
 
-  // Each calls its module function, when there is one, with (table, the view's object).
-  virtual void OnLoad();
-  virtual void OnShow();
-  virtual void OnClose();
-
-  luaDelegate ViewOnLoad;
-  luaDelegate ViewOnShow;
-  luaDelegate ViewOnClose;
   bool useLuaClass = false;
   int renderQ = 0;
   int zdepth = 300;
   int renderdepth = 100;
   bool manageDepth = true;
   std::vector<std::string> childrenView;
-
- protected:
-  // The base behaviour's creation handling, then the three window functions, read once.
-  void Awake() override;
-  // The base behaviour's destroy handling, then the window functions go too.
-  void OnDestroy() override;
 };
 
-// Binds the module as a class instance, always: "local N = require 'N' return N.new()".
+// Binds the module as a class instance, always: the module's new().
 class UIViewBehaviour : public LuaBehaviourBase {
   ENGINE_COMPONENT(UIViewBehaviour)
 
@@ -58,9 +44,3 @@ class SystemButtons : public UIViewBehaviour {
 
   int systemID = 0;
 };
-
-namespace UIViewDetail {
-// Binds `behaviour` to the first result of the class chunk of its module (none when that is no
-// table). A module name that is no plain Lua name is refused with an error: it becomes program text.
-void BindClassInstance(LuaBehaviourBase& behaviour);
-}  // namespace UIViewDetail

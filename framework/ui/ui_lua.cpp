@@ -73,7 +73,7 @@ void ExportWindows(LuaEnv& env) {
 void ExportManager(LuaEnv& env) {
   using M = UIManager;
   env.Class<UIManager>("UIManager")
-      .StaticProperty("Instance", []() -> M& { return M::Instance(); })
+      .Singleton(&M::Instance)
       .Property("RealWidth", &M::RealWidth)
       .Property("UiRoot", &M::UiRoot)
       .Property("UiCamera", &M::UiCamera)

@@ -99,11 +99,7 @@ void ExportRendering(LuaEnv& env) {
 
 void ExportTweens(LuaEnv& env) {
   using engine::Ease;
-  auto ease = env.Enum<Ease>("Ease");
-  for (int number = 0; number < engine::kEaseCount; ++number) {
-    const Ease value = engine::EaseFromNumber(number);
-    ease.Value(engine::EaseName(value), value);
-  }
+  env.Enum<Ease>("Ease").Values(engine::EaseNames());
 
   using engine::Tween;
   env.Class<Tween, engine::Object>("Tween")
@@ -147,16 +143,7 @@ void ExportWidgets(LuaEnv& env) {
       .Method("ParentHasChanged", &Widget::ParentHasChanged);
 
   // Nested enums after their class: the class table is made by the class export.
-  env.Enum<Widget::Pivot>("Widget.Pivot")
-      .Value("TopLeft", Widget::Pivot::TopLeft)
-      .Value("Top", Widget::Pivot::Top)
-      .Value("TopRight", Widget::Pivot::TopRight)
-      .Value("Left", Widget::Pivot::Left)
-      .Value("Center", Widget::Pivot::Center)
-      .Value("Right", Widget::Pivot::Right)
-      .Value("BottomLeft", Widget::Pivot::BottomLeft)
-      .Value("Bottom", Widget::Pivot::Bottom)
-      .Value("BottomRight", Widget::Pivot::BottomRight);
+  env.Enum<Widget::Pivot>("Widget.Pivot").Values(Widget::PivotNames());
 
   using engine::WidgetPanel;
   env.Class<WidgetPanel, engine::Behaviour>("WidgetPanel")
@@ -171,15 +158,8 @@ void ExportWidgets(LuaEnv& env) {
       .Property("initDepth", &WidgetPanel::initDepth)
       .Static("Find", [](GameObject* object) { return WidgetPanel::Find(object, false); });
 
-  env.Enum<WidgetPanel::RenderQueue>("WidgetPanel.RenderQueue")
-      .Value("Automatic", WidgetPanel::RenderQueue::Automatic)
-      .Value("StartAt", WidgetPanel::RenderQueue::StartAt)
-      .Value("Explicit", WidgetPanel::RenderQueue::Explicit);
-  env.Enum<WidgetPanel::Clipping>("WidgetPanel.Clipping")
-      .Value("None", WidgetPanel::Clipping::None)
-      .Value("TextureMask", WidgetPanel::Clipping::TextureMask)
-      .Value("SoftClip", WidgetPanel::Clipping::SoftClip)
-      .Value("ConstrainButDontClip", WidgetPanel::Clipping::ConstrainButDontClip);
+  env.Enum<WidgetPanel::RenderQueue>("WidgetPanel.RenderQueue").Values(WidgetPanel::RenderQueueNames());
+  env.Enum<WidgetPanel::Clipping>("WidgetPanel.Clipping").Values(WidgetPanel::ClippingNames());
 
   using engine::WidgetLabel;
   env.Class<WidgetLabel, Widget>("WidgetLabel")

@@ -4,7 +4,9 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <variant>
 
 #include "LuaTestSupport.h"
 #include "engine/lua/Lua.h"
@@ -67,6 +69,21 @@ class Registry {
     return registry;
   }
   int count = 0;
+};
+
+// Singletons as the host keeps them: one made on first use, one that may be missing.
+class Clock {
+ public:
+  static Clock& Instance() {
+    static Clock clock;
+    return clock;
+  }
+  int ticks = 0;
+};
+struct Beacon {
+  static inline Beacon* current = nullptr;
+  static Beacon* Instance() { return current; }
+  int signal = 3;
 };
 
 enum class Mood { Calm = 0, Angry = 5 };
@@ -190,6 +207,50 @@ TEST_F(ClassTest, EnumsAreTablesOfIntegers) {
   EXPECT_EQ(Eval<int>("Pets.Feel(Pets.Mood.Angry) return Pets.Mood.Angry"), 5);
   EXPECT_EQ(seen, Mood::Angry);
   EXPECT_TRUE(Eval<bool>("return math.type(Pets.Mood.Calm) == 'integer'"));
+}
+
+TEST_F(ClassTest, EnumsAlsoTakeANameTable) {
+  static constexpr std::pair<std::string_view, Mood> kMoods[] = {{"Sleepy", static_cast<Mood>(-2)},
+                                                                 {"Angry", Mood::Angry}};
+  env().Enum<Mood>("Pets.Mood").Values(kMoods);
+  EXPECT_EQ(Eval<std::string>("return Pets.Mood.Sleepy .. ' ' .. Pets.Mood.Angry .. ' ' .. Pets.Mood.Calm"), "-2 5 0")
+      << "a table adds to the names given one by one";
+}
+
+TEST_F(ClassTest, ASingletonIsAReadOnlyStaticPropertyLendingTheHostsObject) {
+  env().Class<Clock>("Clock").Singleton(&Clock::Instance).Property("ticks", &Clock::ticks);
+  env().Class<Beacon>("Beacon").Singleton(&Beacon::Instance).Property("signal", &Beacon::signal);
+  Clock::Instance().ticks = 0;
+  EXPECT_TRUE(Eval<bool>("Clock.Instance.ticks = 7 return rawequal(Clock.Instance, Clock.Instance)"));
+  EXPECT_EQ(Clock::Instance().ticks, 7) << "the host's object, not a copy";
+
+  EXPECT_TRUE(Eval<bool>("return Beacon.Instance == nil"));
+  Beacon beacon;
+  Beacon::current = &beacon;
+  EXPECT_EQ(Eval<int>("Beacon.Instance.signal = 9 return Beacon.Instance.signal"), 9);
+  EXPECT_EQ(beacon.signal, 9);
+  Beacon::current = nullptr;
+  EXPECT_NE(ErrorOf("Clock.Instance = nil").find("static property 'Instance' of Clock is read-only"),
+            std::string::npos);
+}
+
+TEST_F(ClassTest, AVariantIsWhicheverAlternativeTheValueIs) {
+  using VecOrNumber = std::variant<Vec, float>;
+  // A vector times a vector is their dot product, times a number a vector.
+  env().ExportFunction("Math.Mul", [](const Vec& a, const VecOrNumber& b) -> VecOrNumber {
+    if (const float* s = std::get_if<float>(&b)) return Vec(a.x * *s, a.y * *s, a.z * *s);
+    const Vec& v = std::get<Vec>(b);
+    return a.x * v.x + a.y * v.y + a.z * v.z;
+  });
+  env().ExportFunction("Math.Mul", [](const Vec&, std::string_view unit) { return std::string(unit); });
+  EXPECT_TRUE(Eval<bool>("return Math.Mul(Math.Vec(1, 2, 3), 2) == Math.Vec(2, 4, 6)"));
+  EXPECT_EQ(Eval<float>("return Math.Mul(Math.Vec(1, 2, 3), Math.Vec(1, 1, 1))"), 6.0f);
+  EXPECT_EQ(Eval<std::string>("return Math.Mul(Math.Vec(), 'cm')"), "cm") << "the overload is chosen by the variant";
+
+  env().ExportFunction("Math.Scale", [](const Vec& a, const VecOrNumber&) { return a; });
+  const std::string error = ErrorOf("Math.Scale(Math.Vec(), {})");
+  EXPECT_NE(error.find("bad argument #2 to 'Math.Scale' (Math.Vec or number expected, got table)"), std::string::npos)
+      << error;
 }
 
 TEST_F(ClassTest, ClassTablesNameTypesForGenericHostMethods) {

@@ -544,7 +544,7 @@ TEST_F(UIManagerTest, OnlyPlainLuaNamesAreBoundAsClasses) {
     SCOPED_TRACE(name);
     behaviour->luaScriptName = name;
     try {
-      UIViewDetail::BindClassInstance(*behaviour);
+      behaviour->SetLuaModule();
       ADD_FAILURE() << "bound";
     } catch (const lua::LuaError& e) {
       EXPECT_NE(std::string(e.what()).find("is no plain Lua name"), std::string::npos) << e.what();
@@ -553,7 +553,7 @@ TEST_F(UIManagerTest, OnlyPlainLuaNamesAreBoundAsClasses) {
   }
   EXPECT_TRUE(Calls().empty());
   behaviour->luaScriptName = "classview";
-  UIViewDetail::BindClassInstance(*behaviour);
+  behaviour->SetLuaModule();
   EXPECT_FALSE(behaviour->table.IsNil());
 }
 
