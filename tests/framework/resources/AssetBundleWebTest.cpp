@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/content/AssetBundle.h"
 #include "engine/content/Assets.h"
 #include "engine/core/Application.h"
 #include "framework/core/ApplicationSettings.h"
@@ -78,15 +77,12 @@ class AssetBundleWebTest : public test::WebTest {
     m_source.PackInto(dataPath());
   }
   void TearDown() override {
-    engine::AssetBundle::UnloadAllAssetBundles(true);
     WebTest::TearDown();
     m_manager.reset();
     ResetStatics();
   }
   static void ResetStatics() {
     AssetBundleManager::offSet = 0;
-    AssetBundlePath::cachedBundlePath.clear();
-    AssetBundlePath::streamingBundlePath.clear();
     AssetBundlePath::updateUrl = "http://127.0.0.1:8080";
     ApplicationSettings::SetAssetChannelType(0);
     ApplicationSettings::SetVersion(0);
