@@ -17,11 +17,10 @@
 #include "engine/render/Camera.h"
 #include "engine/widgets/WidgetCamera.h"
 #include "engine/widgets/WidgetRoot.h"
+#include "framework/core/SingleInstance.h"
 #include "framework/resources/AssetBundleManager.h"
-#include "framework/resources/AssetBundlePath.h"
 #include "framework/resources/LoadManager.h"
 #include "framework/resources/ResourceManager.h"
-#include "framework/scripting/LuaBehaviourBase.h"
 #include "framework/scripting/LuaManager.h"
 #include "framework/ui/UIBase.h"
 #include "framework/ui/UIComponents.h"
@@ -109,8 +108,6 @@ void BM_OpenUI(benchmark::State& state) {
   {
     engine::Player player(engine::PlayerOptions{TheContent().dataFolder(), {{"platform", "LinuxPlayer"}}});
     engine::RegisterEngineComponents();
-    AssetBundlePath::cachedBundlePath.clear();
-    AssetBundlePath::streamingBundlePath.clear();
     AssetBundleManager::Instance().Init(false);
     LoadManager::Instance().SetGlobalLoaderType(LoaderType::AssetBundle);
     engine::GameObject* root = engine::GameObject::Create("UI Root");
@@ -133,15 +130,13 @@ void BM_OpenUI(benchmark::State& state) {
     }
     ui.DelAllUI();
     player.RunFrame(0.02f);
-    LuaBehaviourBase::DisposeAll();
-    LuaManager::Instance().Destroy();
-    ui.Destroy();
   }
+  // The UI manager ended with the Player; the Lua host and the bundle stack go as between two tests,
+  // and then what they left in the process.
+  SingleInstanceRegistry::DestroyAll();
   ResourceManager::loaderDict.clear();
-  AssetBundleManager::Instance().Destroy();
-  LoadManager::Instance().Destroy();
-  engine::AssetBundle::UnloadAllAssetBundles(true);
   UIBase::specialUiDir.clear();
+  engine::AssetBundle::UnloadAllAssetBundles(true);
 }
 BENCHMARK(BM_OpenUI)->Arg(32)->Arg(64)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 

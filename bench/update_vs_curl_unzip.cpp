@@ -66,7 +66,6 @@ void BM_ResourcesUpdateManager(benchmark::State& state) {
   options.settings = {{"platform", "LinuxPlayer"}};
   engine::Player player(std::move(options));
   AssetBundlePath::updateUrl = Server().Base();
-  AssetBundlePath::cachedBundlePath.clear();
   ApplicationSettings::SetCheckUpdate(true);
   ApplicationSettings::SetVersion(902);
   ResourcesUpdateManager& manager = ResourcesUpdateManager::Instance();

@@ -20,7 +20,6 @@
 #include "engine/content/AssetBundle.h"
 #include "engine/core/Player.h"
 #include "framework/resources/AssetBundleManager.h"
-#include "framework/resources/AssetBundlePath.h"
 #include "tools/bundle-pack/PackFiles.h"
 #include "tools/bundle-pack/Packer.h"
 
@@ -83,9 +82,6 @@ class BundleContent {
 // in a game past its start-up. Every bundle is closed again at the end.
 struct StartedManager {
   explicit StartedManager(const BundleContent& content) : player(content.PlayerOptions()) {
-    // The folder caches outlive a Player; this one has a data folder of its own.
-    AssetBundlePath::cachedBundlePath.clear();
-    AssetBundlePath::streamingBundlePath.clear();
     manager.emplace();
     manager->Init(false);
     manager->StopAssetsLoad();

@@ -5,11 +5,41 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 namespace GameCommon::SingleInstance {
+
+// Every instance that Instance() has made, in the order it was made, so that tests and benchmarks can
+// start each case from a process in which no singleton exists, without naming every class. The client
+// never calls DestroyAll: its code holds singletons everywhere, and only each owner knows when its own
+// may go.
+// Threads: Add may be called from any thread (Instance() calls it under T's lock; the list's own lock
+// is a leaf). DestroyAll is for a moment when no other thread reaches a singleton.
+class SingleInstanceRegistry {
+ public:
+  // Answers whether it destroyed the instance (false once it was forgotten or replaced).
+  using DestroyIfCurrent = bool (*)(void* instance);
+
+  // Lists an instance just made, with what destroys it while it is still its class's instance.
+  static void Add(void* instance, DestroyIfCurrent destroy);
+
+  // Destroys every listed instance that is still current, newest first, each through its own Destroy:
+  // one made later was usually made by, or for, code that uses those made before it. An instance that
+  // one of these Destroy calls makes (by reaching a singleton destroyed already) is destroyed in a
+  // further round, up to kMaxRounds; whatever is still listed then waits for the next call. Answers how
+  // many were destroyed.
+  static std::size_t DestroyAll();
+
+  static constexpr int kMaxRounds = 8;
+};
+
+namespace detail {
+// Player::AddShutdownHook, kept out of this header so that every singleton does not include the Player.
+void AddPlayerShutdownHook(const void* key, void (*hook)());
+}  // namespace detail
 
 template <class T>
 class SingleInstance {
@@ -25,6 +55,7 @@ class SingleInstance {
     auto made = std::make_unique<T>();
     T* instance = made.get();
     Owned().push_back(std::move(made));
+    SingleInstanceRegistry::Add(instance, &DestroyListed);
     s_instance.store(instance, std::memory_order_release);
     return *instance;
   }
@@ -45,7 +76,23 @@ class SingleInstance {
  protected:
   SingleInstance() = default;
 
+  // For a T that holds engine objects, or refs to them, which die with the Player: whatever instance
+  // exists when a Player ends is destroyed with it, so the next Player starts with a new one. Called
+  // from T's constructor, on the main thread like every Player hook; adding the hook again does nothing.
+  static void EndWithPlayer() {
+    detail::AddPlayerShutdownHook(&s_instance, [] {
+      if (T* instance = s_instance.load(std::memory_order_acquire)) DestroyListed(instance);
+    });
+  }
+
  private:
+  static bool DestroyListed(void* listed) {
+    T* instance = static_cast<T*>(listed);
+    if (s_instance.load(std::memory_order_acquire) != instance) return false;
+    static_cast<SingleInstance*>(instance)->Destroy();
+    return true;
+  }
+
   // Never freed: a singleton's destructor at process exit would run after the engine statics it
   // touches (bundle registries, logs) are gone, in an order nobody controls.
   static std::vector<std::unique_ptr<T>>& Owned() {
@@ -60,3 +107,4 @@ class SingleInstance {
 }  // namespace GameCommon::SingleInstance
 
 using GameCommon::SingleInstance::SingleInstance;
+using GameCommon::SingleInstance::SingleInstanceRegistry;

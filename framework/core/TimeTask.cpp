@@ -98,6 +98,10 @@ void TimeTask::RunOver() {
 
 // ---- TimeTaskManager -----------------------------------------------------------------------------
 
+// The tasks are stepped by the Player's frames on its clock, and their callbacks reach into its world:
+// they end with the Player that ran them.
+TimeTaskManager::TimeTaskManager() { EndWithPlayer(); }
+
 TimeTaskManager::TaskPtr TimeTaskManager::AddTask(TimeTask::TimeTaskFun fun, float time, std::any o,
                                                   bool runInBackground) {
   return Enqueue(std::make_shared<TimeTask>(std::move(fun), time, std::move(o), runInBackground));

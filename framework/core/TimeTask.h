@@ -90,7 +90,7 @@ class TimeTaskManager : public SingleInstance<TimeTaskManager> {
  public:
   using TaskPtr = std::shared_ptr<TimeTask>;
 
-  TimeTaskManager() = default;
+  TimeTaskManager();
   TimeTaskManager(const TimeTaskManager&) = delete;
   TimeTaskManager& operator=(const TimeTaskManager&) = delete;
 

@@ -1,6 +1,7 @@
 #include "framework/resources/AssetBundlePath.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Player.h"
 #include "framework/core/ApplicationSettings.h"
 #include "framework/platform/QSDKManager.h"
 
@@ -16,6 +17,15 @@ std::string ChannelVersionFolder() {
   return AssetBundlePath::updateUrl + "/" + std::string(kPlatform) + "/" +
          std::to_string(QSDKManager::Instance().channelType()) + "/" +
          std::to_string(ApplicationSettings::GetVersion());
+}
+
+// The caches are made from the Player's data folders, so they are emptied when it ends: a next Player
+// may run on other folders.
+void ForgetFoldersWithPlayer() {
+  engine::Player::AddShutdownHook(&AssetBundlePath::cachedBundlePath, [] {
+    AssetBundlePath::cachedBundlePath.clear();
+    AssetBundlePath::streamingBundlePath.clear();
+  });
 }
 
 }  // namespace
@@ -47,12 +57,18 @@ std::string AssetBundlePath::CachedResMd5Path() { return Join({PersistentRoot(),
 std::string AssetBundlePath::GetLocalConfigMd5Path() { return Join({StreamingRoot(), md5FileRelativePath()}); }
 
 std::string AssetBundlePath::GetCachedBundlePath() {
-  if (cachedBundlePath.empty()) cachedBundlePath = Join({PersistentRoot(), configFleRelativePath()});
+  if (cachedBundlePath.empty()) {
+    cachedBundlePath = Join({PersistentRoot(), configFleRelativePath()});
+    ForgetFoldersWithPlayer();
+  }
   return cachedBundlePath;
 }
 
 std::string AssetBundlePath::GetStreamingBundlePath() {
-  if (streamingBundlePath.empty()) streamingBundlePath = GetLocalConfigFilePath();
+  if (streamingBundlePath.empty()) {
+    streamingBundlePath = GetLocalConfigFilePath();
+    ForgetFoldersWithPlayer();
+  }
   return streamingBundlePath;
 }
 

@@ -31,7 +31,7 @@ class AssetBundlePath {
   static inline std::string versionListFolder = "VersionList";
   static inline std::string versionList = "VersionList.txt";
   // Caches of GetCachedBundlePath and GetStreamingBundlePath; emptying one makes the next call
-  // compute it again.
+  // compute it again. Both are emptied when the Player they were computed in ends.
   static inline std::string cachedBundlePath;
   static inline std::string streamingBundlePath;
 

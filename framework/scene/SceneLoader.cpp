@@ -18,6 +18,10 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 
 }  // namespace
 
+// It listens to the Player's scene manager and counts the scene bundle it holds open: with a next Player
+// it would neither hear its scene loads nor hold that bundle.
+SceneLoader::SceneLoader() { EndWithPlayer(); }
+
 std::string SceneLoader::SceneBundleName(std::string_view sceneName) {
   return AssetBundleManager::NormalizeBundleName(std::string(kSceneBundleFolder) + std::string(sceneName));
 }

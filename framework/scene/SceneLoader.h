@@ -32,6 +32,8 @@ class SceneLoader : public SingleInstance<SceneLoader> {
  public:
   using Action = std::function<void()>;
 
+  SceneLoader();
+
   // The world scenes' bundles: "parent/scenes/" + the scene's name, lower-cased.
   static std::string SceneBundleName(std::string_view sceneName);
 

@@ -50,6 +50,8 @@ namespace Common::Pool::Lua {
 // ---- PoolManager ----
 
 PoolManager::PoolManager() {
+  // The root and the pools' objects die with the Player; a manager outliving it would park units nowhere.
+  EndWithPlayer();
   // Persistent and under a panel, so pooled UI items keep drawing and nothing pooled is lost at a scene load.
   m_root = engine::GameObject::Create("LuaPoolManager");
   if (!m_root) return;

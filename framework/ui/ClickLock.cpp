@@ -4,6 +4,10 @@
 
 #include "engine/core/Time.h"
 
+// The lock's time is the Player's real time, which starts again at 0 with the next Player: a lock held
+// at the end would refuse that Player's clicks until its clock caught up.
+ClickLock::ClickLock() { EndWithPlayer(); }
+
 ClickLock::~ClickLock() {
   if (!mTimeTask) return;
   // The timer service may outlive this instance: the task must neither call back into it nor linger.

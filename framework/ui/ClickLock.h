@@ -10,7 +10,7 @@
 
 class ClickLock : public SingleInstance<ClickLock> {
  public:
-  ClickLock() = default;
+  ClickLock();
   // Ends the lock's timer, whose callback reaches this instance.
   ~ClickLock() override;
   ClickLock(const ClickLock&) = delete;

@@ -32,7 +32,9 @@ void Erase(std::vector<UIManager::Window>& list, const UIManager::Window& w) {
 
 }  // namespace
 
-UIManager::UIManager() = default;
+// The root, the camera and every window's object belong to the Player's world, so the registry ends with
+// it; a next Player opens its windows afresh.
+UIManager::UIManager() { EndWithPlayer(); }
 UIManager::~UIManager() = default;
 
 void UIManager::Init() {

@@ -10,6 +10,11 @@
 #include <vector>
 
 namespace test {
+namespace {
+
+void (*g_processReset)() = nullptr;
+
+}  // namespace
 
 TempFolder::TempFolder(std::string_view prefix) {
   std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
@@ -39,9 +44,13 @@ void PlayerFixture::SetUp() {
   RestartPlayer(PlayerSettings());
 }
 
+void PlayerFixture::SetProcessReset(void (*reset)()) { g_processReset = reset; }
+
 void PlayerFixture::TearDown() {
-  // The Player first: its objects' OnDestroy may still log, and may still read the data folder.
+  // The Player first: its objects' OnDestroy may still log, and may still read the data folder. The
+  // process reset comes next, while its lines still reach the capture.
   m_player.reset();
+  if (g_processReset) g_processReset();
   m_log.reset();
   m_folder.reset();
 }

@@ -34,6 +34,12 @@ class TempFolder {
 // The data folder exists before the Player starts, so a derived fixture (or a test calling
 // RestartPlayer) can put a settings.json or content in it first.
 class PlayerFixture : public ::testing::Test {
+ public:
+  // Run by every tear-down once the Player has ended, for what a test leaves in the process beyond it.
+  // The framework's tests install their reset of the framework's singletons (ResetProcessSingletons);
+  // the engine's tests run on the engine alone and install none.
+  static void SetProcessReset(void (*reset)());
+
  protected:
   void SetUp() override;
   void TearDown() override;

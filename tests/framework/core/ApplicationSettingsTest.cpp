@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -21,9 +23,22 @@ TEST(ApplicationSettings, ValuesBeforeStartUpFillsThem) {
   EXPECT_EQ(ApplicationSettings::lgListDomain.rfind("http://127.0.0.1", 0), 0u);
 }
 
+// Sets aside, while it lives, the loader switch that the test main installs (it reaches the loader
+// manager), so that a test sees only the switch it installs itself.
+class SwitchSetAside {
+ public:
+  SwitchSetAside() : m_installed(std::exchange(ApplicationSettings::LoaderTypeSwitch, nullptr)) {}
+  ~SwitchSetAside() { ApplicationSettings::LoaderTypeSwitch = std::move(m_installed); }
+  SwitchSetAside(const SwitchSetAside&) = delete;
+  SwitchSetAside& operator=(const SwitchSetAside&) = delete;
+
+ private:
+  std::function<void(bool)> m_installed;
+};
+
 class ApplicationSettingsDebugMode : public ::testing::TestWithParam<bool> {
- protected:
-  void TearDown() override { ApplicationSettings::LoaderTypeSwitch = nullptr; }
+ private:
+  SwitchSetAside m_setAside;
 };
 
 TEST_P(ApplicationSettingsDebugMode, IsStoredOffAndTheLoaderSwitchIsToldOff) {
@@ -41,6 +56,7 @@ TEST_P(ApplicationSettingsDebugMode, IsStoredOffAndTheLoaderSwitchIsToldOff) {
 INSTANTIATE_TEST_SUITE_P(AnyGivenValue, ApplicationSettingsDebugMode, ::testing::Bool());
 
 TEST(ApplicationSettings, DebugModeSetterWithoutALoaderSwitchOnlyStores) {
+  const SwitchSetAside setAside;
   ApplicationSettings::debugMode = true;
   ApplicationSettings::SetDebugMode(true);
   EXPECT_FALSE(ApplicationSettings::GetDebugMode());

@@ -27,7 +27,6 @@ class DebugHelperTest : public test::PlayerFixture {
   void SetUp() override {
     PlayerFixture::SetUp();
     ResetSwitches();
-    DebugManager::Instance().Destroy();
   }
   void TearDown() override {
     ResetSwitches();

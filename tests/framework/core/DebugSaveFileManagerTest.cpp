@@ -31,7 +31,6 @@ class DebugSaveFileManagerTest : public test::PlayerFixture {
  protected:
   void SetUp() override {
     PlayerFixture::SetUp();
-    DebugManager::Instance().Destroy();
     DebugSaveFileManager::LOG_MAX_SIZE = 5120;
   }
   void TearDown() override {

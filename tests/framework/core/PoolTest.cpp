@@ -45,14 +45,6 @@ class EnginePoolTest : public test::PlayerFixture {
     PlayerFixture::SetUp();
     CountedUnit::made = 0;
   }
-  void TearDown() override {
-    // The manager outlives the Player; a fresh one per test gets a root in the test's own Player.
-    if (PoolManager::HasInstance()) {
-      PoolManager::Instance().Clear();
-      PoolManager::Instance().Destroy();
-    }
-    PlayerFixture::TearDown();
-  }
 
   static PoolManager& Pools() { return PoolManager::Instance(); }
 };
@@ -73,6 +65,18 @@ TEST_F(EnginePoolTest, SpawnFreeSpawnHandsBackTheSameUnitAndMakesNoOther) {
   EXPECT_EQ(Pools().Spawn<CountedUnit>("Fx"), unit);
   EXPECT_TRUE(unit->gameObject()->activeSelf());
   EXPECT_EQ(CountedUnit::made, 1);
+}
+
+// The root and the sets die with the Player; the next one's manager parks units under a root of its own.
+TEST_F(EnginePoolTest, TheNextPlayerHasAManagerWithARootOfItsOwn) {
+  Pools().Free("Fx", Pools().Spawn<CountedUnit>("Fx"));
+  RestartPlayer();
+  ASSERT_NE(Pools().root(), nullptr);
+  CountedUnit* unit = Pools().Spawn<CountedUnit>("Fx");
+  ASSERT_NE(unit, nullptr);
+  Pools().Free("Fx", unit);
+  ASSERT_NE(unit->transform()->parent(), nullptr);
+  EXPECT_EQ(unit->transform()->parent()->parent(), Pools().root());
 }
 
 TEST_F(EnginePoolTest, PoolsAreKeyedByExactNameAndComponentType) {

@@ -208,6 +208,26 @@ class TimeTaskManagerTest : public test::PlayerFixture {
   TimeTaskManager manager;
 };
 
+// The tasks step on the Player's frames and real clock, which starts again with the next Player.
+TEST_F(TimeTaskManagerTest, TheProcessWideTasksEndWithThePlayerAndTheNextOnesStepOnItsClock) {
+  int ended = 0, next = 0;
+  TimeTaskManager::Instance().AddTask(Counter(ended), 0.0f, 0.1f, std::any{});
+  for (int i = 0; i < 100; ++i) {
+    player().RunFrame(0.02f);
+    TimeTaskManager::Instance().Update();
+  }
+  ASSERT_GT(ended, 0);
+  const int endedBefore = ended;
+  RestartPlayer();
+  TimeTaskManager::Instance().AddTask(Counter(next), 0.0f, 0.1f, std::any{});
+  for (int i = 0; i < 20; ++i) {
+    player().RunFrame(0.02f);
+    TimeTaskManager::Instance().Update();
+  }
+  EXPECT_EQ(ended, endedBefore);
+  EXPECT_GE(next, 3);
+}
+
 TEST_F(TimeTaskManagerTest, TaskRemovedBeforeItsFirstStepNeverRuns) {
   int calls = 0;
   auto task = manager.AddTask(Counter(calls), 0.0f, 0.05f, std::any{});

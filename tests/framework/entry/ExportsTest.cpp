@@ -10,10 +10,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/lua/Lua.h"
-#include "framework/core/ActionList.h"
 #include "framework/core/ApplicationSettings.h"
 #include "framework/core/EnginePool.h"
-#include "framework/core/TimeTask.h"
 #include "framework/core/UnitBase.h"
 #include "framework/entry/Exports.h"
 #include "framework/entry/GameConfig.h"
@@ -50,14 +48,8 @@ class ExportsTest : public test::PlayerFixture {
     EXPECT_EQ(lua_gettop(m_env->State()), 0) << "registration left values on the Lua stack";
   }
   void TearDown() override {
-    // The singletons outlive the test; what the scripts left in them must not reach the next one.
-    if (Common::Pool::Engine::PoolManager::HasInstance()) {
-      Common::Pool::Engine::PoolManager::Instance().Clear();
-      Common::Pool::Engine::PoolManager::Instance().Destroy();
-    }
+    // A setting the scripts may change; the singletons they touched are reset with the Player.
     GameConfig::uiDir = "parent/ui/";
-    TimeTaskManager::Instance().Release();
-    ActionList::Instance().Update();
     m_env.reset();
     PlayerFixture::TearDown();
   }

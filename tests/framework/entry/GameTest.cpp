@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/AssetBundle.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
@@ -34,7 +33,7 @@
 #include "support/Loopback.h"
 #include "support/PackedContent.h"
 #include "support/PlayerFixture.h"
-#include "support/ScriptingReset.h"
+#include "support/ProcessReset.h"
 #include "support/UIScene.h"
 
 namespace {
@@ -59,22 +58,9 @@ constexpr const char* kRecordingGame = R"(
 
 class GameTest : public test::PlayerFixture {
  protected:
-  void SetUp() override {
-    PlayerFixture::SetUp();
-    Reset();
-  }
   void TearDown() override {
     if (m_entry != nullptr) engine::Object::DestroyImmediate(m_entry);
-    Reset();
-    engine::AssetBundle::UnloadAllAssetBundles(true);
     PlayerFixture::TearDown();
-    Reset();
-  }
-  static void Reset() {
-    test::ResetScriptingSingletons();
-    if (UIManager::HasInstance()) UIManager::Instance().Destroy();
-    engine::WidgetEventListener::ResetStaticHooks();
-    LuaMessage::action = LuaMessage::Action();
   }
 
   // Packs the content with `gameModule` as the module "Game" (none when empty) and a module for
@@ -92,12 +78,13 @@ class GameTest : public test::PlayerFixture {
     m_source->PackInto(dataPath());
   }
 
-  // For a test that starts the client more than once, after its entry is gone: fresh content,
-  // singletons, records and Player.
+  // For a test that starts the client more than once: the client ends with its Player, then fresh
+  // content, singletons, records and Player, as between two tests.
   void StartAgain(const std::string& gameModule) {
+    StopPlayer();
+    m_entry = nullptr;
+    test::ResetProcessSingletons();
     m_source = std::make_unique<test::ContentSource>();
-    Reset();
-    engine::AssetBundle::UnloadAllAssetBundles(true);
     Pack(gameModule);
     RestartPlayer();
     m_records.clear();

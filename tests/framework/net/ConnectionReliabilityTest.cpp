@@ -124,6 +124,8 @@ TEST_P(ConnectionReliabilityTest, DeliversOnceInOrderAndAsksOneReconnectPerBreak
       m_server.SendBytes(ServerWire(serverFrames, sizes));
       accepted = SendNumbered(0, 50, size);
       ASSERT_TRUE(PumpUntil([&] { return m_received.size() >= serverFrames; }));
+      // The client's frames travel the other way meanwhile; the flood in does not hold them up for good.
+      ASSERT_TRUE(test::WaitUntil([&] { return m_server.FrameCount() == accepted; }));
       break;
     }
     case Peer::StopsReading: {

@@ -12,8 +12,6 @@
 
 #include "engine/lua/Lua.h"
 #include "framework/core/ActionList.h"
-#include "framework/net/IThreadWorkerBase.h"
-#include "framework/net/LuaMessage.h"
 #include "framework/net/MapServer.h"
 #include "framework/net/MessageProcesser.h"
 #include "framework/net/ProtoCompromise.h"
@@ -36,7 +34,6 @@ class GameServerFixture : public PlayerFixture {
 
   void SetUp() override {
     PlayerFixture::SetUp();
-    Fresh();
     LuaManager::Instance().luaEnv = std::make_unique<engine::lua::LuaEnv>();
     engine::lua::LuaEnv& lua = *LuaManager::Instance().luaEnv;
     lua.ExportFunction("HostRecord", [this](int type, std::string payload) {
@@ -57,20 +54,7 @@ class GameServerFixture : public PlayerFixture {
   void TearDown() override {
     EXPECT_TRUE(MapServer::Shutdown()) << "a worker thread did not end";
     Pump();
-    Fresh();
     PlayerFixture::TearDown();
-  }
-
-  static void Fresh() {
-    if (MapServer::HasInstance()) {
-      MapServer::Instance().DisConnect();
-      MapServer::Instance().Destroy();
-    }
-    IThreadWorkerBase::WaitForAllThreads(std::chrono::milliseconds(3000));
-    ActionList::Instance().Update();
-    if (MessageProcesser::HasInstance()) MessageProcesser::Instance().Destroy();
-    LuaMessage::action = LuaMessage::Action();
-    if (LuaManager::HasInstance()) LuaManager::Instance().Destroy();
   }
 
   void SetKey(std::int32_t k1, std::int32_t k2, std::int32_t k3) {

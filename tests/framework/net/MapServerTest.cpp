@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "GameServerFixture.h"
+#include "framework/net/IThreadWorkerBase.h"
 #include "framework/net/NetworkHelper.h"
 #include "support/Loopback.h"
 
@@ -257,23 +258,30 @@ struct SendBreakCase {
 
 std::ostream& operator<<(std::ostream& out, const SendBreakCase& c) { return out << c.name; }
 
-// The worker does not cycle while the test runs, so the break is found by the send path alone.
+// The worker does not cycle while the test runs, so the break is found by the send path alone. A SIGPIPE
+// would end the test process, so the sends must not raise it; the signal has its default action while
+// the test runs, whatever an earlier test's loopback HTTP server (which ignores it) left behind.
 class SendBreakTest : public SlowCycleTest, public ::testing::WithParamInterface<SendBreakCase> {
  protected:
+  void SetUp() override {
+    struct sigaction fatal {};
+    fatal.sa_handler = SIG_DFL;
+    ASSERT_EQ(sigaction(SIGPIPE, &fatal, &m_savedPipe), 0);
+    SlowCycleTest::SetUp();
+  }
   void TearDown() override {
     if (m_owner) m_owner->Stop();
     SlowCycleTest::TearDown();
+    sigaction(SIGPIPE, &m_savedPipe, nullptr);
   }
   // Made once the fixture is up: a worker takes its cycle and its reconnect hook when it is made.
   std::unique_ptr<ThreadBase<ReachableSocket>> m_owner;
+
+ private:
+  struct sigaction m_savedPipe {};
 };
 
 TEST_P(SendBreakTest, AsksForOneReconnectAndRaisesNoSignal) {
-  // A SIGPIPE would end the test process: the sends must not raise it.
-  struct sigaction disposition {};
-  ASSERT_EQ(sigaction(SIGPIPE, nullptr, &disposition), 0);
-  ASSERT_EQ(disposition.sa_handler, SIG_DFL) << "with SIGPIPE ignored this test shows nothing";
-
   m_owner = std::make_unique<ThreadBase<ReachableSocket>>();
   ReachableSocket& worker = *m_owner->Worker();
   worker.ConnectServer("127.0.0.1", m_server.Port());

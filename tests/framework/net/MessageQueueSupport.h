@@ -14,6 +14,7 @@
 #include "engine/lua/Lua.h"
 #include "framework/net/MessageProcesser.h"
 #include "framework/scripting/LuaManager.h"
+#include "support/ProcessReset.h"
 
 namespace test {
 
@@ -39,10 +40,9 @@ inline std::vector<std::uint8_t> Raw(const std::string& bytes) {
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
-class MessageQueueTest : public ::testing::Test {
+class MessageQueueTest : public ProcessResetTest {
  protected:
   void SetUp() override {
-    Fresh();
     LuaManager::Instance().luaEnv = std::make_unique<engine::lua::LuaEnv>();
     env().ExportFunction("HostRecord", [this](int type, std::string payload) {
       m_delivered.push_back(Delivered{type, std::move(payload)});
@@ -52,13 +52,7 @@ class MessageQueueTest : public ::testing::Test {
     if (!env().IsDisposed()) {
       EXPECT_EQ(lua_gettop(env().State()), 0) << "a call left values on the Lua stack";
     }
-    Fresh();
-  }
-
-  static void Fresh() {
-    if (LuaManager::HasInstance()) LuaManager::Instance().Destroy();
-    if (MessageProcesser::HasInstance()) MessageProcesser::Instance().Destroy();
-    LuaMessage::action = LuaMessage::Action();
+    ProcessResetTest::TearDown();
   }
 
   engine::lua::LuaEnv& env() { return *LuaManager::Instance().luaEnv; }

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/AssetBundle.h"
 #include "engine/content/Assets.h"
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
@@ -102,18 +101,12 @@ class AssetBundleManagerTest : public test::PlayerFixture {
     ResetStatics();
   }
   void TearDown() override {
-    // Open bundles belong to the process, not to a Player; the routines die with the Player, before
-    // the manager they refer to.
-    engine::AssetBundle::UnloadAllAssetBundles(true);
+    // The routines die with the Player, before the manager they refer to.
     PlayerFixture::TearDown();
     m_manager.reset();
     ResetStatics();
   }
-  static void ResetStatics() {
-    AssetBundleManager::offSet = 0;
-    AssetBundlePath::cachedBundlePath.clear();
-    AssetBundlePath::streamingBundlePath.clear();
-  }
+  static void ResetStatics() { AssetBundleManager::offSet = 0; }
 
   void Pack(nlohmann::json bundles = StandardBundles(), std::uint64_t offset = 0) {
     WriteStandardSource(m_source);

@@ -45,23 +45,17 @@ class AssetBundlePathTest : public test::PlayerFixture {
  protected:
   void SetUp() override {
     PlayerFixture::SetUp();
-    m_saved = {AssetBundlePath::bundlePath, AssetBundlePath::bundleMd5Path,    AssetBundlePath::bundleVersionPath,
-               AssetBundlePath::updateUrl,  AssetBundlePath::cachedBundlePath, AssetBundlePath::streamingBundlePath,
-               ApplicationSettings::webPath};
+    m_saved = {AssetBundlePath::bundlePath, AssetBundlePath::bundleMd5Path, AssetBundlePath::bundleVersionPath,
+               AssetBundlePath::updateUrl, ApplicationSettings::webPath};
     m_version = ApplicationSettings::GetVersion();
     m_assetChannel = ApplicationSettings::GetAssetChannelType();
-    // The caches outlive a data folder; every case starts from its own.
-    AssetBundlePath::cachedBundlePath.clear();
-    AssetBundlePath::streamingBundlePath.clear();
   }
   void TearDown() override {
     AssetBundlePath::bundlePath = m_saved[0];
     AssetBundlePath::bundleMd5Path = m_saved[1];
     AssetBundlePath::bundleVersionPath = m_saved[2];
     AssetBundlePath::updateUrl = m_saved[3];
-    AssetBundlePath::cachedBundlePath = m_saved[4];
-    AssetBundlePath::streamingBundlePath = m_saved[5];
-    ApplicationSettings::webPath = m_saved[6];
+    ApplicationSettings::webPath = m_saved[4];
     ApplicationSettings::SetVersion(m_version);
     ApplicationSettings::SetAssetChannelType(m_assetChannel);
     PlayerFixture::TearDown();
@@ -109,6 +103,17 @@ TEST_F(AssetBundlePathTest, BundleFoldersStayCachedAfterTheFolderNameChangesUnti
   AssetBundlePath::streamingBundlePath.clear();
   EXPECT_EQ(AssetBundlePath::GetCachedBundlePath(), P() + "/Android/Bundles2");
   EXPECT_EQ(AssetBundlePath::GetStreamingBundlePath(), S() + "/Android/Bundles2");
+}
+
+// A next Player may run on other folders: the caches made from this one's end with it.
+TEST_F(AssetBundlePathTest, BundleFolderCachesEndWithThePlayer) {
+  AssetBundlePath::GetCachedBundlePath();
+  AssetBundlePath::GetStreamingBundlePath();
+  ASSERT_FALSE(AssetBundlePath::cachedBundlePath.empty());
+  ASSERT_FALSE(AssetBundlePath::streamingBundlePath.empty());
+  StopPlayer();
+  EXPECT_EQ(AssetBundlePath::cachedBundlePath, "");
+  EXPECT_EQ(AssetBundlePath::streamingBundlePath, "");
 }
 
 struct AddressCase {

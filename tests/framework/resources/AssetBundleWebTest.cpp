@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/content/AssetBundle.h"
 #include "engine/content/Assets.h"
 #include "engine/core/Application.h"
 #include "framework/core/ApplicationSettings.h"
@@ -79,15 +78,12 @@ class AssetBundleWebTest : public test::WebTest {
     m_source.PackInto(dataPath());
   }
   void TearDown() override {
-    engine::AssetBundle::UnloadAllAssetBundles(true);
     WebTest::TearDown();
     m_manager.reset();
     ResetStatics();
   }
   static void ResetStatics() {
     AssetBundleManager::offSet = 0;
-    AssetBundlePath::cachedBundlePath.clear();
-    AssetBundlePath::streamingBundlePath.clear();
     // Between tests the update address is one that refuses: a test that forgets its own server must fail
     // its requests, not reach whatever listens on the placeholder's port.
     AssetBundlePath::updateUrl = test::ClosedLoopbackUrl();

@@ -6,6 +6,7 @@
 
 #include "framework/core/ApplicationSettings.h"
 #include "support/PlayerFixture.h"
+#include "support/ProcessReset.h"
 
 namespace {
 
@@ -27,7 +28,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ParentCase{"Scenes/City", "Parent/Scenes/City"}, ParentCase{"ui/login", "ui/login"},
                       ParentCase{"cgx/hero", "cgx/hero"}, ParentCase{"cg", "cg"}, ParentCase{"", ""}));
 
-TEST(LoadManagerSwitch, SettingTheDebugModeSetsTheGlobalTypeToAssetBundleWhateverItIsGiven) {
+using LoadManagerSwitch = test::ProcessResetTest;
+
+TEST_F(LoadManagerSwitch, SettingTheDebugModeSetsTheGlobalTypeToAssetBundleWhateverItIsGiven) {
   const auto saved = ApplicationSettings::LoaderTypeSwitch;
   RegisterLoaderTypeSwitch();
   for (bool given : {true, false}) {
@@ -37,7 +40,6 @@ TEST(LoadManagerSwitch, SettingTheDebugModeSetsTheGlobalTypeToAssetBundleWhateve
     EXPECT_EQ(LoadManager::Instance().GetGlobalLoaderType(), LoaderType::AssetBundle);
   }
   ApplicationSettings::LoaderTypeSwitch = saved;
-  LoadManager::Instance().SetGlobalLoaderType(LoaderType::None);
 }
 
 TEST(LoadManagerFiles, TheEditorFileIsTheFirstExtensionThatExistsElseTheBaseWithAnError) {

@@ -8,13 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/AssetBundle.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "framework/resources/AssetBundleManager.h"
-#include "framework/resources/AssetBundlePath.h"
 #include "framework/resources/AssetLoader.h"
 #include "framework/resources/GameObectLoader.h"
 #include "framework/resources/LoadManager.h"
@@ -44,21 +42,8 @@ class ResourceManagerTest : public test::PlayerFixture {
                          {"shaders/colorcorrectioncurves", {{"files", {"shaders/colorcorrectioncurves.shader"}}}}}}});
     m_source.PackInto(dataPath());
     dataFolder().Write("Resources/Parent/cg/hero.prefab", R"({"name": "BuiltinHero"})");
-    Reset();
     AssetBundleManager::Instance().Init(false);
     LoadManager::Instance().SetGlobalLoaderType(LoaderType::AssetBundle);
-  }
-  void TearDown() override {
-    engine::AssetBundle::UnloadAllAssetBundles(true);
-    PlayerFixture::TearDown();
-    Reset();
-  }
-  static void Reset() {
-    ResourceManager::loaderDict.clear();
-    if (AssetBundleManager::HasInstance()) AssetBundleManager::Instance().Destroy();
-    if (LoadManager::HasInstance()) LoadManager::Instance().Destroy();
-    AssetBundlePath::cachedBundlePath.clear();
-    AssetBundlePath::streamingBundlePath.clear();
   }
 
   static bool Open(const char* bundle) { return AssetBundleManager::Instance().bundleLoaded(bundle); }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/resources/UpdateTestSupport.h"
+#include "support/ProcessReset.h"
 
 extern char** environ;
 
@@ -117,7 +118,9 @@ TEST_F(UpdateKillTest, ContentIsTheNewVersionAfterAKillAtAnyStepAndTheNextCheck)
     const int status = RunChild(std::string(step));
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed; status " << status;
 
+    // The check after a kill is a new start of the client.
     test::ResetUpdateState();
+    test::ResetProcessSingletons();
     AssetBundlePath::updateUrl = server().Url("");
     ApplicationSettings::SetCheckUpdate(true);
     ApplicationSettings::SetVersion(902);

@@ -27,7 +27,6 @@ class UpdateLuaTest : public test::PlayerFixture {
   }
   void TearDown() override {
     m_env.reset();
-    if (ResourcesUpdateManager::HasInstance()) ResourcesUpdateManager::Instance().Destroy();
     PlayerFixture::TearDown();
   }
 

@@ -16,7 +16,6 @@
 #include "framework/resources/UpdateSteps.h"
 #include "support/Loopback.h"
 #include "support/PackedContent.h"
-#include "support/ScriptingReset.h"
 #include "support/WebTestSupport.h"
 #include "tools/bundle-pack/Patcher.h"
 
@@ -38,9 +37,8 @@ inline std::map<std::string, std::string> Tree(const std::filesystem::path& fold
   return files;
 }
 
+// The settings an update test changes; its singletons are reset with the Player.
 inline void ResetUpdateState() {
-  ResetScriptingSingletons();
-  if (ResourcesUpdateManager::HasInstance()) ResourcesUpdateManager::Instance().Destroy();
   UpdateSteps::observer = {};
   ApplicationSettings::SetCheckUpdate(false);
   ApplicationSettings::SetVersion(0);

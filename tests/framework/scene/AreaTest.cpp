@@ -124,7 +124,7 @@ TEST(SafeAreaTest, IsInTestsTheQuadrilateralOnTheGround) {
       {"inside the box, outside the diamond", {1, 0, 1}, true, true, false},
       {"outside", {-1, 0, 5}, false, false, false},
   };
-  XmlConfigMapData& data = XmlConfigMapData::Instance();
+  const XmlConfigMapData data;
   const auto squareAreas = Areas(Area(1, square)), clockwiseAreas = Areas(Area(2, clockwise)),
              diamondAreas = Areas(Area(3, diamond));
   for (const Case& c : cases) {
@@ -145,7 +145,7 @@ TEST(SafeAreaTest, AConcaveQuadrilateralIsTheWholeShape) {
       {{5, 0, 3}, true},  {{7, 0, 5.5f}, true}, {{6, 0, 5}, true},  {{4, 0, 5}, true},   {{10, 0, 5}, true},
       {{2, 0, 5}, false}, {{1, 0, 5}, false},   {{9, 0, 1}, false}, {{-1, 0, 5}, false},
   };
-  XmlConfigMapData& data = XmlConfigMapData::Instance();
+  const XmlConfigMapData data;
   const auto dartAreas = Areas(Area(1, dart)), reversedAreas = Areas(Area(2, reversed));
   for (const Case& c : cases) {
     EXPECT_EQ(data.IsIn(c.pos, dartAreas.get()), c.inside) << c.pos.ToString();
@@ -154,7 +154,7 @@ TEST(SafeAreaTest, AConcaveQuadrilateralIsTheWholeShape) {
 }
 
 TEST(SafeAreaTest, IsInOverSeveralAreasAndItsEdgeCases) {
-  XmlConfigMapData& data = XmlConfigMapData::Instance();
+  const XmlConfigMapData data;
   engine::LogCapture log;
   // A short area is kept for the scripts but passed over; only the first four points count; corners
   // on one line hold only the points between them.
@@ -227,7 +227,7 @@ TEST(AreaXmlTest, CommentsAndTextBetweenEntriesShapesAndPointsChangeNothing) {
   ASSERT_EQ(plainGrass->m_data.size(), 2u);
   ASSERT_EQ(plainGrass->m_data[0]->grassAreaNodes.size(), 2u);
   ASSERT_EQ(plainGrass->m_data[0]->grassAreaNodes[0]->positions.size(), 3u);
-  XmlConfigMapData& data = XmlConfigMapData::Instance();
+  const XmlConfigMapData data;
   for (const std::string gap : {"<!-- a note -->", "loose text", "<!--a--> text <?note x?>\n  "}) {
     SCOPED_TRACE(gap);
     pugi::xml_document document;

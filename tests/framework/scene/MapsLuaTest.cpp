@@ -36,7 +36,6 @@ class MapsLuaTest : public test::PlayerFixture {
   }
   void TearDown() override {
     m_env.reset();
-    XmlConfigMapData::Instance().Destroy();
     PlayerFixture::TearDown();
   }
 
@@ -99,7 +98,6 @@ TEST_F(MapsLuaTest, ScriptsReadAndQueryTheMap) {
       {"an area enum", "return tostring(CommonEnum.AreaInfo_Type.ShopArea)", "3"},
   };
   for (const Case& c : cases) EXPECT_EQ(Run(c.code), c.expected) << c.what;
-  SingleInstance<SceneGroup>::Instance().Destroy();
 }
 
 }  // namespace

@@ -7,9 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "support/ProcessReset.h"
+
 namespace {
 
-TEST(SceneGroupTest, EntriesInFileOrderWithEmptyValuesRepeatingThePreviousOne) {
+// The last case reaches the process-wide group.
+using SceneGroupTest = test::ProcessResetTest;
+
+TEST_F(SceneGroupTest, EntriesInFileOrderWithEmptyValuesRepeatingThePreviousOne) {
   SceneGroup group;
   group.Load(R"(<?xml version="1.0"?><!-- maps --><scenes><s mapID="1001" sceneName="City"/><!-- next -->)"
              R"(<s mapID="1002" sceneName=""/><s mapID="0900" sceneName="Field"/></scenes>)");
@@ -23,7 +28,7 @@ TEST(SceneGroupTest, EntriesInFileOrderWithEmptyValuesRepeatingThePreviousOne) {
   EXPECT_EQ(empty.GetSceneMapList(), (std::vector<std::string>{""}));
 }
 
-TEST(SceneGroupTest, FaultsReachTheCallerAndKeepWhatCameBefore) {
+TEST_F(SceneGroupTest, FaultsReachTheCallerAndKeepWhatCameBefore) {
   const char* texts[] = {
       R"(<scenes><s mapID="1" sceneName="A"/><s sceneName="B"/></scenes>)",
       R"(<scenes><s mapID="1" sceneName="A"/><s mapID="2"/></scenes>)",
@@ -41,7 +46,7 @@ TEST(SceneGroupTest, FaultsReachTheCallerAndKeepWhatCameBefore) {
   EXPECT_TRUE(group.GetSceneMapList().empty()) << "no document: nothing, and no error";
 }
 
-TEST(SceneGroupTest, TheProcessWideGroupIsReachedThroughLoadSceneGroup) {
+TEST_F(SceneGroupTest, TheProcessWideGroupIsReachedThroughLoadSceneGroup) {
   EXPECT_EQ(&LoadSceneGroup::Instance(), &SingleInstance<SceneGroup>::Instance());
 }
 

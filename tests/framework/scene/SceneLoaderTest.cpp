@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SceneLoadingSupport.h"
+#include "engine/content/AssetBundle.h"
 #include "framework/scene/SceneAssetLoader.h"
 #include "support/HttpTestServer.h"
 
@@ -31,6 +32,19 @@ TEST_F(SceneLoaderTest, LoadsTheSceneFromItsBundleAndRunsTheActionOnce) {
   EXPECT_EQ(m_ran, (std::vector<std::string>{"city"}));
   EXPECT_EQ(ActiveRoots(), (std::vector<std::string>{"CityGate:on", "CityHall:on"}));
   EXPECT_TRUE(manager().bundleLoaded("parent/scenes/city"));
+}
+
+// It listens to the Player's scene manager: the next Player's loads complete with a loader of their own.
+TEST_F(SceneLoaderTest, TheLoaderEndsWithThePlayerAndTheNextPlayersLoadsComplete) {
+  loader().LoadScene("City", Note("city"));
+  ASSERT_TRUE(RunUntil([&] { return m_ran.size() == 1; }));
+  RestartPlayer();
+  EXPECT_FALSE(Scene::SceneLoader::HasInstance());
+  EXPECT_FALSE(loader().currentScene().has_value());
+  loader().LoadScene("Town", Note("town"));
+  ASSERT_TRUE(RunUntil([&] { return m_ran.size() == 2; }));
+  EXPECT_EQ(m_ran, (std::vector<std::string>{"city", "town"}));
+  EXPECT_EQ(ActiveRoots(), (std::vector<std::string>{"TownSquare:on"}));
 }
 
 TEST_F(SceneLoaderTest, EveryLaterLoadReleasesThePreviousScenesBundleFirstEvenForTheSameName) {

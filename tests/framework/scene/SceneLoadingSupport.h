@@ -1,5 +1,5 @@
-// Shared by the scene-loading tests: scene bundles packed by the packer, a bundle manager started on
-// them, and the scene singletons reset around every test.
+// Shared by the scene-loading tests: scene bundles packed by the packer and a bundle manager started on
+// them.
 //   parent/scenes/city   City (roots CityGate, CityHall)
 //   parent/scenes/town   Town (root TownSquare)
 //   parent/scenes/ghost  holds only Phantom, so the scene "Ghost" is unknown to the engine
@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/AssetBundle.h"
 #include "engine/content/BuiltinContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -27,7 +26,6 @@
 #include "framework/scene/SceneLoader.h"
 #include "support/PackedContent.h"
 #include "support/PlayerFixture.h"
-#include "support/ScriptingReset.h"
 
 namespace scene_test {
 
@@ -37,7 +35,6 @@ class SceneLoadingFixture : public test::PlayerFixture {
 
   void SetUp() override {
     PlayerFixture::SetUp();
-    Reset();
     RegisterSceneComponents();
     auto root = [](const char* name) { return nlohmann::json{{"name", name}}; };
     auto finder = [](const char* name, const char* type) {
@@ -71,15 +68,7 @@ class SceneLoadingFixture : public test::PlayerFixture {
     // A failing case shows what the console said.
     if (HasFailure())
       for (const auto& line : log().Lines()) std::fprintf(stderr, "  console: %s\n", line.text.c_str());
-    engine::AssetBundle::UnloadAllAssetBundles(true);
     PlayerFixture::TearDown();
-    Reset();
-  }
-
-  static void Reset() {
-    test::ResetScriptingSingletons();
-    if (Scene::SceneLoader::HasInstance()) Scene::SceneLoader::Instance().Destroy();
-    CacheScene::Clear();
     ApplicationSettings::debugMode = false;
   }
 

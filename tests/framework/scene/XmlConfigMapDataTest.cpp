@@ -6,14 +6,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/content/AssetBundle.h"
 #include "framework/resources/AssetBundleManager.h"
 #include "framework/resources/LoadManager.h"
 #include "framework/scene/MapEntityConfigs.h"
 #include "framework/scene/SceneGroup.h"
 #include "support/PackedContent.h"
 #include "support/PlayerFixture.h"
-#include "support/ScriptingReset.h"
 
 namespace {
 
@@ -44,21 +42,9 @@ class XmlConfigMapDataTest : public test::PlayerFixture {
                          {"xml/1001", {{"files", {"xml/1001.xml"}}}},
                          {"xml/1003", {{"files", {"xml/1003.xml"}}}}}}});
     m_source.PackInto(dataPath());
-    Reset();
     AssetBundleManager::Instance().Init(false);
     LoadManager::Instance().SetGlobalLoaderType(LoaderType::AssetBundle);
   }
-  void TearDown() override {
-    engine::AssetBundle::UnloadAllAssetBundles(true);
-    PlayerFixture::TearDown();
-    Reset();
-  }
-  static void Reset() {
-    test::ResetScriptingSingletons();
-    if (XmlConfigMapData::HasInstance()) XmlConfigMapData::Instance().Destroy();
-    if (SingleInstance<SceneGroup>::HasInstance()) SingleInstance<SceneGroup>::Instance().Destroy();
-  }
-
   test::ContentSource m_source;
 };
 

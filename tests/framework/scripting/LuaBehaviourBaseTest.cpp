@@ -7,22 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/AssetBundle.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/lua/Lua.h"
 #include "engine/widgets/WidgetAnchor.h"
 #include "framework/resources/AssetBundleManager.h"
-#include "framework/resources/AssetBundlePath.h"
 #include "framework/resources/LoadManager.h"
-#include "framework/resources/ResourceManager.h"
 #include "framework/scripting/LuaManager.h"
 #include "framework/scripting/PoolSpawBase.h"
 #include "framework/scripting/UILuaBehaviourModule.h"
 #include "framework/scripting/ViewBase.h"
 #include "support/PackedContent.h"
 #include "support/PlayerFixture.h"
-#include "support/ScriptingReset.h"
 
 namespace {
 
@@ -77,20 +73,11 @@ class LuaBehaviourBaseTest : public test::PlayerFixture {
                OnDestroy = function() calls[#calls + 1] = 'OnDestroy' end })");
     m_source.Describe({{"bundles", nlohmann::json::object()}, {"lua", "lua"}});
     m_packed = m_source.PackInto(dataPath());
-    Reset();
     AssetBundleManager::Instance().Init(false);
     LoadManager::Instance().SetGlobalLoaderType(LoaderType::AssetBundle);
     LuaManager::Instance().Init();
     Env().DoString("calls = {}");
   }
-  void TearDown() override {
-    Reset();
-    engine::AssetBundle::UnloadAllAssetBundles(true);
-    PlayerFixture::TearDown();
-    Reset();
-  }
-  static void Reset() { test::ResetScriptingSingletons(); }
-
   static lua::LuaEnv& Env() { return *LuaManager::Instance().luaEnv; }
 
   static std::vector<std::string> Calls() {

@@ -9,13 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/AssetBundle.h"
 #include "engine/core/Debug.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Time.h"
 #include "engine/lua/Lua.h"
 #include "framework/resources/AssetBundleManager.h"
-#include "framework/resources/AssetBundlePath.h"
 #include "framework/resources/LoadManager.h"
 #include "framework/resources/ResourceManager.h"
 #include "support/PackedContent.h"
@@ -50,23 +48,8 @@ class LuaManagerTest : public test::PlayerFixture {
     m_source.Write("lua/parent/setter.lua", "defined = 'here' return { defined = defined }");
     m_source.Describe({{"bundles", nlohmann::json::object()}, {"lua", "lua"}});
     m_packed = m_source.PackInto(dataPath());
-    Reset();
     AssetBundleManager::Instance().Init(false);
     LoadManager::Instance().SetGlobalLoaderType(LoaderType::AssetBundle);
-  }
-  void TearDown() override {
-    if (LuaManager::HasInstance()) LuaManager::Instance().Destroy();
-    engine::AssetBundle::UnloadAllAssetBundles(true);
-    PlayerFixture::TearDown();
-    Reset();
-  }
-  static void Reset() {
-    if (LuaManager::HasInstance()) LuaManager::Instance().Destroy();
-    ResourceManager::loaderDict.clear();
-    if (AssetBundleManager::HasInstance()) AssetBundleManager::Instance().Destroy();
-    if (LoadManager::HasInstance()) LoadManager::Instance().Destroy();
-    AssetBundlePath::cachedBundlePath.clear();
-    AssetBundlePath::streamingBundlePath.clear();
   }
 
   static LuaManager& Host() { return LuaManager::Instance(); }

@@ -4,22 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/AssetBundle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/lua/Lua.h"
 #include "engine/widgets/WidgetPanel.h"
 #include "framework/core/LayerDefault.h"
 #include "framework/resources/AssetBundleManager.h"
-#include "framework/resources/AssetBundlePath.h"
 #include "framework/resources/LoadManager.h"
-#include "framework/resources/ResourceManager.h"
 #include "framework/scripting/LuaManager.h"
 #include "framework/scripting/LuaPool.h"
 #include "framework/scripting/PoolSpawBase.h"
 #include "support/PackedContent.h"
 #include "support/PlayerFixture.h"
-#include "support/ScriptingReset.h"
 
 namespace {
 
@@ -41,24 +37,11 @@ class LuaPoolTest : public test::PlayerFixture {
     m_source.Write("ui/item.prefab", R"({"name": "Item"})");
     m_source.Describe({{"bundles", {{"ui/item", {{"files", {"ui/item.prefab"}}}}}}, {"lua", "lua"}});
     m_source.PackInto(dataPath());
-    Reset();
     AssetBundleManager::Instance().Init(false);
     LoadManager::Instance().SetGlobalLoaderType(LoaderType::AssetBundle);
     LuaManager::Instance().Init();
     LuaManager::Instance().luaEnv->DoString("calls = {}");
   }
-  void TearDown() override {
-    if (PoolManager::HasInstance()) {
-      PoolManager::Instance().Clear();
-      PoolManager::Instance().Destroy();
-    }
-    Reset();
-    engine::AssetBundle::UnloadAllAssetBundles(true);
-    PlayerFixture::TearDown();
-    Reset();
-  }
-  static void Reset() { test::ResetScriptingSingletons(); }
-
   static std::vector<std::string> Calls() {
     std::vector<std::string> calls;
     const lua::Table table = LuaManager::Instance().luaEnv->Get<lua::Table>("calls");
@@ -96,6 +79,17 @@ TEST_F(LuaPoolTest, SpawnFreeSpawnHandsBackTheSameItem) {
   EXPECT_EQ(Pools().Spawn("UI/Item", "itema"), item);
   EXPECT_TRUE(item->gameObject()->activeSelf());
   EXPECT_EQ(Calls(), (Names{"itema:OnLoad"}));
+}
+
+// The root and the sets die with the Player; the next one's manager parks items under a root of its own.
+TEST_F(LuaPoolTest, TheNextPlayerHasAManagerWithARootOfItsOwn) {
+  Pools().Free("UI/Item", Pools().Spawn("UI/Item", "itema"));
+  RestartPlayer();
+  ASSERT_NE(Pools().root(), nullptr);
+  std::shared_ptr<UnitPoolItem> item = Pools().Spawn("UI/Item", "itema");
+  ASSERT_NE(item->gameObject(), nullptr);
+  Pools().Free("UI/Item", item);
+  EXPECT_EQ(item->transform()->parent()->parent(), Pools().root());
 }
 
 TEST_F(LuaPoolTest, TheFirstSpawnOfANameFixesItsScript) {

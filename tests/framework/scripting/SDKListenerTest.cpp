@@ -6,14 +6,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine/content/AssetBundle.h"
 #include "engine/core/GameObject.h"
 #include "engine/java/JavaBridge.h"
 #include "engine/lua/Lua.h"
 #include "framework/resources/AssetBundleManager.h"
-#include "framework/resources/AssetBundlePath.h"
 #include "framework/resources/LoadManager.h"
-#include "framework/resources/ResourceManager.h"
 #include "framework/scripting/LuaManager.h"
 #include "support/PackedContent.h"
 #include "support/PlayerFixture.h"
@@ -48,25 +45,11 @@ class SDKListenerTest : public test::PlayerFixture {
     m_source.Write("lua/parent/other.lua", "return {}");
     m_source.Describe({{"bundles", nlohmann::json::object()}, {"lua", "lua"}});
     m_source.PackInto(dataPath());
-    Reset();
     AssetBundleManager::Instance().Init(false);
     LoadManager::Instance().SetGlobalLoaderType(LoaderType::AssetBundle);
     LuaManager::Instance().Init();
   }
-  void TearDown() override {
-    Reset();
-    engine::AssetBundle::UnloadAllAssetBundles(true);
-    PlayerFixture::TearDown();
-  }
   virtual bool WithManager() const { return true; }
-  static void Reset() {
-    if (LuaManager::HasInstance()) LuaManager::Instance().Destroy();
-    ResourceManager::loaderDict.clear();
-    if (AssetBundleManager::HasInstance()) AssetBundleManager::Instance().Destroy();
-    if (LoadManager::HasInstance()) LoadManager::Instance().Destroy();
-    AssetBundlePath::cachedBundlePath.clear();
-    AssetBundlePath::streamingBundlePath.clear();
-  }
 
   static SDKListener& Listener() {
     SDKListener* listener = SDKListener::Instance();

@@ -157,6 +157,15 @@ TEST_F(ClickTest, AClickLockGoneBeforeTheTimersTakesItsLockTimerAlong) {
   EXPECT_TRUE(Click(m_button));
 }
 
+// The lock's time is the Player's real time, which starts again with the next Player.
+TEST_F(ClickTest, ALockHeldWhenThePlayerEndsRefusesNoClickOfTheNextPlayer) {
+  player().AdvanceRealTime(5.0);
+  ClickLock::Instance().SetBtnIsCanClick();
+  ASSERT_TRUE(ClickLock::Instance().IsClickLocked());
+  RestartPlayer();
+  EXPECT_FALSE(ClickLock::Instance().IsClickLocked());
+}
+
 TEST_F(ClickTest, AClickWithoutHandlerOrWithAFailingOneDoesNotLock) {
   Env().Set("bare", engine::GameObject::Create("Bare"));
   Env().Set("failing", engine::GameObject::Create("Failing"));

@@ -95,6 +95,24 @@ class UIManagerTest : public uitest::UIFixture {
 
 // ---- The scene contract ------------------------------------------------------------------------------
 
+// The root, the camera and the windows' objects die with the Player: the next one has a manager of its
+// own, whose windows open afresh.
+TEST_F(UIManagerTest, TheManagerEndsWithThePlayerAndTheNextOneOpensItsWindowsAfresh) {
+  PackAndStart();
+  ASSERT_NE(UI().OpenUI("UIA"), nullptr);
+  RestartPlayer();
+  EXPECT_FALSE(UIManager::HasInstance());
+
+  test::MakeUIScene();
+  UI().Init();
+  ClearCalls();
+  const UIManager::Window reopened = UI().OpenUI("UIA");
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(Calls(), (Names{"UIA.OnLoad", "UIA.OnShow", "UIA.OnVisible"}));
+  EXPECT_EQ(StackNames(UI().OpenUIList()), (Names{"UIA"}));
+  EXPECT_EQ(reopened->GetUIObject()->transform()->parent(), UI().UIParent());
+}
+
 TEST_F(UIManagerTest, InitFindsTheRootAndTheCameraThatParentsTheWindows) {
   PackAndStart();
   ASSERT_NE(UI().UiRoot(), nullptr);

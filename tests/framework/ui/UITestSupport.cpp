@@ -1,17 +1,12 @@
 #include "UITestSupport.h"
 
 #include "engine/builtin/EngineContent.h"
-#include "engine/content/AssetBundle.h"
-#include "engine/widgets/WidgetEventListener.h"
-#include "framework/core/TimeTask.h"
+#include "framework/resources/AssetBundleManager.h"
+#include "framework/resources/LoadManager.h"
 #include "framework/scripting/LuaBehaviourBase.h"
 #include "framework/scripting/LuaManager.h"
-#include "framework/ui/ClickLock.h"
-#include "framework/ui/LanguageStrings.h"
-#include "framework/ui/UIBase.h"
 #include "framework/ui/UIComponents.h"
 #include "framework/ui/UIManager.h"
-#include "support/ScriptingReset.h"
 #include "support/UIScene.h"
 
 namespace uitest {
@@ -48,29 +43,12 @@ std::string WindowTemplate(const std::string& name, int rootDepth, const std::st
   return nlohmann::json{{"name", name}, {"components", components}, {"children", children}}.dump();
 }
 
-void ResetUISingletons() {
-  if (UIManager::HasInstance()) UIManager::Instance().Destroy();
-  if (ClickLock::HasInstance()) ClickLock::Instance().Destroy();
-  if (TimeTaskManager::HasInstance()) TimeTaskManager::Instance().Destroy();
-  LanguageStrings::languageFunc = LanguageStrings::LanguageDelegate();
-  UIBase::specialUiDir.clear();
-  engine::WidgetEventListener::ResetStaticHooks();
-}
-
 void UIFixture::SetUp() {
   PlayerFixture::SetUp();
   engine::RegisterEngineComponents();
   RegisterLuaBehaviourComponents();
   RegisterUIComponents();
   AddModule("window", kWindowModule);
-}
-
-void UIFixture::TearDown() {
-  ResetUISingletons();
-  test::ResetScriptingSingletons();
-  engine::AssetBundle::UnloadAllAssetBundles(true);
-  PlayerFixture::TearDown();
-  test::ResetScriptingSingletons();
 }
 
 void UIFixture::AddWindow(const std::string& name, const std::string& templateJson) {
@@ -88,8 +66,6 @@ void UIFixture::AddModule(const std::string& name, const std::string& code) {
 void UIFixture::PackAndStart() {
   m_source.Describe({{"bundles", m_bundles}, {"lua", "lua"}});
   m_source.PackInto(dataPath());
-  ResetUISingletons();
-  test::ResetScriptingSingletons();
   AssetBundleManager::Instance().Init(false);
   LoadManager::Instance().SetGlobalLoaderType(LoaderType::AssetBundle);
   test::MakeUIScene();

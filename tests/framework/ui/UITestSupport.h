@@ -22,13 +22,9 @@ std::string WindowTemplate(const std::string& name, int rootDepth, const std::st
                            const nlohmann::json& viewFields = nlohmann::json::object(),
                            const nlohmann::json& children = nlohmann::json::array(), bool withPanel = true);
 
-// Forgets the UI singletons, the click lock, the listener hooks and the timers.
-void ResetUISingletons();
-
 class UIFixture : public test::PlayerFixture {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // Writes a window into the content; PackAndStart packs everything written so far.
   void AddWindow(const std::string& name, const std::string& templateJson);

@@ -1,0 +1,36 @@
+#include "support/ProcessReset.h"
+
+#include "engine/content/AssetBundle.h"
+#include "engine/widgets/WidgetEventListener.h"
+#include "framework/core/SingleInstance.h"
+#include "framework/net/LuaMessage.h"
+#include "framework/platform/AndroidTools.h"
+#include "framework/resources/AssetBundlePath.h"
+#include "framework/resources/ResourceManager.h"
+#include "framework/scene/CacheScene.h"
+#include "framework/ui/LanguageStrings.h"
+#include "framework/ui/UIBase.h"
+
+namespace test {
+
+void ResetProcessSingletons() {
+  SingleInstanceRegistry::DestroyAll();
+  AndroidTools::DestroyInstance();
+
+  ResourceManager::loaderDict.clear();
+  // Emptied with their Player too, but a test may have computed them with none running.
+  AssetBundlePath::cachedBundlePath.clear();
+  AssetBundlePath::streamingBundlePath.clear();
+  // The scripts' delegates, whose environment is gone, and what the scripts set up.
+  LuaMessage::action = LuaMessage::Action();
+  LanguageStrings::languageFunc = LanguageStrings::LanguageDelegate();
+  UIBase::specialUiDir.clear();
+  CacheScene::Clear();
+  engine::WidgetEventListener::ResetStaticHooks();
+
+  engine::AssetBundle::UnloadAllAssetBundles(true);
+}
+
+void ProcessResetTest::TearDown() { ResetProcessSingletons(); }
+
+}  // namespace test
