@@ -29,11 +29,6 @@ class EnableHook : public engine::Behaviour {
 
 class DelayTest : public test::PlayerFixture {
  protected:
-  void SetUp() override {
-    PlayerFixture::SetUp();
-    RegisterDelayComponents();
-  }
-
   // An instance of a template whose root carries the delay component `type`.
   engine::GameObject* Instance(const std::string& type, float delayTime) {
     const nlohmann::json document = {

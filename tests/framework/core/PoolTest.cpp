@@ -261,8 +261,6 @@ TEST_F(GameUnitCreaterTest, AnUnknownTypeNameIsAClearErrorAndLeavesNoObject) {
 // and the entry behaviours (a second WinMain would start the client again) are refused.
 TEST_F(GameUnitCreaterTest, OnlyTheGamesOwnTypesAreMadeByName) {
   engine::RegisterEngineComponents();
-  RegisterDelayComponents();
-  RegisterEntryComponents();
   struct Case {
     const char* typeName;
     const char* refusal;  // null: made

@@ -42,7 +42,6 @@ class ExportsTest : public test::PlayerFixture {
   void SetUp() override {
     PlayerFixture::SetUp();
     m_env = std::make_unique<engine::lua::LuaEnv>();
-    RegisterLoaderTypeSwitch();
     GameCommon::GameUnitCreater::RegisterGameType<ScriptedUnit>();
     RegisterAllExports(*m_env);
     EXPECT_EQ(lua_gettop(m_env->State()), 0) << "registration left values on the Lua stack";

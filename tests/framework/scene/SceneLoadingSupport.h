@@ -35,7 +35,6 @@ class SceneLoadingFixture : public test::PlayerFixture {
 
   void SetUp() override {
     PlayerFixture::SetUp();
-    RegisterSceneComponents();
     auto root = [](const char* name) { return nlohmann::json{{"name", name}}; };
     auto finder = [](const char* name, const char* type) {
       return nlohmann::json{{"name", name},

@@ -346,7 +346,6 @@ TEST_F(LuaBehaviourBaseTest, TheScriptsReachTheBehaviourMembers) {
 namespace {
 
 TEST_F(LuaBehaviourBaseTest, TheContentCanNameEveryVariantAndItsModule) {
-  RegisterLuaBehaviourComponents();
   for (const char* name : {"LuaBehaviourBase", "PoolSpawBase", "UILuaBehaviourModule", "ViewBase"}) {
     SCOPED_TRACE(name);
     const engine::ComponentType* type = engine::ComponentRegistry::Find(name);

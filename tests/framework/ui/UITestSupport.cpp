@@ -46,8 +46,6 @@ std::string WindowTemplate(const std::string& name, int rootDepth, const std::st
 void UIFixture::SetUp() {
   PlayerFixture::SetUp();
   engine::RegisterEngineComponents();
-  RegisterLuaBehaviourComponents();
-  RegisterUIComponents();
   AddModule("window", kWindowModule);
 }
 
