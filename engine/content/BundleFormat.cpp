@@ -262,7 +262,10 @@ std::string_view AssetTypeForPath(std::string_view path) {
 
 std::string AssetExtensions() {
   std::string list;
-  for (const auto& [extension, type] : kExtensionTypes) list += (list.empty() ? "" : " ") + std::string(extension);
+  for (const auto& [extension, type] : kExtensionTypes) {
+    if (!list.empty()) list += ' ';
+    list += extension;
+  }
   return list;
 }
 

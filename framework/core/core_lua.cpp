@@ -103,7 +103,7 @@ void ExportTimers(LuaEnv& env) {
   // The forms go from the most arguments to the fewest: the first form whose parameters fit is
   // taken, and the argument a task hands back fits any parameter.
   env.Class<TimeTaskManager>("TimeTaskManager")
-      .Static("Instance", []() -> TimeTaskManager& { return TimeTaskManager::Instance(); })
+      .Singleton(&TimeTaskManager::Instance)
       .Method("AddTask",
               [](TimeTaskManager& self, Fun fun, float time, float updateTime, Over over, std::any o,
                  std::optional<bool> runInBackground) {
@@ -136,7 +136,7 @@ void ExportTimers(LuaEnv& env) {
 
 void ExportActionsAndDelays(LuaEnv& env) {
   env.Class<ActionList>("ActionList")
-      .Static("Instance", []() -> ActionList& { return ActionList::Instance(); })
+      .Singleton(&ActionList::Instance)
       .Method("Add", [](ActionList& self, ActionList::Action action) { self.Add(std::move(action)); })
       .Method("Update", &ActionList::Update)
       .Method("SetLoginServer", &ActionList::SetLoginServer)
@@ -166,9 +166,7 @@ void ExportActionsAndDelays(LuaEnv& env) {
       .Static("CheckTransform", &TransformExtension::CheckTransform)
       .Static("Update", &TransformExtension::Update);
 
-  env.Class<CoroutineHelper, engine::Behaviour>("CoroutineHelper").Static("Instance", [] {
-    return CoroutineHelper::Instance();
-  });
+  env.Class<CoroutineHelper, engine::Behaviour>("CoroutineHelper").Singleton(&CoroutineHelper::Instance);
 }
 
 void ExportSmallPieces(LuaEnv& env) {

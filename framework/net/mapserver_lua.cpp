@@ -69,7 +69,7 @@ void ExportConnections(engine::lua::LuaEnv& env) {
 
 void RegisterMapServerLua(engine::lua::LuaEnv& env) {
   env.Class<MapServer>("MapServer")
-      .Static("Instance", []() -> MapServer& { return MapServer::Instance(); })
+      .Singleton(&MapServer::Instance)
       .Method("ConnectionServer",
               [](MapServer& self, std::string ip, int port) { self.ConnectionServer(std::move(ip), port); })
       .Method("DisConnect", &MapServer::DisConnect)
@@ -78,8 +78,7 @@ void RegisterMapServerLua(engine::lua::LuaEnv& env) {
       .Method("ImmediatelySend", [](MapServer& self, std::vector<std::uint8_t> data,
                                     std::int64_t codeID) { return self.ImmediatelySend(data, CodeId(codeID)); })
       .Method("IsConnected", &MapServer::IsConnected);
-  env.Class<MapServerConnectionInstance>("MapServerConnectionInstance").Static("Instance", []() -> MapServer& {
-    return MapServerConnectionInstance::Instance();
-  });
+  env.Class<MapServerConnectionInstance>("MapServerConnectionInstance")
+      .Singleton(&MapServerConnectionInstance::Instance);
   ExportConnections(env);
 }

@@ -1,4 +1,4 @@
-// The Lua face of the game-server connection: `MapServer` (MapServer.Instance() and its calls), the
+// The Lua face of the game-server connection: `MapServer` (MapServer.Instance and its calls), the
 // same instance under `MapServerConnectionInstance`, and the connection workers
 // `NetWork.SocketClientConnection` and `MapServerConnection` that scripts may make and drive themselves.
 #pragma once

@@ -31,7 +31,7 @@ void ExportMessages(LuaEnv& env) {
       .Property("Stream", &LuaMessage::Stream, &LuaMessage::SetStream);
 
   env.Class<MessageProcesser>("MessageProcesser")
-      .Static("Instance", []() -> MessageProcesser& { return MessageProcesser::Instance(); })
+      .Singleton(&MessageProcesser::Instance)
       .Method("AddMessage", [](MessageProcesser& self, const LuaMessage& message) { self.AddMessage(message); })
       .Method("Update", &MessageProcesser::Update);
 
@@ -50,7 +50,7 @@ void ExportMessages(LuaEnv& env) {
 
 void ExportScrambler(LuaEnv& env) {
   env.Class<ProtoCompromise>("ProtoCompromise")
-      .Static("Instance", []() -> ProtoCompromise& { return ProtoCompromise::Instance(); })
+      .Singleton(&ProtoCompromise::Instance)
       .Property("k1", &ProtoCompromise::k1)
       .Property("k2", &ProtoCompromise::k2)
       .Property("k3", &ProtoCompromise::k3)

@@ -268,7 +268,10 @@ bool AssetBundleManager::IsOpen(const std::string& name) const {
 
 bool AssetBundleManager::IsInFlight(const std::string& name) const { return m_bundleLoading.contains(name); }
 
-bool AssetBundleManager::bundleLoaded(std::string_view name) const { return IsOpen(NormalizeBundleName(name)); }
+// The manifest bundle is registered under its own name ("AssetBundles"), which no lower-casing finds.
+bool AssetBundleManager::bundleLoaded(std::string_view name) const {
+  return IsOpen(std::string(name)) || IsOpen(NormalizeBundleName(name));
+}
 
 std::string AssetBundleManager::GetAssetBundlePath(const std::string& name,
                                                    std::optional<FolderPresence>* presence) const {

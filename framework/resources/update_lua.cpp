@@ -104,7 +104,7 @@ void ExportUpdater(LuaEnv& env) {
 
   using M = ResourcesUpdateManager;
   env.Class<ResourcesUpdateManager>("ResourcesUpdateManager")
-      .Static("Instance", []() -> M& { return M::Instance(); })
+      .Singleton(&M::Instance)
       .Property("cacheVersionPath", &M::cacheVersionPath)
       .Property("localVersionMd5", &M::localVersionMd5)
       .Property("localVersionNum", &M::localVersionNum)

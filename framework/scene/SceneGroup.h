@@ -36,5 +36,5 @@ class SceneGroup : public XmlResourceBinaryFile, public SingleInstance<SceneGrou
   std::unordered_map<std::string, std::size_t> m_index;
 };
 
-// How the scripts reach the one scene group: LoadSceneGroup.Instance().
+// How the scripts reach the one scene group: LoadSceneGroup.Instance.
 class LoadSceneGroup : public SingleInstance<SceneGroup> {};

@@ -52,9 +52,7 @@ void ExportFiles(LuaEnv& env) {
         for (const auto& [id, scene] : group.scenes()) scenes.emplace(id, scene);
         return scenes;
       });
-  env.Class<LoadSceneGroup>("LoadSceneGroup").Static("Instance", []() -> SceneGroup& {
-    return LoadSceneGroup::Instance();
-  });
+  env.Class<LoadSceneGroup>("LoadSceneGroup").Singleton(&LoadSceneGroup::Instance);
 
   env.Class<IXmlCofig>("IXmlCofig");
   env.Class<XmlConfigMap, XmlResourceBinaryFile>("XmlConfigMap")
@@ -69,7 +67,7 @@ void ExportFiles(LuaEnv& env) {
 
   using Data = XmlConfigMapData;
   env.Class<XmlConfigMapData>("XmlConfigMapData")
-      .Static("Instance", []() -> Data& { return Data::Instance(); })
+      .Singleton(&Data::Instance)
       .Method("InitAllXmlConfigMap", &Data::InitAllXmlConfigMap)
       .Method("GetMapXml", &Data::GetMapXml)
       .Method("GetXMLConfigMapDataDic", [](Data& data) { return data.GetXMLConfigMapDataDic(); })

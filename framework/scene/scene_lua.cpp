@@ -34,7 +34,7 @@ void ExportEngineFaces(LuaEnv& env) {
 void ExportLoaders(LuaEnv& env) {
   using Scene::SceneLoader;
   env.Class<SceneLoader>("Scene.SceneLoader")
-      .Static("Instance", []() -> SceneLoader& { return SceneLoader::Instance(); })
+      .Singleton(&SceneLoader::Instance)
       .Property("currentScene", &SceneLoader::currentScene)
       .Property("loadSceneOperation", [](const SceneLoader& self) { return self.loadSceneOperation; })
       .Method("LoadScene", &SceneLoader::LoadScene)
@@ -46,7 +46,7 @@ void ExportLoaders(LuaEnv& env) {
 
   using Scene::SceneAssetLoader;
   env.Class<SceneAssetLoader, engine::Behaviour>("Scene.SceneAssetLoader")
-      .Static("Instance", [] { return SceneAssetLoader::Instance(); })
+      .Singleton(&SceneAssetLoader::Instance)
       .Property("ResourceVersionDic", &SceneAssetLoader::ResourceVersionDic)
       .Property("m_completeAction", &SceneAssetLoader::m_completeAction)
       .Property("RootVersion", &SceneAssetLoader::RootVersion)

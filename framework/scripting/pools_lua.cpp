@@ -43,7 +43,7 @@ void ExportEnginePools(LuaEnv& env) {
         return self.Equal(name, std::type_index(*type.type));
       });
   env.Class<PoolManager>("Common.Pool.Engine.PoolManager")
-      .Static("Instance", []() -> PoolManager& { return PoolManager::Instance(); })
+      .Singleton(&PoolManager::Instance)
       .Property("root", &PoolManager::root)
       .Method("Free", &PoolManager::FreeUnit)
       .Method("Clear", &PoolManager::Clear);
@@ -62,7 +62,7 @@ void ExportScriptPools(LuaEnv& env) {
       .Method("Init", &UnitPoolItem::Init)
       .Method("LoadSuccess", &UnitPoolItem::LoadSuccess);
   env.Class<PoolManager>("Common.Pool.Lua.PoolManager")
-      .Static("Instance", []() -> PoolManager& { return PoolManager::Instance(); })
+      .Singleton(&PoolManager::Instance)
       .Property("root", &PoolManager::root)
       .Method("Spawn", &PoolManager::Spawn)
       .Method("Free", &PoolManager::Free)

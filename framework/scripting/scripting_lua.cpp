@@ -8,7 +8,7 @@
 
 void RegisterScriptingLua(engine::lua::LuaEnv& env) {
   env.Class<LuaManager>("LuaManager")
-      .Static("Instance", []() -> LuaManager& { return LuaManager::Instance(); })
+      .Singleton(&LuaManager::Instance)
       .Method("GetLuaModule", &LuaManager::GetLuaModule)
       .Method("GetLuaSingleton", &LuaManager::GetLuaSingleton)
       .Method("DoFile", [](LuaManager& manager, std::string_view fileName, std::string_view chunkName,

@@ -8,7 +8,7 @@
 
 void RegisterSdkLua(engine::lua::LuaEnv& env) {
   env.Class<SDKListener, engine::Behaviour>("SDKListener")
-      .Static("Instance", [] { return SDKListener::Instance(); })
+      .Singleton(&SDKListener::Instance)
       .Method("Init", &SDKListener::Init)
       .Method("OnGetEngineMessage", &SDKListener::OnGetEngineMessage)
       .Method("PayCompleted", &SDKListener::PayCompleted)

@@ -113,9 +113,9 @@ TEST_F(ExportsTest, EachAreaAnswersItsScripts) {
        "S.gameFps = fps S.Version = version return seen",
        "30 905"},
       {"ApplicationSettings.DebugMode re-derives the loader type",
-       "local old = LoadManager.Instance().globalLoaderType ApplicationSettings.DebugMode = true "
-       "local seen = tostring(ApplicationSettings.DebugMode) .. ' ' .. LoadManager.Instance().globalLoaderType "
-       "LoadManager.Instance().globalLoaderType = old return seen",
+       "local old = LoadManager.Instance.globalLoaderType ApplicationSettings.DebugMode = true "
+       "local seen = tostring(ApplicationSettings.DebugMode) .. ' ' .. LoadManager.Instance.globalLoaderType "
+       "LoadManager.Instance.globalLoaderType = old return seen",
        "false 2"},
       {"DebugHelper switches",
        "local D = GameCommon.DebugTools.DebugHelper D.m_debugWarn = false "
@@ -124,7 +124,7 @@ TEST_F(ExportsTest, EachAreaAnswersItsScripts) {
       {"DebugTypeEnum", "return tostring(GameCommon.DebugTools.DebugTypeEnum.NetWorkLog)", "8"},
       {"TimeCounter", "return string.format('%g', TimeCounter(5):GetEndTime())", "5"},
       {"ActionList",
-       "ran = 'no' ActionList.Instance():Add(function() ran = 'yes' end) ActionList.Instance():Update() "
+       "ran = 'no' ActionList.Instance:Add(function() ran = 'yes' end) ActionList.Instance:Update() "
        "return ran",
        "yes"},
       {"Identity counts up", "local a = Identity.GetIdentity() return tostring(Identity.GetIdentity() == a + 1)",
@@ -137,17 +137,17 @@ TEST_F(ExportsTest, EachAreaAnswersItsScripts) {
        "true"},
       {"Helpers.GetTimeStamp", "return math.type(Helpers.GetTimeStamp(true))", "integer"},
       {"Helpers.GetDateTime", "return tostring(Helpers.GetDateTime(0).Year > 1900)", "true"},
-      {"CoroutineHelper", "return tostring(CoroutineHelper.Instance().enabled)", "true"},
+      {"CoroutineHelper", "return tostring(CoroutineHelper.Instance.enabled)", "true"},
       // Resources.
       {"LoaderType", "return tostring(LoaderType.AssetBundle)", "2"},
       {"AssetBundlePath fields", "return AssetBundlePath.bundlePath", "AssetBundles"},
       {"AssetBundlePath.updateUrl is the scripts' to set, and the update addresses follow it",
        "local old = AssetBundlePath.updateUrl AssetBundlePath.updateUrl = 'http://u.example' "
-       "local seen = AssetBundlePath.ConfigVersionUrl() AssetBundlePath.updateUrl = old "
+       "local seen = AssetBundlePath.ConfigVersionUrl AssetBundlePath.updateUrl = old "
        "return tostring(seen:find('http://u.example/', 1, true) == 1 and AssetBundlePath.updateUrl == old)",
        "true"},
       {"ResourceManager and AssetBundleManager",
-       "return type(ResourceManager.LoadAsset) .. ' ' .. type(AssetBundleManager.Instance().bundleLoaded)",
+       "return type(ResourceManager.LoadAsset) .. ' ' .. type(AssetBundleManager.Instance.bundleLoaded)",
        "function function"},
       // The entry and the pools.
       {"GameConfig.uiDir", "local d = GameConfig.uiDir GameConfig.uiDir = 'ui2/' return d .. ' ' .. GameConfig.uiDir",
@@ -166,8 +166,7 @@ TEST_F(ExportsTest, EachAreaAnswersItsScripts) {
        "return seen[1] .. ' ' .. tostring(go:IsNull()) .. ' ' .. "
        "tostring(GameCommon.GameUnitCreater.CreateGameUnit('NoSuchUnit'))",
        "true New Game Object true nil"},
-      {"engine PoolManager root", "return Common.Pool.Engine.PoolManager.Instance().root.gameObject.name",
-       "PoolManager"},
+      {"engine PoolManager root", "return Common.Pool.Engine.PoolManager.Instance.root.gameObject.name", "PoolManager"},
   };
   for (const SnippetCase& c : cases) EXPECT_EQ(Run(c.code), c.expected) << c.area;
 }
@@ -194,15 +193,15 @@ TEST_F(ExportsTest, DebugHelperLogReachesTheConsole) {
 TEST_F(ExportsTest, TimeTaskCallsBackWithItsArgumentAndCanBeRemoved) {
   EXPECT_EQ(Run("calls = 0 "
                 "local function step(o) calls = calls + o.step end "
-                "task = TimeTaskManager.Instance():AddTask(step, 10, 0.125, {step = 1}, false) "
+                "task = TimeTaskManager.Instance:AddTask(step, 10, 0.125, {step = 1}, false) "
                 "return tostring(task.m_fun == step)"),
             "true");
   player().RunFrame(0.25f);
-  Run("TimeTaskManager.Instance():Update()");
+  Run("TimeTaskManager.Instance:Update()");
   EXPECT_EQ(Run("return tostring(calls)"), "2");
-  Run("TimeTaskManager.Instance():RemoveTask(task)");
+  Run("TimeTaskManager.Instance:RemoveTask(task)");
   player().RunFrame(0.25f);
-  Run("TimeTaskManager.Instance():Update()");
+  Run("TimeTaskManager.Instance:Update()");
   EXPECT_EQ(Run("return tostring(calls)"), "2");
 }
 
@@ -215,7 +214,7 @@ TEST_F(ExportsTest, TheScriptsFreeAUnitIntoThePoolOfItsNameAndType) {
   env().Set("stray", stray->AddComponent<StrayUnit>());
   // Freed twice and under another name: the second free changes nothing, the other name gets its own
   // pool of the same type.
-  Run("local pools = Common.Pool.Engine.PoolManager.Instance() pools:Free('fx', unit) pools:Free('fx', unit) "
+  Run("local pools = Common.Pool.Engine.PoolManager.Instance pools:Free('fx', unit) pools:Free('fx', unit) "
       "pools:Free('fx', stray) pools:Free('fx', nil)");
   EXPECT_FALSE(unit->gameObject()->activeSelf());
   EXPECT_EQ(unit->transform()->parent()->gameObject()->name(), "Set [fx]");
@@ -224,9 +223,9 @@ TEST_F(ExportsTest, TheScriptsFreeAUnitIntoThePoolOfItsNameAndType) {
   EXPECT_EQ(PoolManager::Instance().Spawn<ScriptedUnit>("fx"), unit);
   EXPECT_EQ(PoolManager::Instance().Spawn<ScriptedUnit>("fx") == unit, false);
 
-  Run("Common.Pool.Engine.PoolManager.Instance():Free('other', unit)");
+  Run("Common.Pool.Engine.PoolManager.Instance:Free('other', unit)");
   EXPECT_EQ(unit->transform()->parent()->gameObject()->name(), "Set [other]");
-  Run("Common.Pool.Engine.PoolManager.Instance():Clear()");
+  Run("Common.Pool.Engine.PoolManager.Instance:Clear()");
   EXPECT_EQ(PoolManager::Instance().GetPool(std::type_index(typeid(ScriptedUnit)), "fx"), nullptr);
 }
 

@@ -35,17 +35,17 @@ TEST_F(NetLuaTest, ScriptsReachEachClass) {
       {"message properties, bytes as one string",
        "local m = LuaMessage(); m.LuaMsgType = 5; m.Stream = 'a\\0b'; return m.LuaMsgType .. ':' .. #m.Stream", "5:3"},
       {"scrambler golden frame",
-       "local p = ProtoCompromise.Instance(); p.k1, p.k2, p.k3 = 1, 1, 1\n"
+       "local p = ProtoCompromise.Instance; p.k1, p.k2, p.k3 = 1, 1, 1\n"
        "local b, n = p:EncrytBytes('\\170\\187\\204', 1, string.rep('\\0', 16), 0)\n"
        "return n .. ':' .. string.format('%02X%02X%02X', b:byte(3), b:byte(4), b:byte(7)) .. ':' .. p.k1 .. ',' .. "
        "p.k2",
        "7:AAAC60:171,172"},
       {"scrambler refuses what does not fit, state kept",
-       "local p = ProtoCompromise.Instance(); p.k1, p.k2, p.k3 = 1, 1, 1\n"
+       "local p = ProtoCompromise.Instance; p.k1, p.k2, p.k3 = 1, 1, 1\n"
        "local b, n = p:EncrytBytes('abc', 1, string.rep('\\0', 6), 0)\n"
        "return n .. ':' .. #b .. ':' .. p.k1",
        "0:6:1"},
-      {"scrambler reset", "local p = ProtoCompromise.Instance(); p.k2 = 9; p:Reset(); return p.k1 + p.k2 + p.k3", "0"},
+      {"scrambler reset", "local p = ProtoCompromise.Instance; p.k2 = 9; p:Reset(); return p.k1 + p.k2 + p.k3", "0"},
       {"splitter to the queue to the handler",
        "local got = {}\n"
        "NetMessageMgr = { Process = function(t, s) got[#got + 1] = t .. '=' .. s end }\n"
@@ -54,14 +54,14 @@ TEST_F(NetLuaTest, ScriptsReachEachClass) {
        "local sound = c:Work()\n"
        "c:AddMessage('\\2\\0z', 3); c:Work()\n"
        "c:ParseMessage(3, 'p')\n"
-       "MessageProcesser.Instance():Update()\n"
+       "MessageProcesser.Instance:Update()\n"
        "return tostring(sound) .. ' ' .. table.concat(got, ' ') .. ' ' .. NetWork.MessageCreater.TYPESIZE",
        "true 1=xy 2=z 3=p 2"},
       {"a script message through the queue",
        "local got\n"
        "NetMessageMgr = { Process = function(t, s) got = t .. s end }; LuaMessage.InitAction()\n"
        "local m = LuaMessage(); m.LuaMsgType = 4; m.Stream = 'w'\n"
-       "MessageProcesser.Instance():AddMessage(m); MessageProcesser.Instance():Update()\n"
+       "MessageProcesser.Instance:AddMessage(m); MessageProcesser.Instance:Update()\n"
        "return got",
        "4w"},
       {"splitter reports a broken stream",

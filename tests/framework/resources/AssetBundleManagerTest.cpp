@@ -193,6 +193,8 @@ TEST_F(AssetBundleManagerTest, InitOpensTheManifestBundleUncounted) {
   Start();
   EXPECT_EQ(manager().assetBundleDic.size(), 1u);
   EXPECT_TRUE(manager().assetBundleDic.contains("AssetBundles"));
+  // Found under its own name, which is not lower-case; any other bundle is found by its path in any case.
+  EXPECT_TRUE(manager().bundleLoaded("AssetBundles"));
   ASSERT_TRUE(manager().assetsLoaded.has_value());
   EXPECT_EQ(*manager().assetsLoaded, std::vector<std::string>{"AssetBundles"});
   EXPECT_EQ(ErrorCount(""), 0u);

@@ -56,7 +56,7 @@ TEST_F(UpdateLuaTest, ScriptsReachEveryPart) {
       {"local z = ZipFileCompression() return string.format('%g %d', z.progress, #z.fileNameList)", "0 0"},
       {"return tostring(ApplicationSettings.GlobalCompresser == ApplicationSettings.GlobalCompresser)", "true"},
       {"return type(ApplicationSettings.GlobalCompresser:GetDecompressProgress())", "number"},
-      {"local m = ResourcesUpdateManager.Instance() m:Init(function() end) "
+      {"local m = ResourcesUpdateManager.Instance m:Init(function() end) "
        "return m.localVersionNum .. ' ' .. string.format('%g', m:GetProgress()) .. ' ' .. "
        "tostring(m:CompareVersion('x&5'))",
        "-1 0 true"},

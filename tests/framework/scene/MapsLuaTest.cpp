@@ -51,48 +51,48 @@ TEST_F(MapsLuaTest, ScriptsReadAndQueryTheMap) {
     const char* expected;
   } cases[] = {
       {"an NPC by id",
-       "local npc = XmlConfigMapData.Instance():GetMapXml('7'):Get('NpcXmlConfig'):Get(3) "
+       "local npc = XmlConfigMapData.Instance:GetMapXml('7'):Get('NpcXmlConfig'):Get(3) "
        "return string.format('%d %g %g', npc.country, npc.position.y, npc.position.z)",
        "2 3 2"},
       {"a config by its class",
-       "return tostring(#XmlConfigMapData.Instance():GetMapXml('7'):Get(NpcXmlConfig):GetDataList())", "2"},
+       "return tostring(#XmlConfigMapData.Instance:GetMapXml('7'):Get(NpcXmlConfig):GetDataList())", "2"},
       {"the NPC table by id",
-       "local n = 0 for id, npc in pairs(XmlConfigMapData.Instance():GetMapXml('7')"
+       "local n = 0 for id, npc in pairs(XmlConfigMapData.Instance:GetMapXml('7')"
        ":Get('NpcXmlConfig').Data) do n = n + id end return tostring(n)",
        "7"},
       {"a record written by a script stays written",
-       "local c = XmlConfigMapData.Instance():GetMapXml('7'):Get('NpcXmlConfig') c:Get(4).country = 9 "
+       "local c = XmlConfigMapData.Instance:GetMapXml('7'):Get('NpcXmlConfig') c:Get(4).country = 9 "
        "return tostring(c:Get(4).country)",
        "9"},
       {"a portal and its position as three results",
-       "local p = XmlConfigMapData.Instance():GetMapXml('7'):Get('PortalXmlConfig'):GetPortal(6, 0, 0) "
+       "local p = XmlConfigMapData.Instance:GetMapXml('7'):Get('PortalXmlConfig'):GetPortal(6, 0, 0) "
        "local x, y, z = p:GetPos() return string.format('%d %g %g %g %s', p.id, x, y, z, "
        "tostring(p:IsInPortal(Vector3(9, 0, 0))))",
        "8 5 0 0 false"},
       {"the portal table replaced by a script",
-       "local c = XmlConfigMapData.Instance():GetMapXml('7'):Get('PortalXmlConfig') local p = PortalInfo() p.id = 5 "
+       "local c = XmlConfigMapData.Instance:GetMapXml('7'):Get('PortalXmlConfig') local p = PortalInfo() p.id = 5 "
        "c.m_data = {[5] = p} return tostring(c:Get(5).id) .. ' ' .. tostring(c:Get(8)) .. ' ' .. #c:GetAllDataList()",
        "5 nil 1"},
       {"the safe area of the current map",
-       "local d = XmlConfigMapData.Instance() d:SetMapXml('7') "
+       "local d = XmlConfigMapData.Instance d:SetMapXml('7') "
        "return tostring(d:IsInSafeAreaXml(Vector3(5, 0, 5))) .. ' ' .. tostring(d:IsInSafeAreaXml(Vector3(11, 0, 5))) "
        ".. ' ' .. d.curSafeAreaXmlConfig.data[1].m_rect.width .. ' ' .. d.curSafeAreaXmlConfig.defName",
        "true false 10.0 safeareadef"},
       {"IsIn with a config and with none",
-       "local d = XmlConfigMapData.Instance() local safe = d:GetMapXml('7'):Get('SafeAreaXmlConfig') "
+       "local d = XmlConfigMapData.Instance local safe = d:GetMapXml('7'):Get('SafeAreaXmlConfig') "
        "return tostring(d:IsIn(Vector3(5, 0, 5), safe)) .. ' ' .. tostring(d:IsIn(Vector3(5, 0, 5), nil))",
        "true false"},
-      {"no unsafe areas answers false", "return tostring(XmlConfigMapData.Instance():IsInNoSafeAreaXml(Vector3.zero))",
+      {"no unsafe areas answers false", "return tostring(XmlConfigMapData.Instance:IsInNoSafeAreaXml(Vector3.zero))",
        "false"},
       {"an unknown map is an error of the call",
-       "local ok, e = pcall(function() XmlConfigMapData.Instance():SetMapXml('99') end) return tostring(ok)", "false"},
+       "local ok, e = pcall(function() XmlConfigMapData.Instance:SetMapXml('99') end) return tostring(ok)", "false"},
       {"grass ids",
-       "local g = XmlConfigMapData.Instance():GetMapXml('7'):Get('GrassAreaXmlConfig') "
+       "local g = XmlConfigMapData.Instance:GetMapXml('7'):Get('GrassAreaXmlConfig') "
        "return g:GetGrassId(Vector2(1, 1)) .. ' ' .. g:GetGrassId(Vector2(5, 5)) .. ' ' .. "
        "g.m_data[1].grassAreaNodes[1].type",
        "12 -1 4"},
       {"the scene group",
-       "local g = LoadSceneGroup.Instance() g:Load('<s><m mapID=\"7\" sceneName=\"City\"/></s>') "
+       "local g = LoadSceneGroup.Instance g:Load('<s><m mapID=\"7\" sceneName=\"City\"/></s>') "
        "return g:Get(7) .. ' ' .. g:GetSceneMapList()[1]",
        "City 7"},
       {"an area enum", "return tostring(CommonEnum.AreaInfo_Type.ShopArea)", "3"},

@@ -34,7 +34,7 @@ class SceneLuaTest : public SceneLoadingFixture {
 
 TEST_F(SceneLuaTest, ScriptsLoadAWorldSceneAndSwitchTheCachedRoots) {
   EXPECT_EQ(Run("loaded = 0 "
-                "local loader = Scene.SceneLoader.Instance() "
+                "local loader = Scene.SceneLoader.Instance "
                 "local op = loader:LoadScene('City', function() loaded = loaded + 1 end) "
                 "return tostring(op) .. ' ' .. loader.currentScene"),
             "nil City");
@@ -50,7 +50,7 @@ TEST_F(SceneLuaTest, ScriptsLoadAWorldSceneAndSwitchTheCachedRoots) {
 
 TEST_F(SceneLuaTest, ScriptsCanAnnounceALoadedSceneByName) {
   EXPECT_EQ(Run("ran = '' "
-                "local loader = Scene.SceneLoader.Instance() "
+                "local loader = Scene.SceneLoader.Instance "
                 "loader:LoadScene('City', function() ran = ran .. 'city ' end) "
                 "loader:SceneLoaded('Town', LoadSceneMode.Single) "
                 "loader:SceneLoaded('City') "
@@ -60,9 +60,9 @@ TEST_F(SceneLuaTest, ScriptsCanAnnounceALoadedSceneByName) {
 }
 
 TEST_F(SceneLuaTest, ScriptsFillAndReleaseTheSceneHolder) {
-  EXPECT_EQ(Run("local holder = Scene.SceneAssetLoader.Instance() "
+  EXPECT_EQ(Run("local holder = Scene.SceneAssetLoader.Instance "
                 "holder.RootVersion = 7 "
-                "holder.ab = AssetBundleManager.Instance():LoadAll('parent/scenes/town') "
+                "holder.ab = AssetBundleManager.Instance:LoadAll('parent/scenes/town') "
                 "local names = holder.ab:GetAllScenePaths() "
                 "holder:UnLoadAssetBundle() "
                 "return holder.RootVersion .. ' ' .. names[1] .. ' ' .. tostring(holder.ab)"),
@@ -72,7 +72,7 @@ TEST_F(SceneLuaTest, ScriptsFillAndReleaseTheSceneHolder) {
 
 TEST_F(SceneLuaTest, ABadArgumentIsAScriptErrorNotACrash) {
   // pcall gives two values whether or not the call failed: only its first says which.
-  EXPECT_EQ(Run("return tostring((pcall(Scene.SceneLoader.Instance().LoadScene, Scene.SceneLoader.Instance(), {})))"),
+  EXPECT_EQ(Run("return tostring((pcall(Scene.SceneLoader.Instance.LoadScene, Scene.SceneLoader.Instance, {})))"),
             "false");
   EXPECT_EQ(Run("local ok = pcall(CacheScene.Load, 'Login') return tostring(ok)"), "false");
 }

@@ -345,7 +345,7 @@ TEST_F(LuaManagerTest, ScriptsReachTheHostThroughItsExport) {
   lua::LuaEnv& env = *LuaManager::GetUniqueEnv();
   const int top = lua_gettop(env.State());
   const auto results = env.DoString(
-      "local host = LuaManager.Instance()\n"
+      "local host = LuaManager.Instance\n"
       "return host:GetLuaModule('game') == require('game'), host:GetLuaModule('empty') == nil");
   ASSERT_EQ(results.size(), 2u);
   EXPECT_TRUE(results[0].As<bool>());

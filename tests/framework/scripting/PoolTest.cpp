@@ -175,7 +175,7 @@ TEST_F(LuaPoolTest, TheScriptsSpawnFreeAndReadItemsThroughTheManager) {
   lua_State* L = env.State();
   const int top = lua_gettop(L);
   const std::vector<lua::Value> results = env.DoString(R"(
-    local pools = Common.Pool.Lua.PoolManager.Instance()
+    local pools = Common.Pool.Lua.PoolManager.Instance
     local item = pools:Spawn('UI/Item', 'itema')
     local seen = { item.name, item.m_scriptName, item.gameObject.name, tostring(item.Module ~= nil),
                    tostring(item.poolItemObj:GetLuaScriptName()), pools.root.gameObject.name }

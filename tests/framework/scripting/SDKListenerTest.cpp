@@ -155,7 +155,7 @@ TEST_F(SDKListenerWithoutManagerTest, WithoutTheModuleInitLeavesItUnboundAndMess
 TEST_F(SDKListenerTest, TheScriptsReachTheListenerThroughItsExport) {
   Listener().Init();
   lua::LuaEnv& env = *LuaManager::GetUniqueEnv();
-  env.DoString("SDKListener.Instance():PayCancel('from lua') SDKListener.Instance():OnGetEngineMessage('hello')");
+  env.DoString("SDKListener.Instance:PayCancel('from lua') SDKListener.Instance:OnGetEngineMessage('hello')");
   EXPECT_EQ(Received(), (std::vector<std::string>{R"({"type":"OnPayCancel"})", "hello"}));
 }
 

@@ -21,9 +21,9 @@ local function MapOfScene(group, sceneName)
 end
 
 function demo_maps.OnWorldSceneLoaded(sceneName)
-  local group = LoadSceneGroup.Instance()
+  local group = LoadSceneGroup.Instance
   group:LoadFile("Xml/SceneGroup")
-  local data = XmlConfigMapData.Instance()
+  local data = XmlConfigMapData.Instance
   data:InitAllXmlConfigMap()
   local mapId = MapOfScene(group, sceneName)
   if not mapId then

@@ -48,7 +48,7 @@ function demo_net.Start()
     return
   end
   -- The key both sides start from; a real server hands it out at login.
-  local key = ProtoCompromise.Instance()
+  local key = ProtoCompromise.Instance
   key.k1, key.k2, key.k3 = 1, 2, 3
   Log("connecting to " .. ip .. ":" .. port)
   NetworkHelper.ConnectGameServer(ip, port)
@@ -58,14 +58,14 @@ end
 
 function demo_net.Update()
   if state == "connecting" then
-    if MapServer.Instance():IsConnected() then
+    if MapServer.Instance:IsConnected() then
       NetworkHelper.Send("demo", LOGIN_REQUEST)
       Log("login sent")
       state = "waiting"
       since = Time.time
     elseif Time.time - since > PATIENCE then
       Log("no game server answered; going on without it")
-      MapServer.Instance():DisConnect()
+      MapServer.Instance:DisConnect()
       state = "done"
     end
   elseif state == "waiting" and Time.time - since > PATIENCE then
@@ -79,7 +79,7 @@ function demo_net.Done()
 end
 
 function demo_net.Stop()
-  MapServer.Instance():DisConnect()
+  MapServer.Instance:DisConnect()
 end
 
 return demo_net

@@ -10,7 +10,7 @@ local function Log(text)
 end
 
 function demo_pool.Run()
-  local pools = Common.Pool.Lua.PoolManager.Instance()
+  local pools = Common.Pool.Lua.PoolManager.Instance
   local item = pools:Spawn("UI/PoolItem", "demo_pooled")
   if item == nil then
     DebugHelper.LogError(Start, "pool: nothing spawned")

@@ -7,7 +7,7 @@ local pb = require "pb"
 local demo_proto = {}
 
 function demo_proto.Run()
-  local schemas = Helpers.ReadTextFromStreamingAssets(AssetBundlePath.PlatformName() .. "/proto.pb")
+  local schemas = Helpers.ReadTextFromStreamingAssets(AssetBundlePath.PlatformName .. "/proto.pb")
   local loaded, problem = pb.load(schemas)
   if not loaded then
     DebugHelper.LogError(Start, "proto: the schemas did not load: " .. tostring(problem))

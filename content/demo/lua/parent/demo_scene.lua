@@ -17,23 +17,23 @@ local function point(v)
 end
 
 local function OnWorldSceneLoaded()
-  local loader = Scene.SceneLoader.Instance()
+  local loader = Scene.SceneLoader.Instance
   log(loader.currentScene .. " is in; its bundle parent/scenes/city is open: " ..
-      tostring(AssetBundleManager.Instance():bundleLoaded("parent/scenes/city")))
+      tostring(AssetBundleManager.Instance:bundleLoaded("parent/scenes/city")))
   require("demo_maps").OnWorldSceneLoaded(worldScene)
 
   local traveller = GameObject.Find("Portal/Traveller")
   log("the traveller stands in the gate at " .. point(traveller.transform.position))
-  TimeTaskManager.Instance():AddTask(function()
+  TimeTaskManager.Instance:AddTask(function()
     log("after the gate's trigger the traveller stands at " .. point(traveller.transform.position))
   end, 0.1, "teleport check")
 end
 
 -- Loads the world scene `delay` seconds from now.
 function demo_scene.Begin(delay)
-  TimeTaskManager.Instance():AddTask(function()
+  TimeTaskManager.Instance:AddTask(function()
     log("loading " .. worldScene .. " from its bundle")
-    Scene.SceneLoader.Instance():LoadScene(worldScene, OnWorldSceneLoaded)
+    Scene.SceneLoader.Instance:LoadScene(worldScene, OnWorldSceneLoaded)
   end, delay, "world scene")
 end
 

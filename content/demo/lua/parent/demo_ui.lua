@@ -24,7 +24,7 @@ function demo_ui.Start()
   special["uinotice"] = "ui/notice"
   UIBase.specialUiDir = special
   UIManager.Instance:OpenUI("UILogin")
-  TimeTaskManager.Instance():AddTask(function()
+  TimeTaskManager.Instance:AddTask(function()
     click("once")
     click("again at once")
     UIManager.Instance:OpenUI("UINotice")
@@ -32,7 +32,7 @@ function demo_ui.Start()
     DebugHelper.Log(Start, "ui: the notice starts at render queue " .. notice:GetStartingRenderQueue() ..
                            ", the login at " .. UIManager.Instance:GetUI("UILogin"):GetStartingRenderQueue())
   end, 0.1, "open")
-  TimeTaskManager.Instance():AddTask(function()
+  TimeTaskManager.Instance:AddTask(function()
     click("after the lock")
     UIManager.Instance:CloseUI("UINotice")
   end, 0.4, "close")

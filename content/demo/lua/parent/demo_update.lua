@@ -19,14 +19,14 @@ end
 
 function DemoUpdate.Run()
   ChooseServer()
-  local manager = ResourcesUpdateManager.Instance()
+  local manager = ResourcesUpdateManager.Instance
   manager:Init(function()
     DebugHelper.Log(Start, "update: check over (installed " .. manager.localVersionMd5 .. "&" ..
                            manager.localVersionNum .. ", published " .. manager.serverVersionMd5 .. "&" ..
                            manager.serverVersionNum .. ")")
     DebugHelper.Log(Start, "update: " .. require("demo_news").Headline())
   end)
-  DebugHelper.Log(Start, "update: checking " .. AssetBundlePath.ConfigVersionUrl())
+  DebugHelper.Log(Start, "update: checking " .. AssetBundlePath.ConfigVersionUrl)
   manager:CheckUpdate()
 end
 
