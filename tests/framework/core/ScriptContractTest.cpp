@@ -30,6 +30,7 @@ constexpr test::ScriptMember kCoreContract[] = {
     {"Delay", "delayTime", MemberKind::WritableProperty},
     {"LayerDefault", "UILayer", MemberKind::Constant},
     {"CoroutineHelper", "Instance", MemberKind::StaticMethod},
+    {"CoroutineHelper", "StartCoroutine", MemberKind::Method},
     {"Helpers", "Instance", MemberKind::ReadOnlyStaticProperty},
     {"Helpers", "defaultTime", MemberKind::ReadOnlyStaticProperty},
     {"Helpers", "GetMD5", MemberKind::StaticMethod},
