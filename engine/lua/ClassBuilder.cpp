@@ -119,6 +119,22 @@ void AddConstructor(lua_State* L, const ClassInfo& cls, int entry) {
   lua_pop(L, 2);
 }
 
+// A name exported inside the class's before the class ("Helpers.FinishedTask" before "Helpers") left a
+// plain table at the class's path. The class table takes over what it holds, which would be lost
+// when the class table takes its place.
+void AdoptNestedExports(lua_State* L, std::string_view path, int classTable) {
+  classTable = lua_absindex(L, classTable);
+  StackRestore restore(L);
+  PushExportedPath(L, path);
+  if (!lua_istable(L, -1) || lua_getmetatable(L, -1)) return;
+  lua_pushnil(L);
+  while (lua_next(L, -2)) {
+    lua_pushvalue(L, -2);
+    lua_insert(L, -2);
+    lua_rawset(L, classTable);
+  }
+}
+
 bool IsReservedEvent(std::string_view event) {
   return event == "__index" || event == "__newindex" || event == "__gc" || event == "__name" || event == "__mode" ||
          event == "__metatable";
@@ -132,6 +148,7 @@ ClassInfo& DefineClass(lua_State* L, const ClassDefinition& definition) {
   if (ClassInfo* existing = core.Find(definition.typeIndex)) {
     if (existing->name != definition.name) {
       PushRef(L, existing->classTable);
+      AdoptNestedExports(L, definition.name, -1);
       SetPath(L, definition.name);
     }
     return *existing;
@@ -198,6 +215,7 @@ ClassInfo& DefineClass(lua_State* L, const ClassDefinition& definition) {
   core.byType[std::type_index(*definition.type)] = &cls;
   // A newly exported engine class may be nearer to some object types than what they resolved to.
   core.resolved.clear();
+  AdoptNestedExports(L, definition.name, -1);
   SetPath(L, definition.name);
   return cls;
 }
@@ -251,6 +269,25 @@ void PushPathTable(lua_State* L, std::string_view path) {
     }
     lua_remove(L, -2);
     if (dot == std::string_view::npos) break;
+    start = dot + 1;
+  }
+}
+
+void PushExportedPath(lua_State* L, std::string_view path) {
+  lua_pushglobaltable(L);
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t dot = path.find('.', start);
+    const std::string_view segment = path.substr(start, dot == std::string_view::npos ? dot : dot - start);
+    if (!lua_istable(L, -1)) {
+      lua_pop(L, 1);
+      lua_pushnil(L);
+      return;
+    }
+    lua_pushlstring(L, segment.data(), segment.size());
+    lua_rawget(L, -2);
+    lua_remove(L, -2);
+    if (dot == std::string_view::npos) return;
     start = dot + 1;
   }
 }

@@ -72,6 +72,9 @@ const char* MemberName(lua_State* L, const ClassInfo& cls, std::string_view memb
 
 // Pushes the table at the dotted global path, making the missing ones on the way.
 void PushPathTable(lua_State* L, std::string_view path);
+// Pushes the value at the dotted global path as the exports laid it out (read raw, nothing runs); nil
+// where a step is missing or not a table.
+void PushExportedPath(lua_State* L, std::string_view path);
 // Sets the value on top (popped) at the dotted global path; functions join overloads already there.
 void SetPath(lua_State* L, std::string_view path);
 // The registry reference of the enum table at the dotted path, made on first use.

@@ -31,6 +31,10 @@
 #include "engine/lua/LuaError.h"
 #include "engine/lua/Objects.h"
 
+namespace engine {
+class Routine;
+}
+
 namespace engine::lua {
 
 // Exported classes: every class type without a conversion of its own below.
@@ -50,6 +54,11 @@ struct Stack {
   static T& Get(lua_State* L, int index) { return *detail::InstanceAt<T>(L, index, false); }
   static bool Is(lua_State* L, int index) { return detail::IsInstance<T>(L, index); }
 };
+
+// Routines convert in a way of their own (Routines.h). Declared here so that a file that exports a
+// routine without that include fails to build, rather than take a routine for an exported class.
+template <>
+struct Stack<engine::Routine>;
 
 namespace detail {
 

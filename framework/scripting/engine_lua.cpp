@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/lua/Json.h"
@@ -245,9 +246,14 @@ void ExportSceneObjects(LuaEnv& env) {
       .Property("tag", &Component::tag)
       .Method("CompareTag", &Component::CompareTag);
 
+  // A routine is a Routine value a host function answered, or a Lua function: a script routine
+  // (engine/lua/Routines.h).
   env.Class<Behaviour, Component>("Behaviour")
       .Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled)
-      .Property("isActiveAndEnabled", &Behaviour::isActiveAndEnabled);
+      .Property("isActiveAndEnabled", &Behaviour::isActiveAndEnabled)
+      .Method("StartCoroutine", &engine::lua::StartCoroutine)
+      .Method("StopCoroutine", &engine::lua::StopCoroutine)
+      .Method("StopAllCoroutines", &Behaviour::StopAllCoroutines);
 
   env.Enum<Space>("Space").Value("World", Space::World).Value("Self", Space::Self);
 
@@ -396,6 +402,23 @@ void ExportDateTimeAndOperations(LuaEnv& env) {
       .Property("progress", &AsyncOperation::Progress);
 }
 
+// What the scripts' routines are made of and wait for, under the engine's own names: a script routine
+// yields one of the waits (`coroutine.yield(WaitForSeconds(0.5))`), a Routine or the Coroutine that
+// StartCoroutine answered.
+void ExportRoutines(LuaEnv& env) {
+  using engine::WaitForSeconds;
+  using engine::WaitForSecondsRealtime;
+  env.Class<engine::lua::RoutineValue>("Routine");
+  env.Class<engine::lua::RoutineHandle>("Coroutine");
+  env.Class<engine::NextFrame>("NextFrame").Constructor<>();
+  env.Class<WaitForSeconds>("WaitForSeconds").Constructor<float>().Property("seconds", &WaitForSeconds::seconds);
+  env.Class<WaitForSecondsRealtime>("WaitForSecondsRealtime")
+      .Constructor<float>()
+      .Property("seconds", &WaitForSecondsRealtime::seconds);
+  env.Class<engine::WaitForEndOfFrame>("WaitForEndOfFrame").Constructor<>();
+  env.Class<engine::WaitForFixedUpdate>("WaitForFixedUpdate").Constructor<>();
+}
+
 }  // namespace
 
 void RegisterEngineLua(LuaEnv& env) {
@@ -405,4 +428,5 @@ void RegisterEngineLua(LuaEnv& env) {
   ExportSceneObjects(env);
   ExportTimeAndApplication(env);
   ExportDateTimeAndOperations(env);
+  ExportRoutines(env);
 }

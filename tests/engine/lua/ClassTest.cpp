@@ -234,6 +234,17 @@ TEST_F(ClassTest, ASingletonIsAReadOnlyStaticPropertyLendingTheHostsObject) {
             std::string::npos);
 }
 
+TEST_F(ClassTest, NamesExportedInsideAClassBeforeTheClassStayReachable) {
+  env().Class<Clock>("Zoo.Clock").Singleton(&Clock::Instance);
+  env().Enum<Mood>("Zoo.Mood").Value("Calm", Mood::Calm);
+  env().ExportFunction("Zoo.Open", [] { return 1; });
+  env().Class<Beacon>("Zoo").Static("Count", [] { return 2; });
+  env().Enum<Mood>("Zoo.Mood").Value("Angry", Mood::Angry);
+  EXPECT_EQ(Eval<std::string>("return tostring(Zoo.Clock.Instance ~= nil) .. Zoo.Open() .. Zoo.Count() .. "
+                              "Zoo.Mood.Calm .. Zoo.Mood.Angry"),
+            "true1205");
+}
+
 TEST_F(ClassTest, AVariantIsWhicheverAlternativeTheValueIs) {
   using VecOrNumber = std::variant<Vec, float>;
   // A vector times a vector is their dot product, times a number a vector.
