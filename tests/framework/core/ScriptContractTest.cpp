@@ -12,7 +12,7 @@ namespace {
 using test::MemberKind;
 
 constexpr test::ScriptMember kCoreContract[] = {
-    {"ActionList", "Instance", MemberKind::StaticMethod},
+    {"ActionList", "Instance", MemberKind::ReadOnlyStaticProperty},
     {"ActionList", "Add", MemberKind::Method},
     {"ActionList", "Update", MemberKind::Method},
     {"ApplicationSettings", "DebugMode", MemberKind::WritableStaticProperty},
@@ -21,7 +21,7 @@ constexpr test::ScriptMember kCoreContract[] = {
     {"GameCommon.DebugTools.DebugHelper", "LogError", MemberKind::StaticMethod},
     {"GameCommon.DebugTools.DebugHelper", "m_debug", MemberKind::WritableStaticProperty},
     {"GameCommon.DebugTools.DebugTypeEnum", "NetWorkLog", MemberKind::EnumValue},
-    {"TimeTaskManager", "Instance", MemberKind::StaticMethod},
+    {"TimeTaskManager", "Instance", MemberKind::ReadOnlyStaticProperty},
     {"TimeTaskManager", "AddTask", MemberKind::Method},
     {"TimeTaskManager", "RemoveTask", MemberKind::Method},
     {"TimeTask", "Name", MemberKind::WritableProperty},
@@ -29,7 +29,7 @@ constexpr test::ScriptMember kCoreContract[] = {
     {"TimeCounter", "GetEndTime", MemberKind::Method},
     {"Delay", "delayTime", MemberKind::WritableProperty},
     {"LayerDefault", "UILayer", MemberKind::Constant},
-    {"CoroutineHelper", "Instance", MemberKind::StaticMethod},
+    {"CoroutineHelper", "Instance", MemberKind::ReadOnlyStaticProperty},
     {"CoroutineHelper", "StartCoroutine", MemberKind::Method},
     {"Helpers", "Instance", MemberKind::ReadOnlyStaticProperty},
     {"Helpers", "defaultTime", MemberKind::ReadOnlyStaticProperty},
@@ -45,7 +45,7 @@ TEST_F(ScriptContractTest, TheCoreExportsHaveTheirScriptShapes) { test::ExpectSc
 
 TEST_F(ScriptContractTest, EachRowThatDoesNotHoldIsOneFailureNamingItsMember) {
   constexpr test::ScriptMember kWrong[] = {
-      {"ActionList", "Instance", MemberKind::ReadOnlyStaticProperty},
+      {"ActionList", "Instance", MemberKind::StaticMethod},
       {"ActionList", "Add", MemberKind::Method},
       {"GameCommon.DebugTools.DebugHelper", "Shout", MemberKind::StaticMethod},
   };
@@ -57,7 +57,7 @@ TEST_F(ScriptContractTest, EachRowThatDoesNotHoldIsOneFailureNamingItsMember) {
   }
   ASSERT_EQ(failures.size(), 2);
   EXPECT_THAT(failures.GetTestPartResult(0).message(),
-              testing::EndsWith("ActionList.Instance: expected read-only static property, exported as static method"));
+              testing::EndsWith("ActionList.Instance: expected static method, exported as read-only static property"));
   EXPECT_THAT(failures.GetTestPartResult(1).message(),
               testing::EndsWith("GameCommon.DebugTools.DebugHelper.Shout: expected static method, absent"));
   EXPECT_TRUE(failures.GetTestPartResult(1).nonfatally_failed()) << "the rows after a failing one are checked too";
