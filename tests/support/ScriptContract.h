@@ -4,8 +4,9 @@
 // turned into a static method) fails a test that names it.
 //
 //   constexpr test::ScriptMember kRows[] = {
-//       {"ActionList", "Instance", MemberKind::StaticMethod},      // ActionList.Instance()
-//       {"Helpers", "Instance", MemberKind::ReadOnlyStaticProperty},  // Helpers.Instance
+//       {"ActionList", "Instance", MemberKind::ReadOnlyStaticProperty},  // ActionList.Instance
+//       {"ActionList", "Add", MemberKind::Method},                     // ActionList.Instance:Add(f)
+//       {"Helpers", "GetMD5", MemberKind::StaticMethod},               // Helpers.GetMD5(text)
 //   };
 //   test::ExpectScriptContract(kRows);
 #pragma once
