@@ -68,6 +68,8 @@ void ExportFiles(LuaEnv& env) {
   using Data = XmlConfigMapData;
   env.Class<XmlConfigMapData>("XmlConfigMapData")
       .Singleton(&Data::Instance)
+      .Method("Init", &Data::Init)
+      .Method("Destroy", &Data::Destroy)
       .Method("InitAllXmlConfigMap", &Data::InitAllXmlConfigMap)
       .Method("GetMapXml", &Data::GetMapXml)
       .Method("GetXMLConfigMapDataDic", [](Data& data) { return data.GetXMLConfigMapDataDic(); })
@@ -122,9 +124,11 @@ void ExportEntities(LuaEnv& env) {
       .Method("Get", &NpcXmlConfig::Get)
       .Method("GetDataList",
               [](const NpcXmlConfig& config, std::optional<int> id) { return config.GetDataList(id.value_or(0)); });
-  env.Class<MonsterXmlConfig, IXmlCofig>("MonsterXmlConfig").Property("Data", &MonsterXmlConfig::m_data);
-  env.Class<AirWallXmlConfig, IXmlCofig>("AirWallXmlConfig").Property("Data", &AirWallXmlConfig::m_data);
-  env.Class<CarriagePathXmlConfig, IXmlCofig>("CarriagePathXmlConfig").Property("Data", &CarriagePathXmlConfig::m_data);
+  // Data is the list itself, read-only as a property: its records are shared, so a script changes an
+  // entry in place.
+  env.Class<MonsterXmlConfig, IXmlCofig>("MonsterXmlConfig").Property("Data", &MonsterXmlConfig::Data);
+  env.Class<AirWallXmlConfig, IXmlCofig>("AirWallXmlConfig").Property("Data", &AirWallXmlConfig::Data);
+  env.Class<CarriagePathXmlConfig, IXmlCofig>("CarriagePathXmlConfig").Property("Data", &CarriagePathXmlConfig::Data);
   env.Class<PortalXmlConfig, IXmlCofig>("PortalXmlConfig")
       .Property(
           "m_data", [](const PortalXmlConfig& config) { return config.m_data.ToMap(); },
@@ -165,7 +169,11 @@ void ExportAreas(LuaEnv& env) {
       .Property("type", &GrassAreaNode::type)
       .Property("positions", &GrassAreaNode::positions)
       .Method("IsInGrass", &GrassAreaNode::IsInGrass);
-  env.Class<TriangleGrass, GrassAreaNode>("TriangleGrass").SharedConstructor<>().Static("dot", &TriangleGrass::dot);
+  env.Class<TriangleGrass, GrassAreaNode>("TriangleGrass")
+      .SharedConstructor<>()
+      .Method("dot", [](const TriangleGrass&, float x1, float y1, float x2, float y2) {
+        return TriangleGrass::dot(x1, y1, x2, y2);
+      });
   env.Class<RectangleGrass, GrassAreaNode>("RectangleGrass")
       .SharedConstructor<>()
       .Property("m_rect", &RectangleGrass::m_rect)

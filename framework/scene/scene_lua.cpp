@@ -37,6 +37,11 @@ void ExportLoaders(LuaEnv& env) {
       .Singleton(&SceneLoader::Instance)
       .Property("currentScene", &SceneLoader::currentScene)
       .Property("loadSceneOperation", [](const SceneLoader& self) { return self.loadSceneOperation; })
+      // Read-only: the pending action belongs to the scene it was given for, which only LoadScene
+      // records with it.
+      .Property("action", [](const SceneLoader& self) { return self.action; })
+      .Method("Init", &SceneLoader::Init)
+      .Method("Destroy", &SceneLoader::Destroy)
       .Method("LoadScene", &SceneLoader::LoadScene)
       .Method("Loaded", &SceneLoader::Loaded)
       .Method("SceneLoaded",

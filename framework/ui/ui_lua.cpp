@@ -1,6 +1,7 @@
 #include "framework/ui/ui_lua.h"
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,18 +28,21 @@ namespace {
 using engine::lua::LuaEnv;
 
 void ExportWindows(LuaEnv& env) {
+  // Constants to the scripts: a script that changed one would move every window's render-queue range.
   env.Class<UIDefine>("UIDefine")
-      .StaticProperty("MAXRENDERQUEUE", &UIDefine::MAXRENDERQUEUE)
-      .StaticProperty("BASERENDERQUEUE", &UIDefine::BASERENDERQUEUE)
-      .StaticProperty("UIDISTANCE", &UIDefine::UIDISTANCE);
+      .StaticProperty("MAXRENDERQUEUE", [] { return UIDefine::MAXRENDERQUEUE; })
+      .StaticProperty("BASERENDERQUEUE", [] { return UIDefine::BASERENDERQUEUE; })
+      .StaticProperty("UIDISTANCE", [] { return UIDefine::UIDISTANCE; });
 
   env.Class<UIBase>("UIBase")
+      .SharedConstructor<std::string, engine::Transform*, bool>()
       .StaticProperty("uiDir", &UIBase::uiDir)
       .StaticProperty("specialUiDir", &UIBase::specialUiDir)
       .Property("name", &UIBase::GetName)
       .Property("uiObject", &UIBase::GetUIObject)
       .Property("uiParent", [](const UIBase& self) { return self.uiParent.Get(); })
       .Property("viewBase", &UIBase::GetViewBase)
+      .Property("startingRenderQueue", &UIBase::GetStartingRenderQueue)
       .Property("NeedClose", &UIBase::NeedClose, &UIBase::SetNeedClose)
       .Property("zdepth", &UIBase::zdepth)
       .Property("renderdepth", &UIBase::renderdepth)
@@ -50,6 +54,11 @@ void ExportWindows(LuaEnv& env) {
       .Method("Show", &UIBase::Show)
       .Method("Destroy", &UIBase::Destroy)
       .Method("SetActive", &UIBase::SetActive)
+      .Method("LoadSuccess",
+              [](UIBase& self, engine::GameObject* go) {
+                if (!go) throw std::invalid_argument("UIBase.LoadSuccess: " + self.name + " was given no scene object");
+                self.LoadSuccess(go);
+              })
       .Method("GetActiveState", &UIBase::GetActiveState)
       .Method("GetMaxDepth", &UIBase::GetMaxDepth)
       .Method("GetStartingRenderQueue", &UIBase::GetStartingRenderQueue)
@@ -57,6 +66,9 @@ void ExportWindows(LuaEnv& env) {
       .Method("ChangeDepth", &UIBase::ChangeDepth);
 
   env.Class<UIViewBase, LuaBehaviourBase>("UIViewBase")
+      .Property("ViewOnLoad", &UIViewBase::ViewOnLoad)
+      .Property("ViewOnShow", &UIViewBase::ViewOnShow)
+      .Property("ViewOnClose", &UIViewBase::ViewOnClose)
       .Property("useLuaClass", &UIViewBase::useLuaClass)
       .Property("renderQ", &UIViewBase::renderQ)
       .Property("zdepth", &UIViewBase::zdepth)
@@ -72,13 +84,30 @@ void ExportWindows(LuaEnv& env) {
 
 void ExportManager(LuaEnv& env) {
   using M = UIManager;
+  // The registry and the layer lists are read-only to the scripts: the manager alone keeps each window
+  // in one list and the lists in their order.
   env.Class<UIManager>("UIManager")
       .Singleton(&M::Instance)
+      .Property("_uiDictionary", [](const M& self) { return self._uiDictionary; })
+      .Property("openUIList", [](const M& self) { return self.openUIList; })
+      .Property("bottomUIList", [](const M& self) { return self.bottomUIList; })
+      .Property("topUIList", [](const M& self) { return self.topUIList; })
+      .Property("bottomUINameDict", [](const M& self) { return self.bottomUINameDict; })
+      .Property("topUINameDict", [](const M& self) { return self.topUINameDict; })
+      .Property("uiParent", [](const M& self) { return self.uiParent.Get(); })
+      .Property("uiroot", [](const M& self) { return self.uiroot.Get(); })
+      .Property("uiCamera", [](const M& self) { return self.uiCamera.Get(); })
+      .Property("visibleUI", &M::VisibleUI)
+      .Property("invisibleUI", &M::InvisibleUI)
+      .Property("ChangeScreenDelegate", [](const M& self) { return self.ChangeScreenDelegate; })
       .Property("RealWidth", &M::RealWidth)
       .Property("UiRoot", &M::UiRoot)
       .Property("UiCamera", &M::UiCamera)
       .Property("UIParent", &M::UIParent)
       .Method("Init", &M::Init)
+      // Forgets the instance (the next UIManager.Instance is a new, uninitialised manager); the old
+      // object stays in memory, so a script still holding it holds no dangling pointer.
+      .Method("Destroy", &M::Destroy)
       .Method("OpenUI", [](M& self, std::string_view ui, engine::Transform* parent,
                            std::optional<bool> bClose) { return self.OpenUI(ui, parent, bClose.value_or(false)); })
       .Method("GetUI", &M::GetUI)
@@ -101,6 +130,7 @@ void ExportManager(LuaEnv& env) {
 void ExportKeepers(LuaEnv& env) {
   env.Class<UIPanelDepth, engine::Behaviour>("UIPanelDepth")
       .Property("AddDepth", &UIPanelDepth::AddDepth)
+      .Property("m_panel", &UIPanelDepth::m_panel)
       .Method("SetDepth", &UIPanelDepth::SetDepth);
   env.Class<UIModelRenderQueue, engine::Behaviour>("UIModelRenderQueue")
       .Property("parentWidget", &UIModelRenderQueue::parentWidget)
@@ -112,6 +142,9 @@ void ExportKeepers(LuaEnv& env) {
   env.Class<UIEffectRenderQueue, engine::Behaviour>("UIEffectRenderQueue")
       .Property("AddRenderQueue", &UIEffectRenderQueue::AddRenderQueue)
       .Property("m_Widget", &UIEffectRenderQueue::m_Widget)
+      // Both recomputed every frame: a script reads them.
+      .Property("m_renderers", [](const UIEffectRenderQueue& self) { return self.m_renderers; })
+      .Property("old", [](const UIEffectRenderQueue& self) { return self.old; })
       .Method("add", &UIEffectRenderQueue::add);
 }
 

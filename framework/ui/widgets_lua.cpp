@@ -1,6 +1,7 @@
 #include "framework/ui/widgets_lua.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -187,6 +188,19 @@ void ExportWidgets(LuaEnv& env) {
   listener.Static("Get", &WidgetEventListener::Get)
       .Static("SetLuaSound", &WidgetEventListener::SetLuaSound)
       .Static("SetClickCallBack", &WidgetEventListener::SetClickCallBack)
+      // The two hooks and the tables they are called with; nil clears one.
+      .StaticProperty("PlayButtonSound", &WidgetEventListener::PlayButtonSound)
+      .StaticProperty("ClickCallBack", &WidgetEventListener::ClickCallBack)
+      .StaticProperty(
+          "soundManagerTable", [] { return WidgetEventListener::soundManagerTable; },
+          [](std::optional<engine::lua::Table> table) {
+            WidgetEventListener::soundManagerTable = table.value_or(engine::lua::Table());
+          })
+      .StaticProperty(
+          "uiDataManagerTable", [] { return WidgetEventListener::uiDataManagerTable; },
+          [](std::optional<engine::lua::Table> table) {
+            WidgetEventListener::uiDataManagerTable = table.value_or(engine::lua::Table());
+          })
       .Property(
           "parameter", [](const WidgetEventListener& self) { return self.parameter; },
           [](WidgetEventListener& self, engine::lua::Value value) { self.parameter = std::move(value); })

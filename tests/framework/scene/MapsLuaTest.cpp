@@ -18,6 +18,7 @@ namespace {
 constexpr const char* kMap =
     R"(<map><defs><npcdef class="NpcDef"><n><id value="3"/><countryid value="2"/>)"
     R"(<position><x value="1"/><y value="2"/><z value="3"/></position></n><n><id value="4"/></n></npcdef>)"
+    R"(<monsterdef class="MonsterDef"><m><id value="5"/><number value="3"/></m></monsterdef>)"
     R"(<portal class="PortalDef"><p><id value="8"/><radius value="2"/><position><x value="5"/></position></p></portal>)"
     R"(<safeareadef class="SafeAreaDef"><a areainfotype="1" id="6"><position/><position><x value="10"/></position>)"
     R"(<position><x value="10"/><y value="10"/></position><position><y value="10"/></position></a></safeareadef>)"
@@ -96,8 +97,20 @@ TEST_F(MapsLuaTest, ScriptsReadAndQueryTheMap) {
        "return g:Get(7) .. ' ' .. g:GetSceneMapList()[1]",
        "City 7"},
       {"an area enum", "return tostring(CommonEnum.AreaInfo_Type.ShopArea)", "3"},
+      {"the monster list is read-only, its records are shared",
+       "local c = XmlConfigMapData.Instance:GetMapXml('7'):Get('MonsterXmlConfig') c.Data[1].number = 4 "
+       "local ok = pcall(function() c.Data = {} end) return c.Data[1].number .. ' ' .. tostring(ok) .. ' ' .. #c.Data",
+       "4 false 1"},
+      {"a triangle's cross product is a method", "return tostring(TriangleGrass():dot(1, 2, 3, 4))", "-2.0"},
   };
   for (const Case& c : cases) EXPECT_EQ(Run(c.code), c.expected) << c.what;
+}
+
+TEST_F(MapsLuaTest, DestroyForgetsTheMapTableAndTheNextOneStartsEmpty) {
+  EXPECT_EQ(Run("local old = XmlConfigMapData.Instance old:Destroy() "
+                "return tostring(XmlConfigMapData.Instance:GetMapXml('7')) .. ' ' .. "
+                "tostring(old:GetMapXml('7') ~= nil)"),
+            "nil true");
 }
 
 }  // namespace

@@ -48,6 +48,16 @@ TEST_F(SceneLuaTest, ScriptsLoadAWorldSceneAndSwitchTheCachedRoots) {
   EXPECT_EQ(Run("CacheScene.Clear() return tostring(CacheScene._currentType)"), "0");
 }
 
+TEST_F(SceneLuaTest, ScriptsSeeThePendingActionButLeaveItToLoadScene) {
+  EXPECT_EQ(Run("local loader = Scene.SceneLoader.Instance "
+                "done = function() end "
+                "loader:LoadScene('City', done) "
+                "local ok = pcall(function() loader.action = nil end) "
+                "return tostring(loader.action == done) .. ' ' .. tostring(ok)"),
+            "true false");
+  ASSERT_TRUE(RunUntil([&] { return Run("return tostring(Scene.SceneLoader.Instance.action)") == "nil"; }));
+}
+
 TEST_F(SceneLuaTest, ScriptsCanAnnounceALoadedSceneByName) {
   EXPECT_EQ(Run("ran = '' "
                 "local loader = Scene.SceneLoader.Instance "

@@ -77,6 +77,31 @@ TEST_F(WidgetsLuaTest, ScriptsDriveLabelsPanelsAndListeners) {
   EXPECT_TRUE(listener->onClick.empty());
 }
 
+TEST_F(WidgetsLuaTest, ScriptsSetTheClickHooksAndTheirTablesThemselves) {
+  auto* listener = engine::WidgetEventListener::Get(engine::GameObject::Create("Button"));
+  env().Set("listener", listener);
+  env().DoString(R"(
+    seen = {}
+    local function hook(t, go) seen[#seen + 1] = t.name .. ' ' .. go.name end
+    WidgetEventListener.uiDataManagerTable = { name = 'UIData' }
+    WidgetEventListener.ClickCallBack = hook
+    WidgetEventListener.soundManagerTable = { name = 'AudioManager' }
+    WidgetEventListener.PlayButtonSound = hook
+    listener.onClick = function(go) seen[#seen + 1] = 'click' end
+  )");
+  listener->OnClick();
+  env().DoString("WidgetEventListener.ClickCallBack = nil WidgetEventListener.uiDataManagerTable = nil");
+  listener->OnClick();
+  EXPECT_EQ(env().DoString("return table.concat(seen, ', ')")[0].As<std::string>(),
+            "UIData Button, click, AudioManager Button, click, AudioManager Button");
+  EXPECT_EQ(env()
+                .DoString("return tostring(WidgetEventListener.uiDataManagerTable) .. ' ' .. "
+                          "WidgetEventListener.soundManagerTable.name")[0]
+                .As<std::string>(),
+            "nil AudioManager");
+  engine::WidgetEventListener::ResetStaticHooks();
+}
+
 TEST_F(WidgetsLuaTest, ScrollViewsTakeTheTransitionFlagOrNot) {
   engine::GameObject* list = engine::GameObject::Create("List");
   auto* panel = list->AddComponent<engine::WidgetPanel>();

@@ -1,0 +1,166 @@
+// The script contract of the scene exports: scene loading and the cached login roots, the scene group,
+// the map files with their configs and records, and the area tests, each member in the shape the
+// scripts use it in, checked against the registered binding.
+#include <gtest/gtest.h>
+
+#include "support/ProcessReset.h"
+#include "support/ScriptContract.h"
+
+namespace {
+
+using test::MemberKind;
+constexpr MemberKind kMethod = MemberKind::Method;
+constexpr MemberKind kStatic = MemberKind::StaticMethod;
+constexpr MemberKind kRead = MemberKind::ReadOnlyProperty;
+constexpr MemberKind kWrite = MemberKind::WritableProperty;
+constexpr MemberKind kStaticRead = MemberKind::ReadOnlyStaticProperty;
+constexpr MemberKind kNew = MemberKind::Constructor;
+constexpr MemberKind kEnum = MemberKind::EnumValue;
+
+constexpr test::ScriptMember kSceneContract[] = {
+    {"Scene.SceneLoader", "Instance", kStaticRead},
+    {"Scene.SceneLoader", "Init", kMethod},
+    {"Scene.SceneLoader", "Destroy", kMethod},
+    {"Scene.SceneLoader", "LoadScene", kMethod},
+    {"Scene.SceneLoader", "Loaded", kMethod},
+    {"Scene.SceneLoader", "SceneLoaded", kMethod},
+    {"Scene.SceneLoader", "currentScene", kRead},
+    {"Scene.SceneLoader", "loadSceneOperation", kRead},
+    {"Scene.SceneLoader", "action", kRead},
+    {"LoadSceneMode", "Single", kEnum},
+    {"LoadSceneMode", "Additive", kEnum},
+
+    {"Scene.SceneAssetLoader", "Instance", kStaticRead},
+    {"Scene.SceneAssetLoader", "UnLoadAssetBundle", kMethod},
+    {"Scene.SceneAssetLoader", "ResourceVersionDic", kWrite},
+    {"Scene.SceneAssetLoader", "m_completeAction", kWrite},
+    {"Scene.SceneAssetLoader", "RootVersion", kWrite},
+    {"Scene.SceneAssetLoader", "ShaderVersion", kWrite},
+    {"Scene.SceneAssetLoader", "rootBundle", kWrite},
+    {"Scene.SceneAssetLoader", "shaderBundle", kWrite},
+    {"Scene.SceneAssetLoader", "ab", kWrite},
+    {"Scene.SceneAssetLoader", "allDependencies", kWrite},
+
+    {"CacheSceneFinder.SceneType", "None", kEnum},
+    {"CacheSceneFinder.SceneType", "Login", kEnum},
+    {"CacheSceneFinder.SceneType", "Role", kEnum},
+    {"CacheSceneFinder", "m_type", kWrite},
+    {"CacheScene", "Load", kStatic},
+    {"CacheScene", "Add", kStatic},
+    {"CacheScene", "Clear", kStatic},
+    {"CacheScene", "_Dic", kStaticRead},
+    {"CacheScene", "_currentType", kStaticRead},
+
+    {"XmlResourceBinaryFile", "Load", kMethod},
+    {"XmlResourceBinaryFile", "LoadFile", kMethod},
+    {"SceneGroup", "Load", kMethod},
+    {"SceneGroup", "LoadFile", kMethod},
+    {"SceneGroup", "Get", kMethod},
+    {"SceneGroup", "GetSceneMapList", kMethod},
+    {"SceneGroup", "m_scenes", kRead},
+    {"LoadSceneGroup", "Instance", kStaticRead},
+    {"XmlConfigMap", "New", kNew},
+    {"XmlConfigMap", "Load", kMethod},
+    {"XmlConfigMap", "LoadFile", kMethod},
+    {"XmlConfigMap", "Get", kMethod},
+    {"XmlConfigMap", "m_data", kWrite},
+    {"XmlConfigMapData", "Instance", kStaticRead},
+    {"XmlConfigMapData", "Init", kMethod},
+    {"XmlConfigMapData", "Destroy", kMethod},
+    {"XmlConfigMapData", "InitAllXmlConfigMap", kMethod},
+    {"XmlConfigMapData", "GetMapXml", kMethod},
+    {"XmlConfigMapData", "GetXMLConfigMapDataDic", kMethod},
+    {"XmlConfigMapData", "SetMapXml", kMethod},
+    {"XmlConfigMapData", "IsIn", kMethod},
+    {"XmlConfigMapData", "IsInSafeAreaXml", kMethod},
+    {"XmlConfigMapData", "IsInNoSafeAreaXml", kMethod},
+    {"XmlConfigMapData", "m_XmlConMapDataDic", kWrite},
+    {"XmlConfigMapData", "curMapConfig", kWrite},
+    {"XmlConfigMapData", "curNoSafeAreaXmlConfig", kWrite},
+    {"XmlConfigMapData", "curSafeAreaXmlConfig", kWrite},
+
+    {"NpcInfo", "New", kNew},
+    {"NpcInfo", "id", kWrite},
+    {"NpcInfo", "country", kWrite},
+    {"NpcInfo", "position", kWrite},
+    {"MonsterInfo", "New", kNew},
+    {"MonsterInfo", "id", kWrite},
+    {"MonsterInfo", "position", kWrite},
+    {"MonsterInfo", "radius", kWrite},
+    {"MonsterInfo", "number", kWrite},
+    {"AirWallInfo", "New", kNew},
+    {"AirWallInfo", "id", kWrite},
+    {"AirWallInfo", "position", kWrite},
+    {"AirWallInfo", "size", kWrite},
+    {"AirWallInfo", "dir", kWrite},
+    {"PortalInfo", "New", kNew},
+    {"PortalInfo", "id", kWrite},
+    {"PortalInfo", "position", kWrite},
+    {"PortalInfo", "radius", kWrite},
+    {"PortalInfo", "bornPosition", kWrite},
+    {"PortalInfo", "IsInPortal", kMethod},
+    {"PortalInfo", "GetPos", kMethod},
+    {"CarriagePathInfo", "New", kNew},
+    {"CarriagePathInfo", "id", kWrite},
+    {"CarriagePathInfo", "position", kWrite},
+    {"NpcXmlConfig", "Data", kRead},
+    {"NpcXmlConfig", "Get", kMethod},
+    {"NpcXmlConfig", "GetDataList", kMethod},
+    {"MonsterXmlConfig", "Data", kRead},
+    {"AirWallXmlConfig", "Data", kRead},
+    {"CarriagePathXmlConfig", "Data", kRead},
+    {"PortalXmlConfig", "m_data", kWrite},
+    {"PortalXmlConfig", "Get", kMethod},
+    {"PortalXmlConfig", "GetAllDataList", kMethod},
+    {"PortalXmlConfig", "GetPortal", kMethod},
+    {"Teleportation", "tagobj", kWrite},
+    {"Teleportation", "posion", kWrite},
+
+    {"CommonEnum.AreaInfo_Type", "SafeArea", kEnum},
+    {"CommonEnum.AreaInfo_Type", "RedVillageSafeArea", kEnum},
+    {"CommonEnum.AreaInfo_Type", "RedVillage", kEnum},
+    {"CommonEnum.AreaInfo_Type", "ShopArea", kEnum},
+    {"CommonEnum.AreaInfo_Type", "GrassArea", kEnum},
+    {"CommonEnum.AreaInfo_Type", "NoSafeArea", kEnum},
+    {"GrassAreaNode_Type", "Triangle", kEnum},
+    {"GrassAreaNode_Type", "Rectangle", kEnum},
+    {"SafeAreaInfo", "New", kNew},
+    {"SafeAreaInfo", "safeArea", kWrite},
+    {"SafeAreaInfo", "m_areaType", kWrite},
+    {"SafeAreaInfo", "m_id", kWrite},
+    {"SafeAreaInfo", "m_rect", kWrite},
+    {"SafeAreaInfo", "CalculateRect", kMethod},
+    {"SafeAreaXmlConfig", "m_data", kWrite},
+    {"SafeAreaXmlConfig", "data", kRead},
+    {"SafeAreaXmlConfig", "defName", kRead},
+    {"NoSafeAreaXmlConfig", "data", kRead},
+    {"NoSafeAreaXmlConfig", "defName", kRead},
+    {"GrassAreaNode", "type", kWrite},
+    {"GrassAreaNode", "positions", kWrite},
+    {"GrassAreaNode", "IsInGrass", kMethod},
+    {"TriangleGrass", "New", kNew},
+    {"TriangleGrass", "IsInGrass", kMethod},
+    {"TriangleGrass", "dot", kMethod},
+    {"RectangleGrass", "New", kNew},
+    {"RectangleGrass", "IsInGrass", kMethod},
+    {"RectangleGrass", "m_rect", kWrite},
+    {"RectangleGrass", "CalculateRect", kMethod},
+    {"GrassAreaInfo", "New", kNew},
+    {"GrassAreaInfo", "IsInGrass", kMethod},
+    {"GrassAreaInfo", "m_id", kWrite},
+    {"GrassAreaInfo", "grassAreaNodes", kWrite},
+    {"GrassAreaXmlConfig", "m_data", kWrite},
+    {"GrassAreaXmlConfig", "defName", kRead},
+    {"GrassAreaXmlConfig", "GetGrassId", kMethod},
+    // The areas' bounding rectangles.
+    {"Rect", "x", kWrite},
+    {"Rect", "y", kWrite},
+    {"Rect", "width", kWrite},
+    {"Rect", "height", kWrite},
+};
+
+class ScriptContractTest : public test::ProcessResetTest {};
+
+TEST_F(ScriptContractTest, TheSceneExportsHaveTheirScriptShapes) { test::ExpectScriptContract(kSceneContract); }
+
+}  // namespace
