@@ -84,6 +84,7 @@ class ResourcesLuaTest : public test::WebTest {
     m_env->Set("holder", m_holder);
   }
   void TearDown() override {
+    EXPECT_EQ(lua_gettop(m_env->State()), 0) << "a resumed script routine left values on the Lua stack";
     m_env.reset();
     WebTest::TearDown();
     AssetBundleManager::offSet = 0;
@@ -100,7 +101,13 @@ class ResourcesLuaTest : public test::WebTest {
     EXPECT_TRUE(PumpUntil([&] { return Run(read) != "<unset>"; })) << name << " was never set";
     return Run(read);
   }
-  static std::string Quoted(const fs::path& path) { return "'" + path.generic_string() + "'"; }
+  // Serves `route` as the file `name` and answers a chunk that sets the globals `url` (its address) and
+  // `path` (the download target under the data folder).
+  std::string ServeFile(const std::string& name, const test::HttpRoute& route) {
+    server().Route("/files/" + name, route);
+    return "url, path = '" + server().Url("/files/" + name) + "', '" + Target(name).generic_string() + "' ";
+  }
+  fs::path Target(const std::string& name) const { return dataPath() / "downloads" / name; }
 
   fs::path Packaged(const std::string& name) const {
     return dataPath() / "StreamingAssets/Android/AssetBundles" / name;
@@ -120,10 +127,8 @@ class ResourcesLuaTest : public test::WebTest {
 TEST_F(ResourcesLuaTest, AScriptRoutineProbesAndDownloadsAFileThroughDownloadScript) {
   test::HttpRoute route;
   route.body = BinaryBody(5000);
-  server().Route("/files/data.bin", route);
-  const fs::path target = dataPath() / "downloads" / "data.bin";
-  Run("url, path = '" + server().Url("/files/data.bin") + "', " + Quoted(target) +
-      " host:StartCoroutine(function() "
+  Run(ServeFile("data.bin", route) +
+      "host:StartCoroutine(function() "
       "  local d = HttpNet.DownloadScript() "
       "  coroutine.yield(d:GetFileSize(url, path, function(n) size = n end)) "
       "  coroutine.yield(d:DownloadFile(url, path, nil, function() ok = true end, function(e) failed = e end, "
@@ -133,7 +138,7 @@ TEST_F(ResourcesLuaTest, AScriptRoutineProbesAndDownloadsAFileThroughDownloadScr
       "end)");
   EXPECT_EQ(AwaitGlobal("done"), "5000 5000 1 true true true");
   EXPECT_EQ(Run("return tostring(failed)"), "nil");
-  EXPECT_EQ(ReadFile(target), route.body);
+  EXPECT_EQ(ReadFile(Target("data.bin")), route.body);
 }
 
 // The routine a download object hands out runs on that object: a script that starts it and lets the
@@ -143,10 +148,8 @@ TEST_F(ResourcesLuaTest, ADownloadRunsToItsEndAfterTheScriptLetGoOfItsObject) {
   route.body = BinaryBody(4096);
   route.pieceSize = 256;
   route.pieceDelay = std::chrono::milliseconds(5);
-  server().Route("/files/slow.bin", route);
-  const fs::path target = dataPath() / "downloads" / "slow.bin";
-  Run("url, path = '" + server().Url("/files/slow.bin") + "', " + Quoted(target) +
-      " weak = setmetatable({}, { __mode = 'v' }) "
+  Run(ServeFile("slow.bin", route) +
+      "weak = setmetatable({}, { __mode = 'v' }) "
       "host:StartCoroutine(function() "
       "  local d = HttpNet.DownloadScript() "
       "  coroutine.yield(d:GetFileSize(url, path, function() end)) "
@@ -160,7 +163,7 @@ TEST_F(ResourcesLuaTest, ADownloadRunsToItsEndAfterTheScriptLetGoOfItsObject) {
                         }));
   EXPECT_EQ(Run("return tostring(ok)"), "true");
   EXPECT_EQ(Run("return tostring(weak[1])"), "nil") << "the script's object was collected while it ran";
-  EXPECT_EQ(ReadFile(target), route.body);
+  EXPECT_EQ(ReadFile(Target("slow.bin")), route.body);
 }
 
 TEST_F(ResourcesLuaTest, TheInstallerDownloadKeepsItsRequestForTheScripts) {
