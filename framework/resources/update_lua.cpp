@@ -10,15 +10,19 @@
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Debug.h"
 #include "engine/lua/Lua.h"
+#include "engine/lua/Routines.h"
+#include "engine/web/WebRequest.h"
 #include "framework/core/ApplicationSettings.h"
 #include "framework/core/ICompression.h"
 #include "framework/resources/CompressionHelper.h"
+#include "framework/resources/DownloadScript.h"
 #include "framework/resources/HttpClientDownload.h"
 #include "framework/resources/PackageBuildInfo.h"
 #include "framework/resources/ResourcesUpdateHelper.h"
 #include "framework/resources/ResourcesUpdateManager.h"
 #include "framework/resources/WebRequestDownload.h"
 #include "framework/resources/ZipFileCompression.h"
+#include "framework/resources/lua_support.h"
 
 namespace {
 
@@ -69,7 +73,64 @@ void ExportDownloadHandlers(LuaEnv& env) {
       .Method("SetTimeOut", &I::SetTimeOut)
       .Method("SetSavePath", &I::SetSavePath);
   env.Class<HttpNet::HttpClientDownload, I>("HttpNet.HttpClientDownload").SharedConstructor<>();
-  env.Class<HttpNet::WebRequestDownload, I>("HttpNet.WebRequestDownload").SharedConstructor<>();
+
+  // What the installer download's request tells a script that watches it.
+  using engine::WebRequest;
+  env.Class<WebRequest>("WebRequest")
+      .Property("url", &WebRequest::url)
+      .Property("isDone", &WebRequest::IsDone)
+      .Property("error", &WebRequest::error)
+      .Property("responseCode", &WebRequest::responseCode)
+      .Property("downloadProgress", &WebRequest::downloadProgress)
+      .Property("downloadedBytes", &WebRequest::downloadedBytes)
+      .Method("GetResponseHeader", &WebRequest::GetResponseHeader);
+
+  using W = HttpNet::WebRequestDownload;
+  env.Class<W, I>("HttpNet.WebRequestDownload")
+      .SharedConstructor<>()
+      .Property("webRequest", [](const W& self) { return self.webRequest; })
+      .Method("DownloadFile1",
+              [](W& self, std::string url, W::Action ok, W::StringAction error) {
+                return ResourcesLua::HoldingWhileRunning(
+                    self.weak_from_this().lock(), self.DownloadFile1(std::move(url), std::move(ok), std::move(error)));
+              })
+      .Method("GetDownloadFileSize", [](W& self, std::string url) { return self.GetDownloadFileSize(std::move(url)); });
+}
+
+void ExportDownloadScript(LuaEnv& env) {
+  using D = HttpNet::DownloadScript;
+  env.Class<D>("HttpNet.DownloadScript")
+      .SharedConstructor<>()
+      .Property("totalLength", &D::totalLength)
+      .Property("speed", &D::speed)
+      .Property("path", &D::path)
+      .Property("leftTime", &D::leftTime)
+      .Property("progress", &D::progress)
+      .Property("alreadyDownloaded", &D::GetAlreadyDownloaded)
+      .Method("GetFileSize",
+              [](D& self, std::string url, std::string path, D::LengthAction onGetContentLength) {
+                return ResourcesLua::HoldingWhileRunning(
+                    self.weak_from_this().lock(),
+                    self.GetFileSize(std::move(url), std::move(path), std::move(onGetContentLength)));
+              })
+      .Method("GetFileSizeAsync", &D::GetFileSizeAsync)
+      .Method("DownloadFile",
+              [](D& self, std::string url, std::string path, D::ProgressAction onProgressChange,
+                 D::SuccessAction onDownloadSuccess, D::FailAction onDownloadFail,
+                 ResourcesLua::ScriptSpeedAction speedFunc) {
+                return ResourcesLua::HoldingWhileRunning(
+                    self.weak_from_this().lock(),
+                    self.DownloadFile(std::move(url), std::move(path), std::move(onProgressChange),
+                                      std::move(onDownloadSuccess), std::move(onDownloadFail),
+                                      ResourcesLua::SpeedActionOf(std::move(speedFunc))));
+              })
+      .Method("DownloadFileAsync", [](D& self, std::string url, std::string path, D::ProgressAction onProgressChange,
+                                      D::SuccessAction onDownloadSuccess, D::FailAction onDownloadFail,
+                                      ResourcesLua::ScriptSpeedAction speedFunc) {
+        self.DownloadFileAsync(std::move(url), std::move(path), std::move(onProgressChange),
+                               std::move(onDownloadSuccess), std::move(onDownloadFail),
+                               ResourcesLua::SpeedActionOf(std::move(speedFunc)));
+      });
 }
 
 void ExportUpdater(LuaEnv& env) {
@@ -176,6 +237,7 @@ void ExportRecords(LuaEnv& env) {
 void RegisterUpdateLua(LuaEnv& env) {
   ExportCompression(env);
   ExportDownloadHandlers(env);
+  ExportDownloadScript(env);
   ExportUpdater(env);
   ExportRecords(env);
 }

@@ -1,0 +1,275 @@
+// The script contract of the content stack's exports: the shape in which the scripts use each member
+// of the bundle paths, the bundle cache, the loaders, the downloads, the updater and the archive
+// helpers, checked against the registered binding.
+#include <gtest/gtest.h>
+
+#include "support/ProcessReset.h"
+#include "support/ScriptContract.h"
+
+namespace {
+
+using test::MemberKind;
+constexpr MemberKind kMethod = MemberKind::Method;
+constexpr MemberKind kStatic = MemberKind::StaticMethod;
+constexpr MemberKind kField = MemberKind::WritableProperty;
+constexpr MemberKind kReadOnly = MemberKind::ReadOnlyProperty;
+constexpr MemberKind kStaticField = MemberKind::WritableStaticProperty;
+constexpr MemberKind kStaticReadOnly = MemberKind::ReadOnlyStaticProperty;
+constexpr MemberKind kEnum = MemberKind::EnumValue;
+constexpr MemberKind kNew = MemberKind::Constructor;
+
+constexpr test::ScriptMember kPathContract[] = {
+    {"AssetBundlePath", "New", kNew},
+    {"AssetBundlePath", "bundlePath", kStaticField},
+    {"AssetBundlePath", "bundleMd5Path", kStaticField},
+    {"AssetBundlePath", "bundleVersionPath", kStaticField},
+    {"AssetBundlePath", "updateUrl", kStaticField},
+    {"AssetBundlePath", "versionListFolder", kStaticField},
+    {"AssetBundlePath", "versionList", kStaticField},
+    {"AssetBundlePath", "cachedBundlePath", kStaticField},
+    {"AssetBundlePath", "streamingBundlePath", kStaticField},
+    {"AssetBundlePath", "PlatformName", kStaticReadOnly},
+    {"AssetBundlePath", "md5FileRelativePath", kStaticReadOnly},
+    {"AssetBundlePath", "configFleRelativePath", kStaticReadOnly},
+    {"AssetBundlePath", "resVersionRelativePath", kStaticReadOnly},
+    {"AssetBundlePath", "CacheResDir", kStaticReadOnly},
+    {"AssetBundlePath", "LocalResDir", kStaticReadOnly},
+    {"AssetBundlePath", "CachedResMd5Path", kStaticReadOnly},
+    {"AssetBundlePath", "CachedResVersionPath", kStaticReadOnly},
+    {"AssetBundlePath", "ServerFolder", kStaticReadOnly},
+    {"AssetBundlePath", "ConfigVersionUrl", kStaticReadOnly},
+    {"AssetBundlePath", "GetLocalConfigMd5Path", kStatic},
+    {"AssetBundlePath", "GetCachedBundlePath", kStatic},
+    {"AssetBundlePath", "GetStreamingBundlePath", kStatic},
+    {"AssetBundlePath", "GetLocalConfigFilePath", kStatic},
+    {"AssetBundlePath", "GetLocalConfigVersionPath", kStatic},
+    {"AssetBundlePath", "GetCacheConfigPath", kStatic},
+    {"AssetBundlePath", "GetMD5Url", kStatic},
+    {"AssetBundlePath", "GetConfigUrl", kStatic},
+    {"AssetBundlePath", "GetWebUrl", kStatic},
+};
+
+constexpr test::ScriptMember kBundleContract[] = {
+    {"AssetBundleManager", "Instance", kStaticReadOnly},
+    {"AssetBundleManager", "offSet", kStaticField},
+    {"AssetBundleManager", "currentVersion", kField},
+    {"AssetBundleManager", "assetBundleDic", kField},
+    {"AssetBundleManager", "assetsLoaded", kField},
+    {"AssetBundleManager", "recordLoadedBundles", kField},
+    {"AssetBundleManager", "assetBundleVersionPath", kField},
+    {"AssetBundleManager", "Init", kMethod},
+    {"AssetBundleManager", "LoadMainAsset", kMethod},
+    {"AssetBundleManager", "LoadMainAssetAsync", kMethod},
+    {"AssetBundleManager", "LoadAllAsync", kMethod},
+    {"AssetBundleManager", "LoadAll", kMethod},
+    {"AssetBundleManager", "Unload", kMethod},
+    {"AssetBundleManager", "bundleLoaded", kMethod},
+    {"AssetBundleManager", "StopAssetsLoad", kMethod},
+    {"AssetBundleManager", "PrintAssetBundleDic", kMethod},
+    {"AssetBundleManager", "SaveRecord", kMethod},
+    {"AssetBundleManager", "SetDownAction", kMethod},
+    {"AssetBundleManager", "DownAsset", kMethod},
+    {"BundleLoadInfo", "New", kNew},
+    {"BundleLoadInfo", "path", kReadOnly},
+    {"BundleLoadInfo", "dependencyPaths", kReadOnly},
+    {"BundleLoadInfo", "loaded", kReadOnly},
+    {"BundleLoadInfo", "onProgressChange", kReadOnly},
+    {"BundleLoadInfo", "num", kReadOnly},
+    {"BundleLoadInfo", "allNum", kReadOnly},
+    {"BundleLoadInfo", "Init", kMethod},
+    {"BundleLoadInfo", "contains", kMethod},
+    {"BundleLoadInfo", "AddLoadedNum", kMethod},
+    {"BundleLoadInfo", "GetProgress", kMethod},
+    {"BundleLoadInfo", "IsAllLoaded", kMethod},
+};
+
+constexpr test::ScriptMember kLoaderContract[] = {
+    {"LoaderType", "None", kEnum},
+    {"LoaderType", "Resources", kEnum},
+    {"LoaderType", "AssetBundle", kEnum},
+    {"LoaderType", "AssetDataBase", kEnum},
+    {"LoadManager", "Instance", kStaticReadOnly},
+    {"LoadManager", "needParentList", kStaticField},
+    {"LoadManager", "globalLoaderType", kField},
+    {"LoadManager", "GlobalLoaderType", kField},
+    {"LoadManager", "GetABPath", kMethod},
+    {"LoadManager", "Load", kMethod},
+    {"LoadManager", "LoadAsync", kMethod},
+    {"LoadManager", "UnLoad", kMethod},
+    {"LoadManager", "GetFilePath", kMethod},
+    {"ResourceManager", "New", kNew},
+    {"ResourceManager", "loaderDict", kStaticReadOnly},
+    {"ResourceManager", "CreateGameObject", kStatic},
+    {"ResourceManager", "CreateGameObjectAsync", kStatic},
+    {"ResourceManager", "CreateGameObjectSync", kStatic},
+    {"ResourceManager", "LoadAsset", kStatic},
+    {"ResourceManager", "UnLoadAsset", kStatic},
+    {"ResourceManager", "UnloadUnusedAssets", kStatic},
+    {"ResourceManager", "GetAssetDictionary", kStatic},
+    {"ResourceManager", "SetAssetDictionaryValue", kStatic},
+    {"ResourceManager", "GetAssetDictionaryValue", kStatic},
+    {"LoaderBase", "New", kNew},
+    {"LoaderBase", "path", kReadOnly},
+    {"LoaderBase", "asset", kReadOnly},
+    {"LoaderBase", "loadSuccess", kReadOnly},
+    {"LoaderBase", "loaderType", kReadOnly},
+    {"LoaderBase", "LoadSuccess", kMethod},
+    {"LoaderBase", "UnLoad", kMethod},
+    {"LoaderBase", "PackLoadSuccess", kMethod},
+    {"AssetLoader", "New", kNew},
+    {"AssetLoader", "objWRF", kReadOnly},
+    {"AssetLoader", "LoadSync", kMethod},
+    {"AssetLoader", "UnLoad", kMethod},
+    {"GameObectLoader", "New", kNew},
+    {"GameObectLoader", "loadedInfos", kReadOnly},
+    {"GameObectLoader", "Load", kMethod},
+    {"GameObectLoader", "LoadAsync", kMethod},
+    {"GameObectLoader", "LoadSync", kMethod},
+    {"GameObectLoader", "addLoadSuccess", kMethod},
+    {"GameObectLoader", "LoadSuccessOne", kMethod},
+    {"GameObectLoader", "OnProgressChange", kMethod},
+    {"GameObectLoader", "LoadSuccess", kMethod},
+    {"GameObectLoader", "UnLoad", kMethod},
+    {"ShaderLoader", "New", kNew},
+    {"ShaderLoader", "LoadSync", kMethod},
+    {"ShaderLoader", "UnLoad", kMethod},
+    {"LoadedInfo", "New", kNew},
+    {"LoadedInfo", "parentWRF", kReadOnly},
+    {"LoadedInfo", "goWRF", kReadOnly},
+    {"LoadedInfo", "action", kReadOnly},
+    {"LoadedInfo", "onProgressChange", kReadOnly},
+    {"LoadedInfo", "parent", kReadOnly},
+    {"LoadedInfo", "go", kField},
+    {"LoaderBehaviour", "loader", kField},
+    {"LoaderBehaviour", "Loader", kField},
+    {"LoaderBehaviour", "StartCoroutine", kMethod},
+};
+
+constexpr test::ScriptMember kUpdateContract[] = {
+    {"ResourcesUpdateManager", "Instance", kStaticReadOnly},
+    {"ResourcesUpdateManager", "cacheVersionPath", kField},
+    {"ResourcesUpdateManager", "localVersionMd5", kField},
+    {"ResourcesUpdateManager", "localVersionNum", kField},
+    {"ResourcesUpdateManager", "serverVersionMd5", kField},
+    {"ResourcesUpdateManager", "serverVersionNum", kField},
+    {"ResourcesUpdateManager", "streamingVersionMd5", kField},
+    {"ResourcesUpdateManager", "streamingVersionNum", kField},
+    {"ResourcesUpdateManager", "UpdateOverCallback", kField},
+    {"ResourcesUpdateManager", "downLoadHandler", kField},
+    {"ResourcesUpdateManager", "compression", kField},
+    {"ResourcesUpdateManager", "Init", kMethod},
+    {"ResourcesUpdateManager", "CheckUpdate", kMethod},
+    {"ResourcesUpdateManager", "DownloadVersion", kMethod},
+    {"ResourcesUpdateManager", "OnGetVersionOK", kMethod},
+    {"ResourcesUpdateManager", "OnGetVersionError", kMethod},
+    {"ResourcesUpdateManager", "ProcessVersion", kMethod},
+    {"ResourcesUpdateManager", "CompareVersion", kMethod},
+    {"ResourcesUpdateManager", "GetProgress", kMethod},
+    {"ResourcesUpdateManager", "UpdateOver", kMethod},
+    {"ResourcesUpdateManager", "Update", kMethod},
+    {"ResourcesUpdateManager", "DownLoadFile", kMethod},
+    {"ResourcesUpdateHelper", "parseVersion", kStatic},
+    {"ResourcesUpdateHelper", "CalculateVersionDiff", kStatic},
+    {"ResourcesUpdateHelper", "ProcessDiff", kStatic},
+    {"PackageBuildInfo", "New", kNew},
+    {"PackageBuildInfo", "buildWeb", kField},
+    {"PackageBuildInfo", "buildType", kField},
+    {"PackageBuildInfo", "appVer", kField},
+    {"PackageBuildInfo", "resVer", kField},
+    {"PackageBuildInfo", "patchVer", kField},
+    {"PackageBuildInfo", "patchVersionDic", kField},
+    {"PackageBuildInfo", "resVersion", kStaticField},
+    {"PackageBuildInfo", "channel", kStaticField},
+    {"PackageBuildInfo", "currentBuildInfo", kStaticField},
+    {"PackageBuildInfo", "littlePackageResList", kStaticField},
+    {"PackageBuildInfo", "middlePackageResList", kStaticField},
+    {"PackageBuildInfo", "webPackageResList", kStaticField},
+    {"PackageBuildInfo", "allPackageResList", kStaticField},
+    {"PackageBuildInfo", "littletoallPackageResList", kStaticField},
+    {"PackageBuildInfo", "middletoallPackageResList", kStaticField},
+    {"PackageBuildInfo", "littletomiddlePackageResList", kStaticField},
+    {"PackageBuildInfo", "GetAllPackageList", kStatic},
+    {"PACKAGE_BUILD_TYPE", "FullBuild", kEnum},
+    {"PACKAGE_BUILD_TYPE", "DownloadInGame", kEnum},
+    {"PACKAGE_BUILD_TYPE", "DownloadOnStartAndInGame", kEnum},
+    {"PACKAGE_BUILD_TYPE", "DownloadOnStart", kEnum},
+    {"PatchInfo", "New", kNew},
+    {"PatchInfo", "fromVersion", kField},
+    {"PatchInfo", "toVersion", kField},
+    {"PatchInfo", "md5", kField},
+    {"PatchInfo", "fileSize", kField},
+    {"PatchInfo", "patchType", kField},
+    {"PatchInfo", "fileName", kField},
+    {"PatchType", "OriginalContent", kEnum},
+    {"PatchType", "DownloadOnStart", kEnum},
+    {"PatchType", "DownloadInGame", kEnum},
+    {"PatchType", "HotUpdatePatch", kEnum},
+};
+
+constexpr test::ScriptMember kDownloadContract[] = {
+    {"HttpNet.IDownloadInterface", "GetString", kMethod},
+    {"HttpNet.IDownloadInterface", "DownloadFile", kMethod},
+    {"HttpNet.IDownloadInterface", "GetProgress", kMethod},
+    {"HttpNet.IDownloadInterface", "SetTimeOut", kMethod},
+    {"HttpNet.HttpClientDownload", "New", kNew},
+    {"HttpNet.HttpClientDownload", "GetString", kMethod},
+    {"HttpNet.HttpClientDownload", "DownloadFile", kMethod},
+    {"HttpNet.HttpClientDownload", "GetProgress", kMethod},
+    {"HttpNet.HttpClientDownload", "SetTimeOut", kMethod},
+    {"HttpNet.WebRequestDownload", "New", kNew},
+    {"HttpNet.WebRequestDownload", "webRequest", kReadOnly},
+    {"HttpNet.WebRequestDownload", "GetString", kMethod},
+    {"HttpNet.WebRequestDownload", "DownloadFile", kMethod},
+    {"HttpNet.WebRequestDownload", "DownloadFile1", kMethod},
+    {"HttpNet.WebRequestDownload", "GetProgress", kMethod},
+    {"HttpNet.WebRequestDownload", "SetTimeOut", kMethod},
+    {"HttpNet.WebRequestDownload", "GetDownloadFileSize", kMethod},
+    {"HttpNet.DownloadScript", "New", kNew},
+    {"HttpNet.DownloadScript", "totalLength", kField},
+    {"HttpNet.DownloadScript", "speed", kField},
+    {"HttpNet.DownloadScript", "path", kField},
+    {"HttpNet.DownloadScript", "leftTime", kField},
+    {"HttpNet.DownloadScript", "progress", kField},
+    {"HttpNet.DownloadScript", "alreadyDownloaded", kReadOnly},
+    {"HttpNet.DownloadScript", "GetFileSize", kMethod},
+    {"HttpNet.DownloadScript", "GetFileSizeAsync", kMethod},
+    {"HttpNet.DownloadScript", "DownloadFile", kMethod},
+    {"HttpNet.DownloadScript", "DownloadFileAsync", kMethod},
+};
+
+constexpr test::ScriptMember kCompressionContract[] = {
+    {"ICompression", "GetDecompressProgress", kMethod},
+    {"ICompression", "Compress", kMethod},
+    {"ICompression", "DeCompress", kMethod},
+    {"ICompression", "DeCompressSync", kMethod},
+    {"ZipFileCompression", "New", kNew},
+    {"ZipFileCompression", "progress", kReadOnly},
+    {"ZipFileCompression", "fileNameList", kReadOnly},
+    {"ZipFileCompression", "GetDecompressProgress", kMethod},
+    {"ZipFileCompression", "Compress", kMethod},
+    {"ZipFileCompression", "DeCompress", kMethod},
+    {"ZipFileCompression", "DeCompressSync", kMethod},
+    {"ZipFileCompression", "Contains", kMethod},
+    {"CompressionHelper", "Compress", kStatic},
+    {"CompressionHelper", "Decompress", kStatic},
+    {"CompressionHelper", "CompressString", kStatic},
+    {"CompressionHelper", "DecompressString", kStatic},
+    {"CompressionHelper", "DecompressAsync", kStatic},
+};
+
+class ResourcesScriptContractTest : public test::ProcessResetTest {};
+
+TEST_F(ResourcesScriptContractTest, TheBundlePathsHaveTheirScriptShapes) { test::ExpectScriptContract(kPathContract); }
+TEST_F(ResourcesScriptContractTest, TheBundleCacheHasItsScriptShapes) { test::ExpectScriptContract(kBundleContract); }
+TEST_F(ResourcesScriptContractTest, TheLoadersHaveTheirScriptShapes) { test::ExpectScriptContract(kLoaderContract); }
+TEST_F(ResourcesScriptContractTest, TheUpdaterAndItsRecordsHaveTheirScriptShapes) {
+  test::ExpectScriptContract(kUpdateContract);
+}
+TEST_F(ResourcesScriptContractTest, TheDownloadsHaveTheirScriptShapes) {
+  test::ExpectScriptContract(kDownloadContract);
+}
+TEST_F(ResourcesScriptContractTest, TheArchiveHelpersHaveTheirScriptShapes) {
+  test::ExpectScriptContract(kCompressionContract);
+}
+
+}  // namespace
