@@ -186,6 +186,11 @@ void ExportUIHelpers(LuaEnv& env) {
                                            std::move(complete));
               })
       .Static("GetLanguageString", &H::GetLanguageString)
+      // False only for a live engine object: nil, a destroyed object and any other value are "null".
+      .Static("IsNull",
+              [](const engine::lua::Value& value) {
+                return !value.Is<engine::Object*>() || value.As<engine::Object*>() == nullptr;
+              })
       // The scripts may hand in a lookup of their own; an empty one is fetched again at the next use.
       .StaticProperty("languageFunc", &H::languageFunc);
 }

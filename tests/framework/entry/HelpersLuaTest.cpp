@@ -144,6 +144,14 @@ TEST_F(HelpersLuaTest, TheClickLockTimerAppearsWithTheFirstLock) {
       "nil true true");
 }
 
+TEST_F(HelpersLuaTest, IsNullHoldsForAllButALiveEngineObject) {
+  EXPECT_EQ(Run("local live, gone = GameObject.Create('live'), GameObject.Create('gone') Object.DestroyImmediate(gone) "
+                "local seen = {} for _, v in ipairs({live, live.transform, gone, Vector3(1, 2, 3), {}, 'text', 0}) do "
+                "seen[#seen + 1] = tostring(Helpers.IsNull(v)) end "
+                "return tostring(Helpers.IsNull(nil)) .. ' ' .. table.concat(seen, ' ')"),
+            "true false false true true true true true");
+}
+
 TEST_F(HelpersLuaTest, ASplashWhoseWaitTheScriptsShortenOpensTheStartScene) {
   dataFolder().Write("Scenes/Start.json", R"({"name": "Start", "roots": [{"name": "StartMarker"}]})");
   engine::InstallBuiltinContent(player());

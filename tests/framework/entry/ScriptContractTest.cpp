@@ -70,6 +70,7 @@ constexpr test::ScriptMember kEntryContract[] = {
     {"Helpers", "TweenValue", MemberKind::StaticMethod},
     {"Helpers", "TweenValueByEase", MemberKind::StaticMethod},
     {"Helpers", "GetLanguageString", MemberKind::StaticMethod},
+    {"Helpers", "IsNull", MemberKind::StaticMethod},
     {"Helpers", "SetBtnIsCanClick", MemberKind::Method},
     {"Helpers", "languageFunc", MemberKind::WritableStaticProperty},
     {"Helpers", "mIsCantClick", MemberKind::ReadOnlyProperty},
