@@ -48,6 +48,9 @@ class ApplicationSettings {
   static inline int uiFps = 60;
   // A loopback placeholder: the real login list's address is authored on the start scene.
   static inline std::string lgListDomain = "http://127.0.0.1:8080/serverlist";
+  // What GlobalCompresser answers once it has made one. The scripts may replace it; left empty, the
+  // next GlobalCompresser makes a new one.
+  static inline std::shared_ptr<ICompression> compression;
 
  private:
   static inline bool s_checkUpdate = false;
@@ -55,6 +58,5 @@ class ApplicationSettings {
   static inline int s_assetChannelType = 0;
   static inline int s_version = 0;
   static inline bool s_connectOuterNet = false;
-  static inline std::shared_ptr<ICompression> compression;
   static inline std::function<std::shared_ptr<ICompression>()> s_compresserFactory;
 };

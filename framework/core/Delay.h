@@ -34,6 +34,11 @@ class Delay : public engine::Behaviour {
   // Authored in the templates.
   float delayTime = 1.0f;
 
+  // For the scripts to read; only the component itself may change them, or an enable would start a
+  // delay it should not (or miss one it should).
+  bool isEnable() const { return m_isEnable; }
+  bool canceled() const { return m_canceled; }
+
  protected:
   void OnEnable() override;
 
@@ -63,6 +68,9 @@ class DelayHide : public engine::Behaviour {
 
   // Authored in the templates.
   float delayTime = 1.0f;
+
+  bool isEnable() const { return m_isEnable; }
+  bool canceled() const { return m_canceled; }
 
  protected:
   void OnEnable() override;

@@ -3,10 +3,12 @@
 #include <any>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/AsyncOperation.h"
@@ -20,8 +22,10 @@
 #include "framework/core/ApplicationSettings.h"
 #include "framework/core/CoroutineHelper.h"
 #include "framework/core/DebugHelper.h"
+#include "framework/core/DebugSaveFileManager.h"
 #include "framework/core/DebugTypeEnum.h"
 #include "framework/core/Delay.h"
+#include "framework/core/ICompression.h"
 #include "framework/core/Identity.h"
 #include "framework/core/LayerDefault.h"
 #include "framework/core/PathCreater.h"
@@ -30,11 +34,39 @@
 
 namespace {
 
+// A script function handed to the pair form of ActionList::Add, with what makes two posts of it one
+// pending action: the function itself, the way two C++ posts are one when they name the same object.
+// The pending call holds the function, so no other Lua object can take its address while it waits.
+struct ScriptArgAction {
+  engine::lua::Function<void(engine::lua::Value)> function;
+  const void* identity = nullptr;
+};
+
+}  // namespace
+
+namespace engine::lua {
+
+template <>
+struct Stack<ScriptArgAction> {
+  // Nil is an absent action, which the queue ignores.
+  static ScriptArgAction Get(lua_State* L, int index) {
+    if (lua_isnoneornil(L, index)) return {};
+    if (!detail::IsCallable(L, index)) detail::ThrowTypeError(L, index, "function");
+    return {Function<void(Value)>::At(L, index), lua_topointer(L, index)};
+  }
+  static bool Is(lua_State* L, int index) { return lua_isnoneornil(L, index) || detail::IsCallable(L, index); }
+};
+
+}  // namespace engine::lua
+
+namespace {
+
 using engine::lua::LuaEnv;
 
 void ExportSettings(LuaEnv& env) {
   using S = ApplicationSettings;
   env.Class<ApplicationSettings>("ApplicationSettings")
+      .Constructor<>()
       .StaticProperty("DebugMode", &S::GetDebugMode, &S::SetDebugMode)
       .StaticProperty("CheckUpdate", &S::GetCheckUpdate, &S::SetCheckUpdate)
       .StaticProperty("ChannelType", &S::GetChannelType, &S::SetChannelType)
@@ -48,7 +80,8 @@ void ExportSettings(LuaEnv& env) {
       .StaticProperty("webPath", &S::webPath)
       .StaticProperty("gameFps", &S::gameFps)
       .StaticProperty("uiFps", &S::uiFps)
-      .StaticProperty("lgListDomain", &S::lgListDomain);
+      .StaticProperty("lgListDomain", &S::lgListDomain)
+      .StaticProperty("compression", &S::compression);
 }
 
 // An atomic switch as a read-write static property.
@@ -67,7 +100,7 @@ void ExportDebug(LuaEnv& env) {
     types.Value(GameCommon::DebugTools::DebugTypeName(type), type);
   }
   auto helper = env.Class<DebugHelper>("GameCommon.DebugTools.DebugHelper");
-  helper
+  helper.Constructor<>()
       .Static("Log", [](DebugTypeEnum type, std::string_view str,
                         std::optional<bool> assertion) { DebugHelper::Log(type, str, assertion.value_or(false)); })
       .Static("LogWarning",
@@ -81,12 +114,36 @@ void ExportDebug(LuaEnv& env) {
   AtomicSwitch(helper, "m_debugWarn", &DebugHelper::m_debugWarn);
   AtomicSwitch(helper, "m_debugError", &DebugHelper::m_debugError);
   AtomicSwitch(helper, "m_showInWindow", &DebugHelper::m_showInWindow);
+
+  using GameCommon::DebugTools::DebugSaveFileManager;
+  env.Class<DebugSaveFileManager, engine::Behaviour>("GameCommon.DebugTools.DebugSaveFileManager")
+      .Singleton(&DebugSaveFileManager::Instance)
+      .StaticProperty("LOG_MAX_SIZE", &DebugSaveFileManager::LOG_MAX_SIZE)
+      .Method("AddLog", &DebugSaveFileManager::AddLog)
+      .Method("Stop", &DebugSaveFileManager::Stop)
+      .Method("Save", &DebugSaveFileManager::Save);
 }
 
 void ExportTimers(LuaEnv& env) {
   using Fun = TimeTask::TimeTaskFun;
   using Over = TimeTask::OverFun;
+  using Task = std::shared_ptr<TimeTask>;
+  // The forms go from the most arguments to the fewest: the first form whose parameters fit is
+  // taken, and the argument a task hands back fits any parameter. A task the scripts make is shared
+  // with them, as one the manager makes is.
   env.Class<TimeTask>("TimeTask")
+      .Constructor(
+          [](Fun fun, float time, float updateTime, Over over, std::any o, std::optional<bool> runInBackground) {
+            return std::make_shared<TimeTask>(std::move(fun), time, updateTime, std::move(over), std::move(o),
+                                              runInBackground.value_or(true));
+          })
+      .Constructor([](Fun fun, float time, float updateTime, std::any o, std::optional<bool> runInBackground) -> Task {
+        return std::make_shared<TimeTask>(std::move(fun), time, updateTime, std::move(o),
+                                          runInBackground.value_or(true));
+      })
+      .Constructor([](Fun fun, float time, std::any o, std::optional<bool> runInBackground) -> Task {
+        return std::make_shared<TimeTask>(std::move(fun), time, std::move(o), runInBackground.value_or(true));
+      })
       .Method("Update", &TimeTask::Update)
       .Method("GetToGetherPer", &TimeTask::GetToGetherPer)
       .Method("GetPassTime", &TimeTask::GetPassTime)
@@ -100,8 +157,6 @@ void ExportTimers(LuaEnv& env) {
       .Method("Work", &TimeTask::Work)
       .Method("IsStop", &TimeTask::IsStop);
 
-  // The forms go from the most arguments to the fewest: the first form whose parameters fit is
-  // taken, and the argument a task hands back fits any parameter.
   env.Class<TimeTaskManager>("TimeTaskManager")
       .Singleton(&TimeTaskManager::Instance)
       .Method("AddTask",
@@ -138,6 +193,14 @@ void ExportActionsAndDelays(LuaEnv& env) {
   env.Class<ActionList>("ActionList")
       .Singleton(&ActionList::Instance)
       .Method("Add", [](ActionList& self, ActionList::Action action) { self.Add(std::move(action)); })
+      .Method("Add",
+              [](ActionList& self, ScriptArgAction action, engine::lua::Value argument) {
+                if (!action.function) return;
+                self.Add<engine::lua::Value>(
+                    ActionKey(action.identity),
+                    [function = std::move(action.function)](engine::lua::Value value) { function(std::move(value)); },
+                    std::move(argument));
+              })
       .Method("Update", &ActionList::Update)
       .Method("SetLoginServer", &ActionList::SetLoginServer)
       .Method("ExeLoginServer", &ActionList::ExeLoginServer)
@@ -146,6 +209,9 @@ void ExportActionsAndDelays(LuaEnv& env) {
 
   env.Class<Delay, engine::Behaviour>("Delay")
       .Property("delayTime", &Delay::delayTime)
+      .Property("isEnable", &Delay::isEnable)
+      .Property("canceled", &Delay::canceled)
+      .StaticProperty("delayList", &Delay::GetDelayList)
       .Static("GetDelayList", &Delay::GetDelayList)
       .Static("CancelAllDelay", &Delay::CancelAllDelay)
       .Static("RestartAllDelay", &Delay::RestartAllDelay)
@@ -155,6 +221,9 @@ void ExportActionsAndDelays(LuaEnv& env) {
       .Method("DelayFunc", &Delay::DelayFunc);
   env.Class<DelayHide, engine::Behaviour>("DelayHide")
       .Property("delayTime", &DelayHide::delayTime)
+      .Property("isEnable", &DelayHide::isEnable)
+      .Property("canceled", &DelayHide::canceled)
+      .StaticProperty("delayList", &DelayHide::GetDelayList)
       .Static("GetDelayList", &DelayHide::GetDelayList)
       .Static("CancelAllDelay", &DelayHide::CancelAllDelay)
       .Method("CancelDelay", &DelayHide::CancelDelay)
@@ -165,14 +234,25 @@ void ExportActionsAndDelays(LuaEnv& env) {
       .Static("StopSlerpLookAt", &TransformExtension::StopSlerpLookAt)
       .Static("CheckTransform", &TransformExtension::CheckTransform)
       .Static("Update", &TransformExtension::Update);
+  // The same turns as operations of the transform itself: `transform:SlerpLookAt(point, speed)`.
+  env.Class<engine::Transform, engine::Component>("Transform")
+      .Method("SlerpLookAt", [](engine::Transform& self, engine::Vector3 point,
+                                int speed) { TransformExtension::SlerpLookAt(&self, point, speed); })
+      .Method("StopSlerpLookAt", [](engine::Transform& self) { TransformExtension::StopSlerpLookAt(&self); })
+      .Method("CheckTransform", [](engine::Transform& self) { TransformExtension::CheckTransform(&self); });
 
   env.Class<CoroutineHelper, engine::Behaviour>("CoroutineHelper").Singleton(&CoroutineHelper::Instance);
 }
 
 void ExportSmallPieces(LuaEnv& env) {
-  env.Class<Identity>("Identity").Static("GetIdentity", &Identity::GetIdentity);
+  // Each read of `identity` hands out the next id.
+  env.Class<Identity>("Identity")
+      .Constructor<>()
+      .StaticProperty("identity", &Identity::GetIdentity)
+      .Static("GetIdentity", &Identity::GetIdentity);
 
   env.Class<LayerDefault>("LayerDefault")
+      .Constructor<>()
       .Constant("UILayer", LayerDefault::UILayer)
       .Constant("CharacterLayer", LayerDefault::CharacterLayer)
       .Constant("TerrainLayer", LayerDefault::TerrainLayer)

@@ -16,3 +16,5 @@ void Helpers::RequestData(std::string url, ResponseAction OnGetListOk, ResponseA
 void Helpers::SetBtnIsCanClick() { ClickLock::Instance().SetBtnIsCanClick(); }
 
 bool Helpers::IsClickLocked() { return ClickLock::Instance().IsClickLocked(); }
+
+std::shared_ptr<TimeTask> Helpers::GetTimeTask() { return ClickLock::Instance().mTimeTask; }

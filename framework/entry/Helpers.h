@@ -8,6 +8,7 @@
 // Its one instance stands for the click lock, which the scripts reach as Helpers.Instance.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,7 @@
 #include "framework/core/SingleInstance.h"
 #include "framework/core/TextValues.h"
 #include "framework/core/TimeStamps.h"
+#include "framework/core/TimeTask.h"
 #include "framework/net/NewNoticeData.h"
 #include "framework/net/WebRequestData.h"
 #include "framework/platform/DeviceServices.h"
@@ -53,4 +55,6 @@ class Helpers : public SingleInstance<Helpers>,
   // The click lock (ClickLock::Instance()).
   void SetBtnIsCanClick();
   bool IsClickLocked();
+  // The lock's reusable release timer; none until the first lock.
+  std::shared_ptr<TimeTask> GetTimeTask();
 };

@@ -1,8 +1,10 @@
 #include "framework/entry/game_lua.h"
 
+#include "engine/core/Behaviour.h"
 #include "engine/lua/Lua.h"
 #include "framework/entry/Game.h"
 #include "framework/entry/GameConfig.h"
+#include "framework/entry/SplashScene.h"
 
 // WinMain has no Lua face: it is the entry behaviour, and the scripts reach its settings through
 // ApplicationSettings.
@@ -19,4 +21,8 @@ void RegisterGameLua(engine::lua::LuaEnv& env) {
       .Method("OnDestroy", &Game::OnDestroy);
 
   env.Class<GameConfig>("GameConfig").StaticProperty("uiDir", &GameConfig::uiDir);
+
+  env.Class<SplashScene, engine::Behaviour>("SplashScene")
+      .Property("startTime", &SplashScene::startTime)
+      .Property("waitTime", &SplashScene::waitTime);
 }
