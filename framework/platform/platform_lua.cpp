@@ -1,5 +1,6 @@
 #include "framework/platform/platform_lua.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
