@@ -32,6 +32,9 @@ struct StateHandle {
   std::mutex deferredMutex;
   std::vector<int> deferredUnrefs;
   bool acceptsDeferred = true;  // under deferredMutex; false once disposed
+  // Script routine steps running now on the state's coroutines (main thread only). A routine is resumed
+  // from C++, so its main thread shows no Lua frame while its coroutine runs.
+  int runningRoutineSteps = 0;
 };
 
 // One exported class. Its tables live in the registry; the numbers below are registry references.

@@ -173,6 +173,14 @@ void LuaEnv::Dispose() {
   released.swap(m_core->pendingRelease);
 }
 
+bool LuaEnv::IsRunning() const {
+  lua_State* L = m_core->L;
+  if (!L) return false;
+  lua_Debug frame;
+  if (lua_getstack(L, 0, &frame) != 0) return true;
+  return m_core->handle && m_core->handle->runningRoutineSteps > 0;
+}
+
 lua_State* LuaEnv::Require(std::string_view what) const {
   if (!m_core->L) throw LuaError(std::string(what) + " in a disposed Lua environment");
   return m_core->L;

@@ -44,6 +44,9 @@ class LuaEnv {
 
   void Dispose();
   bool IsDisposed() const { return !m_core->L; }
+  // Whether Lua code of this environment is running now: a host function called by a script asks so
+  // before it disposes the environment, which must wait until the script has returned.
+  bool IsRunning() const;
   // The main thread's state; null once disposed.
   lua_State* State() const { return m_core->L; }
 

@@ -1,5 +1,6 @@
 #include "engine/lua/Routines.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -96,6 +97,21 @@ class NestedStep {
   NestedStep& operator=(const NestedStep&) = delete;
 };
 
+// Counts a step on its state for LuaEnv::IsRunning. It holds the handle, which outlives the state, so
+// the count goes down whatever the step released.
+class RunningStep {
+ public:
+  explicit RunningStep(std::shared_ptr<detail::StateHandle> handle) : m_handle(std::move(handle)) {
+    ++m_handle->runningRoutineSteps;
+  }
+  ~RunningStep() { --m_handle->runningRoutineSteps; }
+  RunningStep(const RunningStep&) = delete;
+  RunningStep& operator=(const RunningStep&) = delete;
+
+ private:
+  std::shared_ptr<detail::StateHandle> m_handle;
+};
+
 // The Lua coroutine of a script routine, held through a registry reference that dies with its
 // environment.
 class ScriptThread {
@@ -118,6 +134,7 @@ class ScriptThread {
     if (std::this_thread::get_id() != m_slot->handle->mainThread)
       throw LuaError("a script routine was resumed off the main thread");
     const NestedStep nested;
+    const RunningStep running(m_slot->handle);
     int results = 0;
     const int status = lua_resume(m_thread, L, 0, &results);
     if (status == LUA_OK) {

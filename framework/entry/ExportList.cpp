@@ -5,6 +5,7 @@
 #include "framework/entry/helpers_lua.h"
 #include "framework/net/mapserver_lua.h"
 #include "framework/net/net_lua.h"
+#include "framework/platform/platform_lua.h"
 #include "framework/resources/resources_lua.h"
 #include "framework/resources/update_lua.h"
 #include "framework/scene/maps_lua.h"
@@ -23,6 +24,7 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterEngineLua(env);
   RegisterWidgetsLua(env);
   RegisterCoreLua(env);
+  RegisterPlatformLua(env);
   RegisterResourcesLua(env);
   RegisterUpdateLua(env);
   RegisterScriptingLua(env);

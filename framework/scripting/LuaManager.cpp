@@ -30,12 +30,6 @@ bool RunsInDesktopEditor() {
   return platform == engine::RuntimePlatform::WindowsEditor || platform == engine::RuntimePlatform::OSXEditor;
 }
 
-// A Lua function is running on the state: the call came from a script.
-bool InsideScript(lua_State* L) {
-  lua_Debug frame;
-  return lua_getstack(L, 0, &frame) != 0;
-}
-
 }  // namespace
 
 LuaManager::LuaManager() : ignoreModule{"emmy_core", "lua_util", "lua_routine"} {}
@@ -45,6 +39,9 @@ LuaManager::~LuaManager() = default;
 void LuaManager::SetExportInstaller(ExportInstaller installer) { s_exportInstaller = std::move(installer); }
 
 void LuaManager::Init() {
+  // A second Init (the scripts may call it) replaces the environment: the one it had goes the way
+  // Destroy lets it go.
+  RetireEnvironment();
   luaEnv = std::make_unique<engine::lua::LuaEnv>();
   InitLibrary();
   if (s_exportInstaller)
@@ -176,14 +173,20 @@ void LuaManager::Update() {
   lastTickTime = now;
 }
 
-void LuaManager::Destroy() {
-  if (luaEnv && !luaEnv->IsDisposed() && InsideScript(luaEnv->State())) {
-    // The script that asked is still on the state's stack; its environment goes once it has returned.
+void LuaManager::RetireEnvironment() {
+  if (!luaEnv) return;
+  if (luaEnv->IsRunning()) {
+    // The script that asked is still running in it (on its main thread or in a script routine's
+    // coroutine); its environment goes once it has returned.
     std::shared_ptr<engine::lua::LuaEnv> pending(std::move(luaEnv));
     engine::MainThreadQueue::Post([pending] { pending->Dispose(); });
-  } else if (luaEnv) {
-    luaEnv->Dispose();
-    luaEnv.reset();
+    return;
   }
+  luaEnv->Dispose();
+  luaEnv.reset();
+}
+
+void LuaManager::Destroy() {
+  RetireEnvironment();
   SingleInstance<LuaManager>::Destroy();
 }

@@ -46,11 +46,12 @@ class LuaManager : public SingleInstance<LuaManager> {
 
   // Creates the environment, registers the native modules and every export, builds the module map and
   // installs GetBytes as a searcher of require. Throws std::runtime_error when the device's module map
-  // ("LuaPathList") is missing or unreadable: without it no script can be found.
+  // ("LuaPathList") is missing or unreadable: without it no script can be found. An environment made
+  // by an earlier Init is disposed as Destroy disposes it.
   void Init() override;
-  // Disposes the environment and forgets the singleton. Called by a script, the disposal waits until
-  // that script has returned (the next main-thread queue flush), because closing a state that is still
-  // running Lua would pull the stack out from under it.
+  // Disposes the environment and forgets the singleton. Called by a script (a script routine's
+  // included), the disposal waits until that script has returned (the next main-thread queue flush),
+  // because closing a state that is still running Lua would pull the stack out from under it.
   void Destroy() override;
 
   // Native modules opened at their first require: "rapidjson" and "pb".
@@ -99,6 +100,8 @@ class LuaManager : public SingleInstance<LuaManager> {
   // editor.
   void LoadBaseMap();
   engine::lua::LuaEnv& Env(std::string_view caller) const;
+  // Lets go of the environment: disposed now, or once the script running in it has returned.
+  void RetireEnvironment();
   // require(moduleName), called with the name as an argument so that no name can change the call.
   engine::lua::Value Require(std::string_view moduleName) const;
 };

@@ -4,14 +4,17 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/lua/Lua.h"
+#include "framework/resources/LoaderBehaviour.h"
 #include "framework/scripting/LuaBehaviourBase.h"
 #include "framework/scripting/PoolSpawBase.h"
 #include "framework/scripting/UILuaBehaviourModule.h"
 #include "framework/scripting/ViewBase.h"
 
 void RegisterBehavioursLua(engine::lua::LuaEnv& env) {
-  // LoaderBehaviour has no Lua face of its own yet, so the scripts see these as behaviours.
-  env.Class<LuaBehaviourBase, engine::Behaviour>("LuaBehaviourBase")
+  // The base's own members are the resources' exports, which run first; naming the class here keeps
+  // the chain whether or not they export it (a second export of a class only returns it).
+  env.Class<LoaderBehaviour, engine::Behaviour>("LoaderBehaviour");
+  env.Class<LuaBehaviourBase, LoaderBehaviour>("LuaBehaviourBase")
       .Property("Module", &LuaBehaviourBase::GetModule, &LuaBehaviourBase::SetModule)
       .Method("GetLuaScriptName", &LuaBehaviourBase::GetLuaScriptName)
       .Method("SetLuaScriptName", &LuaBehaviourBase::SetLuaScriptName)

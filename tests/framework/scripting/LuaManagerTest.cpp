@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Time.h"
 #include "engine/lua/Lua.h"
@@ -55,6 +57,21 @@ class LuaManagerTest : public test::PlayerFixture {
   static LuaManager& Host() { return LuaManager::Instance(); }
   static std::filesystem::path DownloadFolder() { return AssetBundleManager::Instance().assetBundleVersionPath; }
   lua::LuaEnv& Env() { return *Host().luaEnv; }
+
+  // Packs `text` as the module bundle at `bundlePath` ("lua/config/game") and puts it in the version
+  // download folder, as a patch would.
+  static void Download(const std::string& bundlePath, const std::string& text) {
+    test::ContentSource update;
+    test::TempFolder updateData("update-data");
+    update.Write(bundlePath + ".lua", text);
+    update.Describe({{"bundles", nlohmann::json::object()}, {"lua", "lua"}});
+    const auto packed = update.PackInto(updateData.path());
+    const bundlepack::PackedBundle* bundle = packed.Find(bundlePath);
+    ASSERT_NE(bundle, nullptr);
+    const std::filesystem::path file = DownloadFolder() / bundlePath;
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::copy_file(bundle->file, file);
+  }
 
   test::ContentSource m_source;
   bundlepack::PackResult m_packed;
@@ -136,16 +153,7 @@ TEST_F(LuaManagerTest, DownloadedModulesOverlayThePackagedMap) {
 }
 
 TEST_F(LuaManagerTest, ADownloadedModuleLoadsFromTheDownloadFolder) {
-  test::ContentSource update;
-  test::TempFolder updateData("update-data");
-  update.Write("lua/config/game.lua", "return { name = 'downloaded' }");
-  update.Describe({{"bundles", nlohmann::json::object()}, {"lua", "lua"}});
-  const auto packed = update.PackInto(updateData.path());
-  const bundlepack::PackedBundle* bundle = packed.Find("lua/config/game");
-  ASSERT_NE(bundle, nullptr);
-  std::filesystem::create_directories(DownloadFolder() / "lua" / "config");
-  std::filesystem::copy_file(bundle->file, DownloadFolder() / "lua" / "config" / "game");
-
+  ASSERT_NO_FATAL_FAILURE(Download("lua/config/game", "return { name = 'downloaded' }"));
   Host().Init();
   EXPECT_EQ(Host().GetLuaModule("game").Get<std::string>("name"), "downloaded");
 }
@@ -336,6 +344,81 @@ TEST_F(LuaManagerTest, DestroyFromAScriptWaitsForTheScriptToReturn) {
   EXPECT_TRUE(game.IsAlive()) << "disposed under the running script";
   engine::MainThreadQueue::Drain();
   EXPECT_FALSE(game.IsAlive());
+}
+
+// ---- The scripts' face ----------------------------------------------------------------------------
+
+class RoutineHost : public engine::Behaviour {
+  ENGINE_COMPONENT(RoutineHost)
+};
+
+TEST_F(LuaManagerTest, ToTheScriptsTheEnvironmentIsItsGlobalTable) {
+  Host().Init();
+  const auto results = Env().DoString(
+      "NetMessageMgr = { Process = function(kind) return 'processed ' .. kind end }\n"
+      "local env = LuaManager.Instance.UniqueEnv\n"
+      "return env == _G, env.NetMessageMgr.Process(7), load('return NetMessageMgr ~= nil', 'chunk', 't', env)()");
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_TRUE(results[0].As<bool>());
+  EXPECT_EQ(results[1].As<std::string>(), "processed 7");
+  EXPECT_TRUE(results[2].As<bool>());
+}
+
+TEST_F(LuaManagerTest, ScriptsRunTheHostsStepsThemselves) {
+  Host().Init();
+  // Downloaded after Init: only a new overlay of the download folder finds it.
+  ASSERT_NO_FATAL_FAILURE(Download("lua/parent/fresh", "return { name = 'fresh' }"));
+  player().RunFrame(0.1f);
+
+  const auto results = Env().DoString(
+      "local host = LuaManager.Instance\n"
+      "local before = pcall(require, 'fresh')\n"
+      "host:PatchSearchPath()\n"
+      "package.cpath = '/usr/lib/?.so'\n"
+      "host:InitLibrary()\n"
+      "host:Update()\n"
+      "return before, require('fresh').name, package.cpath, require('rapidjson') ~= nil");
+  ASSERT_EQ(results.size(), 4u);
+  EXPECT_FALSE(results[0].As<bool>());
+  EXPECT_EQ(results[1].As<std::string>(), "fresh");
+  EXPECT_EQ(results[2].As<std::string>(), "");
+  EXPECT_TRUE(results[3].As<bool>());
+  EXPECT_EQ(Host().lastTickTime, engine::Time::time()) << "the script's Update ticked";
+}
+
+TEST_F(LuaManagerTest, DestroyFromAScriptRoutineWaitsForTheRoutineToReturn) {
+  Host().Init();
+  auto* host = engine::GameObject::Create("host")->AddComponent<RoutineHost>();
+  Env().Set("host", static_cast<engine::Behaviour*>(host));
+  bool returned = false;
+  Env().ExportFunction("Returned", [&returned] { returned = true; });
+  const lua::Table game = Host().GetLuaModule("game");
+  // Resumed from the frame's routine pass, the routine's coroutine is the only Lua running.
+  Env().DoString("host:StartCoroutine(function() coroutine.yield() LuaManager.Instance:Destroy() Returned() end)");
+
+  player().RunFrame(0.1f);
+  EXPECT_TRUE(returned);
+  EXPECT_FALSE(LuaManager::HasInstance());
+  EXPECT_TRUE(game.IsAlive()) << "disposed under the running routine";
+  player().RunFrame(0.1f);
+  EXPECT_FALSE(game.IsAlive());
+}
+
+TEST_F(LuaManagerTest, InitFromAScriptReplacesTheEnvironmentOnceTheScriptHasReturned) {
+  Host().Init();
+  const lua::Table oldGame = Host().GetLuaModule("game");
+  const lua::LuaEnv* old = Host().luaEnv.get();
+  Env().DoString("LuaManager.Instance:Init() stillRunning = true");
+
+  EXPECT_NE(Host().luaEnv.get(), old);
+  EXPECT_TRUE(oldGame.IsAlive());
+  EXPECT_EQ(oldGame.Get<std::string>("name"), "game");
+  const lua::Table newGame = Host().GetLuaModule("game");
+  EXPECT_EQ(newGame.Get<std::string>("name"), "game") << "the new environment has its exports and module map";
+  EXPECT_EQ(Env().Get<lua::Value>("stillRunning").Type(), lua::ValueType::Nil);
+  engine::MainThreadQueue::Drain();
+  EXPECT_FALSE(oldGame.IsAlive());
+  EXPECT_TRUE(newGame.IsAlive());
 }
 
 }  // namespace

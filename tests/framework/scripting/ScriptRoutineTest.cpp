@@ -236,4 +236,14 @@ TEST_F(ScriptRoutineTest, DisposingTheEnvironmentEndsTheRoutinesWaitingInIt) {
   EXPECT_EQ(ErrorCount(""), 0u);
 }
 
+TEST_F(ScriptRoutineTest, TheEnvironmentCountsAsRunningWhileARoutineStepsAsInAChunk) {
+  std::vector<bool> seen;
+  env().ExportFunction("Test.Running", [this, &seen] { seen.push_back(env().IsRunning()); });
+  Run("Test.Running() host:StartCoroutine(function() coroutine.yield() Test.Running() end)");
+  EXPECT_FALSE(env().IsRunning());
+  player().RunFrame(0.1f);
+  EXPECT_EQ(seen, (std::vector<bool>{true, true})) << "a chunk, then a step resumed from the frame's routines";
+  EXPECT_FALSE(env().IsRunning());
+}
+
 }  // namespace

@@ -9,6 +9,10 @@ function demo.Hello(who)
   local answer = rapidjson.decode('{"greeting": "hello", "frames": 3}')
   DebugHelper.Log(Start, "lua: " .. answer.greeting .. " from " .. who .. ", frame " .. Time.frameCount ..
                          ", content version " .. ApplicationSettings.Version)
+  -- A device fact from the Java side (the desktop's stand-in off a phone).
+  local tools = AndroidTools.Instance
+  DebugHelper.Log(Start, "lua: device " .. tools:GetDeviceModel() .. ", Android " .. tools:GetDeviceAndroidVersion() ..
+                         ", battery " .. tools:GetBatteryPerent() .. "%")
   return answer.frames
 end
 
