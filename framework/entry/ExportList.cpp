@@ -3,6 +3,7 @@
 #include "framework/core/core_lua.h"
 #include "framework/entry/game_lua.h"
 #include "framework/entry/helpers_lua.h"
+#include "framework/net/http_lua.h"
 #include "framework/net/mapserver_lua.h"
 #include "framework/net/net_lua.h"
 #include "framework/resources/resources_lua.h"
@@ -30,6 +31,7 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterSdkLua(env);
   RegisterMapServerLua(env);
   RegisterNetLua(env);
+  RegisterHttpLua(env);
   RegisterSceneLua(env);
   RegisterMapsLua(env);
   RegisterGameLua(env);
