@@ -48,10 +48,6 @@ const json* JsonRecordReader::ReadArray(const json& object, const char* key, con
   return value;
 }
 
-void JsonRecordReader::ExpectObject(const json& value, const std::string& at) const {
-  if (!value.is_object()) Fail(at, "should be an object but is " + Shown(value));
-}
-
 void JsonRecordReader::Fail(const std::string& at, const std::string& problem) const {
   throw std::runtime_error(m_record + ": " + at + " " + problem);
 }

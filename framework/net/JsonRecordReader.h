@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace NetWork {
 
@@ -25,23 +26,21 @@ class JsonRecordReader {
   // The document, which must be a JSON object. Throws std::runtime_error otherwise.
   nlohmann::json ParseObject(std::string_view text) const;
 
-  // The member, or null when it is missing or JSON null.
-  static const nlohmann::json* Member(const nlohmann::json& object, const char* key);
-
   // Each reads `key` of `object` into `field`, found at `at` + `key`; nothing changes when it is absent.
   void ReadString(const nlohmann::json& object, const char* key, const std::string& at, std::string& field) const;
   template <class Integer>
   void ReadInteger(const nlohmann::json& object, const char* key, const std::string& at, Integer& field) const;
-  // Calls read(element, path) for each element of the array at `key`, each found at "<at><key>[i]";
-  // nothing when the array is absent.
-  template <class Read>
-  void ForEach(const nlohmann::json& object, const char* key, const std::string& at, Read read) const;
-  // Throws unless `value` is an object.
-  void ExpectObject(const nlohmann::json& value, const std::string& at) const;
-
-  [[noreturn]] void Fail(const std::string& at, const std::string& problem) const;
+  // Appends a record for each element of the array at `key` (nothing when it is absent): the defaults
+  // for a null element, else what fill(reader, element, "<at><key>[i].", record) reads into them. An
+  // element that is neither null nor an object is refused.
+  template <class Record, class Fill>
+  void ReadRecords(const nlohmann::json& object, const char* key, const std::string& at, std::vector<Record>& records,
+                   Fill fill) const;
 
  private:
+  // The member, or null when it is missing or JSON null.
+  static const nlohmann::json* Member(const nlohmann::json& object, const char* key);
+  [[noreturn]] void Fail(const std::string& at, const std::string& problem) const;
   // Enough of a bad value to recognise it, never a whole document.
   static std::string Shown(const nlohmann::json& value);
   // The array at `key`, or null when absent.
@@ -71,11 +70,20 @@ void JsonRecordReader::ReadInteger(const nlohmann::json& object, const char* key
   }
 }
 
-template <class Read>
-void JsonRecordReader::ForEach(const nlohmann::json& object, const char* key, const std::string& at, Read read) const {
+template <class Record, class Fill>
+void JsonRecordReader::ReadRecords(const nlohmann::json& object, const char* key, const std::string& at,
+                                   std::vector<Record>& records, Fill fill) const {
   const nlohmann::json* values = ReadArray(object, key, at);
   if (!values) return;
-  for (std::size_t i = 0; i < values->size(); ++i) read((*values)[i], at + key + "[" + std::to_string(i) + "]");
+  records.reserve(records.size() + values->size());
+  for (std::size_t i = 0; i < values->size(); ++i) {
+    const nlohmann::json& value = (*values)[i];
+    const std::string where = at + key + "[" + std::to_string(i) + "]";
+    Record& record = records.emplace_back();
+    if (value.is_null()) continue;
+    if (!value.is_object()) Fail(where, "should be an object but is " + Shown(value));
+    fill(*this, value, where + ".", record);
+  }
 }
 
 }  // namespace NetWork

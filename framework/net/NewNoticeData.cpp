@@ -9,22 +9,17 @@ namespace {
 using NetWork::JsonRecordReader;
 using nlohmann::json;
 
-NoticeDataItem ReadItem(const JsonRecordReader& reader, const json& value, const std::string& at) {
-  NoticeDataItem item;
-  if (value.is_null()) return item;
-  reader.ExpectObject(value, at);
-  const std::string prefix = at + ".";
-  reader.ReadInteger(value, "id", prefix, item.id);
-  reader.ReadInteger(value, "gameId", prefix, item.gameId);
-  reader.ReadInteger(value, "createTs", prefix, item.createTs);
-  reader.ReadInteger(value, "updateTs", prefix, item.updateTs);
-  reader.ReadInteger(value, "status", prefix, item.status);
-  reader.ReadString(value, "content", prefix, item.content);
-  reader.ReadString(value, "title", prefix, item.title);
-  reader.ReadInteger(value, "type", prefix, item.type);
-  reader.ReadString(value, "sort", prefix, item.sort);
-  reader.ReadString(value, "typeName", prefix, item.typeName);
-  return item;
+void ReadItem(const JsonRecordReader& reader, const json& value, const std::string& at, NoticeDataItem& item) {
+  reader.ReadInteger(value, "id", at, item.id);
+  reader.ReadInteger(value, "gameId", at, item.gameId);
+  reader.ReadInteger(value, "createTs", at, item.createTs);
+  reader.ReadInteger(value, "updateTs", at, item.updateTs);
+  reader.ReadInteger(value, "status", at, item.status);
+  reader.ReadString(value, "content", at, item.content);
+  reader.ReadString(value, "title", at, item.title);
+  reader.ReadInteger(value, "type", at, item.type);
+  reader.ReadString(value, "sort", at, item.sort);
+  reader.ReadString(value, "typeName", at, item.typeName);
 }
 
 }  // namespace
@@ -33,9 +28,7 @@ NewNoticeData NewNoticeData::FromJson(std::string_view text) {
   const JsonRecordReader reader("NewNoticeData");
   const json document = reader.ParseObject(text);
   NewNoticeData data;
-  reader.ForEach(document, "notices", "", [&](const json& item, const std::string& where) {
-    data.notices.push_back(ReadItem(reader, item, where));
-  });
+  reader.ReadRecords(document, "notices", "", data.notices, &ReadItem);
   reader.ReadString(document, "code", "", data.code);
   reader.ReadString(document, "info", "", data.info);
   return data;

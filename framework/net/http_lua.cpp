@@ -8,6 +8,7 @@
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "engine/lua/Lua.h"
 #include "engine/lua/Routines.h"
@@ -56,8 +57,17 @@ void ExportWebRequests(LuaEnv& env) {
       .Constructor()
       .Constructor<std::shared_ptr<engine::WebRequest>>()
       .Property("webRequest", &WebRequestResponseData::webRequest)
-      .Property("ResponseTxt", &WebRequestResponseData::ResponseTxt)
-      .Property("ResponseData", &WebRequestResponseData::ResponseData)
+      // Without a request there is no body at all, which the scripts tell apart from an empty one.
+      .Property("ResponseTxt",
+                [](const WebRequestResponseData& self) -> std::optional<std::string> {
+                  if (!self.webRequest) return std::nullopt;
+                  return self.ResponseTxt();
+                })
+      .Property("ResponseData",
+                [](const WebRequestResponseData& self) -> std::optional<std::vector<std::uint8_t>> {
+                  if (!self.webRequest) return std::nullopt;
+                  return self.ResponseData();
+                })
       .Property("error", &WebRequestResponseData::error)
       .Property("responseCode", &WebRequestResponseData::responseCode);
 

@@ -181,8 +181,9 @@ TEST_F(HttpLuaTest, ScriptsFillAndReadTheRecords) {
        "false true Hi 1099511627776"},
       {"a response without a request",
        "local r = WebRequestResponseData()\n"
-       "return '[' .. r.ResponseTxt .. '][' .. r.error .. '] ' .. r.responseCode .. ' ' .. tostring(r.webRequest)",
-       "[][] 0 nil"},
+       "return tostring(r.ResponseTxt) .. ' ' .. tostring(r.ResponseData) .. ' [' .. r.error .. '] ' .. "
+       "r.responseCode .. ' ' .. tostring(r.webRequest)",
+       "nil nil [] 0 nil"},
       {"a request's callbacks and limits",
        "local d = WebRequestData(); d.Uri = 'http://127.0.0.1/'; d.timeout = 2\n"
        "local f = function() end; d.OnTimeOut = f\n"
