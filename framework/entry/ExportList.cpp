@@ -3,6 +3,7 @@
 #include "framework/core/core_lua.h"
 #include "framework/entry/game_lua.h"
 #include "framework/entry/helpers_lua.h"
+#include "framework/net/http_lua.h"
 #include "framework/net/mapserver_lua.h"
 #include "framework/net/net_lua.h"
 #include "framework/platform/platform_lua.h"
@@ -32,6 +33,7 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterSdkLua(env);
   RegisterMapServerLua(env);
   RegisterNetLua(env);
+  RegisterHttpLua(env);
   RegisterSceneLua(env);
   RegisterMapsLua(env);
   RegisterGameLua(env);

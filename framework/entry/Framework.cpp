@@ -6,6 +6,7 @@
 #include "framework/core/Delay.h"
 #include "framework/entry/Exports.h"
 #include "framework/entry/WinMain.h"
+#include "framework/net/NetComponents.h"
 #include "framework/resources/LoadManager.h"
 #include "framework/resources/ZipFileCompression.h"
 #include "framework/scene/CacheSceneFinder.h"
@@ -21,6 +22,7 @@ void RegisterFrameworkComponents() {
   RegisterEntryComponents();
   RegisterSceneComponents();
   RegisterMapComponents();
+  RegisterNetComponents();
 
   RegisterLoaderTypeSwitch();
   ApplicationSettings::SetCompresserFactory([] { return std::make_shared<ZipFileCompression>(); });

@@ -25,6 +25,7 @@ bool ValidLength(int length) { return length == 2 || (length >= 4 && length <= M
 void MessageCreater::Init() {
   if (!m_messageArr) m_messageArr = std::make_unique<std::uint8_t[]>(kReceiveBufferSize);
   m_messageLength = 0;
+  m_stream.clear();
   m_streamOffset = 0;
   m_protocolError = false;
   m_pending.clear();
@@ -44,6 +45,11 @@ void MessageCreater::AddMessage(std::span<const std::uint8_t> arr, int length) {
   if (length == 0) return;
   std::memcpy(m_messageArr.get() + m_messageLength, arr.data(), static_cast<std::size_t>(length));
   m_messageLength += length;
+}
+
+std::span<const std::uint8_t> MessageCreater::ReceiveBuffer() const {
+  if (!m_messageArr) return {};
+  return std::span<const std::uint8_t>(m_messageArr.get(), kReceiveBufferSize);
 }
 
 int MessageCreater::FreeRoom() const { return m_messageArr ? kReceiveBufferSize - m_messageLength : 0; }
@@ -94,7 +100,9 @@ void MessageCreater::AfterProcess(int ProcessLength) {
 void MessageCreater::parse(const std::uint8_t* data, int length) {
   if (length <= 0) return;
   const int type = ReadU16(data);
-  m_pending.emplace_back(type, std::vector<std::uint8_t>(data + 2, data + length));
+  // The kept copy reuses its room from frame to frame; the message owns a payload of its own.
+  m_stream.assign(data + 2, data + length);
+  m_pending.emplace_back(type, m_stream);
 }
 
 void MessageCreater::ParseMessage(int MsgType, std::vector<std::uint8_t> stream) {

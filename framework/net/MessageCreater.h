@@ -54,6 +54,10 @@ class MessageCreater {
   int FreeRoom() const;
   // Number of held bytes.
   int MessageLength() const { return m_messageLength; }
+  // The whole receive buffer, the held bytes at its front; empty before Init.
+  std::span<const std::uint8_t> ReceiveBuffer() const;
+  // A copy of the payload of the last frame cut, kept for the scripts; nothing here reads it.
+  const std::vector<std::uint8_t>& LastPayload() const { return m_stream; }
   bool HasProtocolError() const { return m_protocolError; }
 
   // Queues one received message for the scripts.
@@ -75,6 +79,7 @@ class MessageCreater {
 
   std::unique_ptr<std::uint8_t[]> m_messageArr;
   int m_messageLength = 0;
+  std::vector<std::uint8_t> m_stream;
   // Bytes of this connection's stream consumed so far, so that a protocol error names where it was.
   std::uint64_t m_streamOffset = 0;
   bool m_protocolError = false;

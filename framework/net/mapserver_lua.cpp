@@ -58,7 +58,11 @@ void ExportConnections(engine::lua::LuaEnv& env) {
               })
       .Method("ConnectFail", &Connection::ConnectFail)
       .Method("ConnectSucceed", &Connection::ConnectSucceed)
-      .Method("GetConnectType", &Connection::GetConnectType);
+      .Method("GetConnectType", &Connection::GetConnectType)
+      // The reconnect hook and its argument, bound from the script module "NetworkHelper" when the
+      // connection is made; a script may hand its own connection others.
+      .Property("processNetWorkException", &Connection::processNetWorkException)
+      .Property("scriptTable", &Connection::scriptTable);
 
   env.Class<MapServerConnection, SocketClientConnection>("MapServerConnection")
       .SharedConstructor()

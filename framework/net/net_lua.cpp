@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <tuple>
 #include <vector>
 
 #include "engine/lua/Lua.h"
 #include "framework/net/LuaMessage.h"
+#include "framework/net/MessageBase.h"
 #include "framework/net/MessageCreater.h"
 #include "framework/net/MessageProcesser.h"
 #include "framework/net/NetworkHelper.h"
@@ -26,6 +29,8 @@ void ExportMessages(LuaEnv& env) {
   env.Class<LuaMessage>("LuaMessage")
       .Constructor()
       .Static("InitAction", &LuaMessage::InitAction)
+      // The script function the queue delivers to; a script may bind its own, or nil to unbind.
+      .StaticProperty("action", &LuaMessage::action)
       .Method("Process", &LuaMessage::Process)
       .Property("LuaMsgType", &LuaMessage::LuaMsgType, &LuaMessage::SetLuaMsgType)
       .Property("Stream", &LuaMessage::Stream, &LuaMessage::SetStream);
@@ -35,10 +40,25 @@ void ExportMessages(LuaEnv& env) {
       .Method("AddMessage", [](MessageProcesser& self, const LuaMessage& message) { self.AddMessage(message); })
       .Method("Update", &MessageProcesser::Update);
 
+  // The builders of typed messages cross only as what the splitter's table holds; no message class
+  // exists for the scripts to build with.
+  env.Class<NetWorkMessage::MessageBase::Builder>("NetWorkMessage.MessageBase.Builder");
+
   using NetWork::MessageCreater;
   env.Class<MessageCreater>("NetWork.MessageCreater")
       .SharedConstructor()
       .Constant("TYPESIZE", MessageCreater::TYPESIZE)
+      // Read-only: the held count and the bytes behind it are the splitter's invariant. The buffer is
+      // nil before Init.
+      .Property("m_messageArr",
+                [](const MessageCreater& self) -> std::optional<std::string_view> {
+                  const std::span<const std::uint8_t> buffer = self.ReceiveBuffer();
+                  if (buffer.empty()) return std::nullopt;
+                  return std::string_view(reinterpret_cast<const char*>(buffer.data()), buffer.size());
+                })
+      .Property("m_messageLength", &MessageCreater::MessageLength)
+      .Property("m_stream", &MessageCreater::LastPayload)
+      .Property("m_MessageClassNameTable", [](const MessageCreater& self) { return self.m_MessageClassNameTable; })
       .Method("Init", &MessageCreater::Init)
       .Method("AddMessage",
               [](MessageCreater& self, std::string_view arr, int length) { self.AddMessage(AsBytes(arr), length); })
@@ -67,6 +87,7 @@ void ExportScrambler(LuaEnv& env) {
 
 void ExportHelper(LuaEnv& env) {
   env.Class<NetworkHelper>("NetworkHelper")
+      .Constructor()
       .Static("ConnectGameServer", &NetworkHelper::ConnectGameServer)
       .Static("Send",
               [](std::string_view data, std::uint16_t codeID) { return NetworkHelper::Send(AsBytes(data), codeID); })

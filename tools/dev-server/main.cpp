@@ -34,11 +34,13 @@ void Usage(std::FILE* out) {
       "usage: dev-server [--game-port PORT] [--update-root DIR [--update-port PORT]]\n"
       "\n"
       "Serves on 127.0.0.1 until interrupted: the demo's game server and an update server for a tree\n"
-      "made by bundle-pack --patch. PORT is a number, or 0 or \"any\" for a free port the system picks;\n"
-      "the update server takes any free port unless --update-port names one. Each server prints\n"
+      "made by bundle-pack --patch, which also answers GET /serverlist with the login-server list (the\n"
+      "game server in its group \"Demo\"). PORT is a number, or 0 or \"any\" for a free port the\n"
+      "system picks; the update server takes any free port unless --update-port names one. Each server\n"
+      "prints the port it got,\n"
       "  dev-server: game server on 127.0.0.1:PORT\n"
       "  dev-server: update server on 127.0.0.1:PORT serving DIR\n"
-      "with the port it got, then \"dev-server: ready\" once every server listens (all on stderr).\n"
+      "then \"dev-server: ready\" once every server listens (all on stderr).\n"
       "\n"
       "  --game-port PORT    run the game server\n"
       "  --update-root DIR   run the update server on DIR\n"
@@ -114,7 +116,10 @@ int main(int argc, char** argv) {
   devserver::UpdateServer updateServer;
   if (!options.updateRoot.empty()) {
     try {
-      const int port = updateServer.Start(options.updatePort.value_or(0), options.updateRoot);
+      std::optional<int> gamePort;
+      if (game) gamePort = game->Port();
+      const int port =
+          updateServer.Start(options.updatePort.value_or(0), options.updateRoot, devserver::ServerListJson(gamePort));
       std::fprintf(stderr, "dev-server: update server on 127.0.0.1:%d serving %s\n", port, options.updateRoot.c_str());
     } catch (const std::exception& e) {
       std::fprintf(stderr, "dev-server: %s\n", e.what());

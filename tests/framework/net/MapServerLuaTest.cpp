@@ -108,6 +108,23 @@ TEST_F(MapServerLuaTest, ScriptsMakeAndDriveAConnectionOfTheirOwn) {
   EXPECT_TRUE(test::WaitUntil([&] { return !m_server.IsPeerOpen(); }));
 }
 
+// The hook comes bound to the scripts' "NetworkHelper" singleton; a script may hand its own connection
+// another, which the reconnect request then calls on the main thread.
+TEST_F(MapServerLuaTest, AConnectionAsksTheReconnectHookTheScriptsGaveIt) {
+  EXPECT_EQ(Run("local c = MapServerConnection()\n"
+                "return type(c.processNetWorkException) .. ' ' .. "
+                "tostring(c.scriptTable == require('NetworkHelper').Instance())"),
+            "function true");
+  Run("C = MapServerConnection(); TOLD = nil\n"
+      "C.scriptTable = { name = 'mine' }\n"
+      "C.processNetWorkException = function(t) TOLD = t.name end\n"
+      "C:InvokeProcessNetWorkException()");
+  EXPECT_EQ(Run("return tostring(TOLD)"), "nil") << "the request runs with the action queue, not at once";
+  Pump();
+  EXPECT_EQ(Run("return tostring(TOLD)"), "mine");
+  EXPECT_EQ(m_reconnects, 0);
+}
+
 // The drain runs handlers on the main thread, which then takes the connection's locks: a handler that
 // sends, or that drops the connection and connects anew, must neither block the drain nor lose a frame.
 TEST_F(MapServerLuaTest, HandlersThatSendOrConnectAnewDuringTheDrainGetTheirFramesThrough) {

@@ -64,6 +64,26 @@ TEST_F(NetLuaTest, ScriptsReachEachClass) {
        "MessageProcesser.Instance:AddMessage(m); MessageProcesser.Instance:Update()\n"
        "return got",
        "4w"},
+      {"a handler the scripts bind themselves",
+       "local got\n"
+       "LuaMessage.action = function(t, s) got = t .. s end\n"
+       "local m = LuaMessage(); m.LuaMsgType = 6; m.Stream = 'v'; m:Process()\n"
+       "return got .. ' ' .. tostring(LuaMessage.action ~= nil)",
+       "6v true"},
+      {"unbound, the queue binds NetMessageMgr.Process again",
+       "local got\n"
+       "NetMessageMgr = { Process = function(t, s) got = 'mgr' .. t end }; LuaMessage.action = nil\n"
+       "local m = LuaMessage(); m.LuaMsgType = 8; m:Process(); return got",
+       "mgr8"},
+      {"what the splitter holds, and the last payload it cut",
+       "local c = NetWork.MessageCreater()\n"
+       "local before = tostring(c.m_messageArr)\n"
+       "c:Init(); c:AddMessage('\\6\\0\\1\\0xy\\9\\0', 8); c:Work()\n"
+       "local held = c.m_messageArr\n"
+       "return before .. ' ' .. #held .. ' ' .. c.m_messageLength .. ' ' .. string.byte(held, 1) .. ' ' .. "
+       "c.m_stream .. ' ' .. tostring(next(c.m_MessageClassNameTable))",
+       "nil 409600 2 9 xy nil"},
+      {"the network helper's instance", "return tostring(NetworkHelper() ~= nil)", "true"},
       {"splitter reports a broken stream",
        "local c = NetWork.MessageCreater(); c:Init(); c:AddMessage('\\0\\0', 2); return tostring(c:Work())", "false"},
       {"hooks do nothing",

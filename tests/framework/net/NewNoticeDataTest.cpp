@@ -87,4 +87,18 @@ TEST(NewNoticeDataTest, MalformedTextIsRefusedNamingWhatIsWrong) {
   }
 }
 
+// Nesting that no record has is refused before anything walks it: taking the tree apart, or showing it in
+// the error, would recurse once per level.
+TEST(NewNoticeDataTest, TextNestedFarDeeperThanTheRecordIsRefused) {
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  for (const std::string& text : {deep, R"({"notices": )" + deep + "}"}) {
+    try {
+      NewNoticeData::FromJson(text);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("nests deeper than"), std::string::npos) << e.what();
+    }
+  }
+}
+
 }  // namespace

@@ -1,9 +1,11 @@
 -- The demo's talk with the game server: connect to the address in the run's settings ("demo.gameServer"
 -- and "demo.gamePort": the data folder's settings.json with the client's --set overrides over it;
 -- scripts/demo sets the port dev-server got), send a login frame once connected and log the reply.
--- Without a port in the settings, or without a server, that is logged and the demo goes on.
+-- Without a port in the settings, or without a server, that is logged and the demo goes on. Beside it,
+-- the login-server list comes from the update server (demo_serverlist).
 local DebugHelper = GameCommon.DebugTools.DebugHelper
 local Start = GameCommon.DebugTools.DebugTypeEnum.Start
+local demo_serverlist = require "demo_serverlist"
 
 local LOGIN_REQUEST = 1001
 local LOGIN_REPLY = 1002
@@ -41,6 +43,7 @@ function NetMessageMgr.Process(msgType, payload)
 end
 
 function demo_net.Start()
+  demo_serverlist.Start()
   local ip, port, none = ReadAddress()
   if not ip then
     Log(none)
@@ -75,7 +78,7 @@ function demo_net.Update()
 end
 
 function demo_net.Done()
-  return state == "done"
+  return state == "done" and demo_serverlist.Done()
 end
 
 function demo_net.Stop()
