@@ -29,27 +29,6 @@ namespace {
 using engine::lua::LuaEnv;
 using Headers = std::map<std::string, std::string>;
 
-// The engine's transfers as the GET helpers hand them to the scripts. Only what a script reads off a
-// finished transfer: making and sending them is the helpers' work.
-void ExportTransfers(LuaEnv& env) {
-  using engine::UrlFetch;
-  using engine::WebRequest;
-  env.Class<WebRequest>("WebRequest")
-      .Property("url", &WebRequest::url)
-      .Property("isDone", &WebRequest::IsDone)
-      .Property("error", &WebRequest::error)
-      .Property("responseCode", &WebRequest::responseCode);
-  env.Class<UrlFetch, engine::AsyncOperation>("UrlFetch")
-      .Property("url", &UrlFetch::url)
-      .Property("bytes", &UrlFetch::bytes)
-      .Property("text", &UrlFetch::text)
-      .Property("error", &UrlFetch::error)
-      .Property("responseCode", &UrlFetch::responseCode)
-      .Property("bytesDownloaded", &UrlFetch::bytesDownloaded)
-      .Method("GetResponseHeader", &UrlFetch::GetResponseHeader)
-      .Method("Abort", &UrlFetch::Abort);
-}
-
 void ExportWebRequests(LuaEnv& env) {
   using ResponseAction = WebRequestData::ResponseAction;
   using TimeOutAction = WebRequestData::TimeOutAction;
@@ -183,7 +162,6 @@ void ExportCoordinates(LuaEnv& env) {
 }  // namespace
 
 void RegisterHttpLua(LuaEnv& env) {
-  ExportTransfers(env);
   ExportWebRequests(env);
   ExportHttpServer(env);
   ExportRecords(env);

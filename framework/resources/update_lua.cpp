@@ -74,17 +74,6 @@ void ExportDownloadHandlers(LuaEnv& env) {
       .Method("SetSavePath", &I::SetSavePath);
   env.Class<HttpNet::HttpClientDownload, I>("HttpNet.HttpClientDownload").SharedConstructor<>();
 
-  // What the installer download's request tells a script that watches it.
-  using engine::WebRequest;
-  env.Class<WebRequest>("WebRequest")
-      .Property("url", &WebRequest::url)
-      .Property("isDone", &WebRequest::IsDone)
-      .Property("error", &WebRequest::error)
-      .Property("responseCode", &WebRequest::responseCode)
-      .Property("downloadProgress", &WebRequest::downloadProgress)
-      .Property("downloadedBytes", &WebRequest::downloadedBytes)
-      .Method("GetResponseHeader", &WebRequest::GetResponseHeader);
-
   using W = HttpNet::WebRequestDownload;
   env.Class<W, I>("HttpNet.WebRequestDownload")
       .SharedConstructor<>()

@@ -22,6 +22,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/system/DateTime.h"
+#include "engine/web/UrlFetch.h"
+#include "engine/web/WebRequest.h"
 
 namespace {
 
@@ -419,6 +421,30 @@ void ExportRoutines(LuaEnv& env) {
   env.Class<engine::WaitForFixedUpdate>("WaitForFixedUpdate").Constructor<>();
 }
 
+// The engine's transfers as the download and GET helpers hand them to the scripts: what a script reads
+// off a transfer it watches. Making and sending them is the helpers' work.
+void ExportTransfers(LuaEnv& env) {
+  using engine::UrlFetch;
+  using engine::WebRequest;
+  env.Class<WebRequest>("WebRequest")
+      .Property("url", &WebRequest::url)
+      .Property("isDone", &WebRequest::IsDone)
+      .Property("error", &WebRequest::error)
+      .Property("responseCode", &WebRequest::responseCode)
+      .Property("downloadProgress", &WebRequest::downloadProgress)
+      .Property("downloadedBytes", &WebRequest::downloadedBytes)
+      .Method("GetResponseHeader", &WebRequest::GetResponseHeader);
+  env.Class<UrlFetch, engine::AsyncOperation>("UrlFetch")
+      .Property("url", &UrlFetch::url)
+      .Property("bytes", &UrlFetch::bytes)
+      .Property("text", &UrlFetch::text)
+      .Property("error", &UrlFetch::error)
+      .Property("responseCode", &UrlFetch::responseCode)
+      .Property("bytesDownloaded", &UrlFetch::bytesDownloaded)
+      .Method("GetResponseHeader", &UrlFetch::GetResponseHeader)
+      .Method("Abort", &UrlFetch::Abort);
+}
+
 }  // namespace
 
 void RegisterEngineLua(LuaEnv& env) {
@@ -429,4 +455,5 @@ void RegisterEngineLua(LuaEnv& env) {
   ExportTimeAndApplication(env);
   ExportDateTimeAndOperations(env);
   ExportRoutines(env);
+  ExportTransfers(env);
 }
