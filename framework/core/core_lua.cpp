@@ -248,8 +248,7 @@ void ExportSmallPieces(LuaEnv& env) {
   // Each read of `identity` hands out the next id.
   env.Class<Identity>("Identity")
       .Constructor<>()
-      .StaticProperty("identity", &Identity::GetIdentity)
-      .Static("GetIdentity", &Identity::GetIdentity);
+      .StaticProperty("identity", &Identity::GetIdentity);
 
   env.Class<LayerDefault>("LayerDefault")
       .Constructor<>()

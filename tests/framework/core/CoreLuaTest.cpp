@@ -85,7 +85,7 @@ TEST_F(CoreLuaTest, AnErrorInAScriptPairReachesTheDrainsCaller) {
 }
 
 TEST_F(CoreLuaTest, EachReadOfIdentityHandsOutTheNextId) {
-  EXPECT_EQ(Run("local a = Identity.identity local b = Identity.identity local c = Identity.GetIdentity() "
+  EXPECT_EQ(Run("local a = Identity.identity local b = Identity.identity local c = Identity.identity "
                 "return (b - a) .. ' ' .. (c - b)"),
             "1 1");
 }

@@ -127,7 +127,7 @@ TEST_F(ExportsTest, EachAreaAnswersItsScripts) {
        "ran = 'no' ActionList.Instance:Add(function() ran = 'yes' end) ActionList.Instance:Update() "
        "return ran",
        "yes"},
-      {"Identity counts up", "local a = Identity.GetIdentity() return tostring(Identity.GetIdentity() == a + 1)",
+      {"Identity counts up", "local a = Identity.identity return tostring(Identity.identity == a + 1)",
        "true"},
       {"LayerDefault", "return LayerDefault.UILayer .. ' ' .. LayerDefault.SkillLayerID", "5 1073741824"},
       {"Helpers.GetMD5", "return Helpers.GetMD5('abc')", "900150983cd24fb0d6963f7d28e17f72"},
