@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/JsonText.h"
+
 namespace {
 
 using nlohmann::json;
@@ -75,8 +77,8 @@ NoticeDataItem ReadItem(const json& value, const std::string& at) {
 NewNoticeData NewNoticeData::FromJson(std::string_view text) {
   json document;
   try {
-    document = json::parse(text);
-  } catch (const json::parse_error& e) {
+    document = engine::ParseJsonText(text);
+  } catch (const engine::JsonTextError& e) {
     throw std::runtime_error(std::string("NewNoticeData: the text is not JSON: ") + e.what());
   }
   if (!document.is_object()) Fail("the text", "should be a JSON object but is " + Shown(document));

@@ -20,6 +20,7 @@
 #include "framework/resources/AssetBundlePath.h"
 #include "framework/resources/DownloadScript.h"
 #include "support/Loopback.h"
+#include "support/NestedJson.h"
 #include "support/PackedContent.h"
 #include "support/WebTestSupport.h"
 
@@ -230,6 +231,15 @@ TEST_P(AssetBundleWebBadRecord, IsSetAsideLoggedAndStartUpGoesOnWithAnEmptyList)
 
 INSTANTIATE_TEST_SUITE_P(Texts, AssetBundleWebBadRecord,
                          ::testing::Values("not json", "{\"a\":1}", "\"solo/text\"", "[\"a\",1]", "[\"a\""));
+
+// At the depth bound every JSON reader keeps (no list of names either), past it, and a number no double
+// holds.
+const std::string kRecordAtTheBound = test::NestedArrays(512);
+const std::string kRecordPastTheBound = test::NestedArrays(513);
+const std::string kRecordOf100000Levels = test::NestedArrays(100000);
+INSTANTIATE_TEST_SUITE_P(Hostile, AssetBundleWebBadRecord,
+                         ::testing::Values(kRecordAtTheBound.c_str(), kRecordPastTheBound.c_str(),
+                                           kRecordOf100000Levels.c_str(), "[\"a\", 1e999]"));
 
 TEST_F(AssetBundleWebTest, ASaveReplacesTheRecordFileInsteadOfWritingIntoIt) {
   Start(true);
