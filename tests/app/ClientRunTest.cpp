@@ -55,6 +55,8 @@ struct Case {
   std::vector<std::string> said;
 };
 
+std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
+
 class ClientRunTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ClientRunTest, EndsWithTheStatusOfItsStartAndSaysWhy) {

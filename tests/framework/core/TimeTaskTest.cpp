@@ -74,6 +74,8 @@ struct CatchUpCase {
   size_t warnings;
 };
 
+std::ostream& operator<<(std::ostream& out, const CatchUpCase& c) { return out << c.name; }
+
 class TimeTaskCatchUp : public ::testing::TestWithParam<CatchUpCase> {};
 
 TEST_P(TimeTaskCatchUp, AStepMakesTheCallsItOwesUpToTheCapAndDropsTheRestOnce) {
