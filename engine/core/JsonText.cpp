@@ -48,7 +48,6 @@ class BoundedDocument final : public nlohmann::json_sax<json> {
   bool end_array() override { return Close(); }
 
   bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& error) override {
-    m_failed = true;
     m_byte = position;
     m_numberTooLarge = error.id == kNumberOverflowId;
     m_reason = WithoutPrefix(error.what());
@@ -56,7 +55,6 @@ class BoundedDocument final : public nlohmann::json_sax<json> {
   }
 
   bool tooDeep() const { return m_tooDeep; }
-  bool failed() const { return m_failed; }
   bool numberTooLarge() const { return m_numberTooLarge; }
   std::size_t byte() const { return m_byte; }
   const std::string& reason() const { return m_reason; }
@@ -102,7 +100,6 @@ class BoundedDocument final : public nlohmann::json_sax<json> {
   std::vector<json*> m_open;
   json* m_slot = nullptr;
   bool m_tooDeep = false;
-  bool m_failed = false;
   bool m_numberTooLarge = false;
   std::size_t m_byte = 0;
   std::string m_reason;
