@@ -7,14 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "engine/content/ContentError.h"
+#include "engine/core/JsonText.h"
 
 namespace engine::detail {
 namespace {
@@ -150,13 +151,14 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(BundleFile bundleFile, std::u
   try {
     indexBytes = opened->ReadLocked(bundle::kIndexEntry);
   } catch (const std::exception& e) {
-    throw BundleOpenError(std::string("not a bundle: ") + e.what());
+    const bool hasIndex = zip_name_locate(archive, std::string(bundle::kIndexEntry).c_str(), 0) >= 0;
+    throw BundleOpenError(std::string(hasIndex ? "its index cannot be read: " : "not a bundle: ") + e.what());
   }
   try {
     opened->m_index =
         bundle::ParseIndex(std::string_view(reinterpret_cast<const char*>(indexBytes.data()), indexBytes.size()),
                            std::string(bundle::kIndexEntry));
-  } catch (const nlohmann::json::exception& e) {
+  } catch (const JsonTextError& e) {
     throw BundleOpenError(std::string("its index is not JSON: ") + e.what());
   } catch (const ContentError& e) {
     throw BundleOpenError(std::string("its index is damaged: ") + e.what());
@@ -180,14 +182,25 @@ std::vector<std::uint8_t> BundleArchive::ReadLocked(std::string_view entry) {
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (zip_stat(m_archive, name.c_str(), 0, &stat) != 0) throw std::runtime_error("no entry \"" + name + "\"");
+  // The size is what the archive claims, not what it holds: a few hundred bytes may claim gigabytes.
+  const zip_uint64_t declared = (stat.valid & ZIP_STAT_SIZE) != 0 ? stat.size : 0;
+  if (declared > kMaxEntryBytes)
+    throw std::runtime_error("the entry \"" + name + "\" declares " + std::to_string(declared) +
+                             " bytes, more than the " + std::to_string(kMaxEntryBytes) +
+                             " an entry may hold; it was not read");
   zip_file_t* file = zip_fopen_index(m_archive, stat.index, 0);
   if (!file) throw std::runtime_error("cannot read \"" + name + "\": " + zip_strerror(m_archive));
-  std::vector<std::uint8_t> bytes(static_cast<size_t>(stat.size));
+  // The buffer grows with what the entry yields, so it is never more than twice what was read (or the
+  // first chunk); an entry as small as it claims is read into one buffer of its size.
+  std::vector<std::uint8_t> bytes(static_cast<size_t>(std::min<zip_uint64_t>(declared, kFirstReadBytes)));
   zip_uint64_t done = 0;
-  while (done < stat.size) {
-    const zip_int64_t got = zip_fread(file, bytes.data() + done, stat.size - done);
+  while (done < declared) {
+    if (done == bytes.size()) bytes.resize(static_cast<size_t>(std::min<zip_uint64_t>(declared, done * 2)));
+    const zip_int64_t got = zip_fread(file, bytes.data() + done, bytes.size() - done);
     if (got <= 0) {
-      const std::string why = got < 0 ? zip_file_strerror(file) : "the entry ends early";
+      const std::string why = got < 0 ? zip_file_strerror(file)
+                                      : "the entry ends after " + std::to_string(done) + " of the " +
+                                            std::to_string(declared) + " bytes it declares";
       zip_fclose(file);
       throw std::runtime_error("cannot read \"" + name + "\": " + why);
     }

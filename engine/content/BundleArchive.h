@@ -72,8 +72,15 @@ class BundleArchive {
   // Hands the index over to its bundle, which keeps it past the archive; index() is empty after it.
   bundle::BundleIndex TakeIndex() { return std::move(m_index); }
 
-  // The bytes of an entry. Throws std::runtime_error when it is missing or cannot be read (a file
-  // damaged after it was opened).
+  // The largest entry a bundle may hold (its index included): 256 MiB, far above any asset a phone
+  // can use. An entry that declares more is refused before anything of it is read.
+  static constexpr std::uint64_t kMaxEntryBytes = std::uint64_t{256} << 20;
+  // What is allocated for an entry before its first bytes arrive; past it the buffer grows with them.
+  static constexpr std::uint64_t kFirstReadBytes = std::uint64_t{64} << 10;
+
+  // The bytes of an entry. Throws std::runtime_error naming the entry when it is missing, declares
+  // more than kMaxEntryBytes, or cannot be read (holds less than it declares, or the file was damaged
+  // after it was opened); the caller names the bundle. Memory follows what the entry really yields.
   std::vector<std::uint8_t> Read(std::string_view entry);
 
  private:

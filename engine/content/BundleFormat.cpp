@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/content/ContentError.h"
+#include "engine/core/JsonText.h"
 
 namespace engine::bundle {
 namespace {
@@ -184,7 +185,7 @@ std::optional<BundleIndex> ReadPackedIndex(std::string_view text) {
 
 BundleIndex ParseIndex(std::string_view text, const std::string& source) {
   if (std::optional<BundleIndex> packed = ReadPackedIndex(text)) return std::move(*packed);
-  return BundleIndex::FromJson(json::parse(text.begin(), text.end()), source);
+  return BundleIndex::FromJson(ParseJsonText(text), source);
 }
 
 json BundleIndex::ToJson() const {

@@ -68,8 +68,8 @@ struct BundleIndex {
   static BundleIndex FromJson(const nlohmann::json& document, const std::string& source);
 };
 
-// The index from the bytes of its entry. Throws nlohmann::json::exception for text that is no JSON and
-// ContentError (as FromJson) for JSON that is no index.
+// The index from the bytes of its entry. Throws JsonTextError for text that is no JSON document (see
+// ParseJsonText) and ContentError (as FromJson) for JSON that is no index.
 BundleIndex ParseIndex(std::string_view text, const std::string& source);
 // The fast path of ParseIndex: reads the index as the packer writes it, straight into a BundleIndex,
 // and answers nullopt for anything it is not sure of (escapes, non-ASCII text, unknown or repeated

@@ -23,6 +23,9 @@ namespace engine {
 
 class Behaviour;
 class Scene;
+namespace detail {
+class RootList;
+}
 
 class GameObject final : public Object {
  public:
@@ -95,6 +98,7 @@ class GameObject final : public Object {
   friend class Object;
   friend class Player;
   friend class SceneManager;
+  friend class detail::RootList;
 
   explicit GameObject(std::string name);
 
@@ -129,6 +133,8 @@ class GameObject final : public Object {
   bool m_activeSelf = true;
   bool m_activeInHierarchy = false;
   bool m_destroying = false;
+  // Where its scene's root list holds it, while it is a root (see RootList).
+  size_t m_rootSlot = 0;
 };
 
 template <class T>

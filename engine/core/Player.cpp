@@ -145,7 +145,7 @@ int Player::RunRealtime(int maxFrames, double maxSeconds) {
     if (maxSeconds > 0.0) next = std::min(next, deadline);
     std::this_thread::sleep_until(next);
   }
-  return 0;
+  return m_exitCode;
 }
 
 void Player::AdvanceTime(double realDelta) {
@@ -329,7 +329,8 @@ void Player::Resume() {
   Broadcast("OnApplicationFocus", [](Behaviour& behaviour) { behaviour.OnApplicationFocus(true); });
 }
 
-void Player::RequestQuit() {
+void Player::RequestQuit(int exitCode) {
+  if (exitCode != 0 && m_exitCode == 0) m_exitCode = exitCode;
   if (m_hasQuit) return;
   if (m_inFrame) {
     m_quitRequested = true;

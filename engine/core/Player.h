@@ -74,7 +74,7 @@ class Player {
   void AdvanceRealTime(double seconds);
 
   // The real clock (the client): frames paced to Application::TargetFrameRate() (-1 or 0: 60 fps)
-  // until quit, `maxFrames` frames or `maxSeconds` of real time (0: no limit). Returns 0.
+  // until quit, `maxFrames` frames or `maxSeconds` of real time (0: no limit). Returns exitCode().
   int RunRealtime(int maxFrames = 0, double maxSeconds = 0.0);
 
   // Focus lost then pause, to every behaviour; frames are skipped until Resume (pause ended, then focus).
@@ -83,9 +83,11 @@ class Player {
   bool IsPaused() const { return m_paused; }
 
   // OnApplicationQuit to every behaviour, at the end of the current frame or at once outside a frame;
-  // then HasQuit() and no more frames run.
-  void RequestQuit();
+  // then HasQuit() and no more frames run. `exitCode` is what the run ends with: the first one other
+  // than 0 asked for, even after the quit, since a failure that comes with the quit must not be lost.
+  void RequestQuit(int exitCode = 0);
   bool HasQuit() const { return m_hasQuit; }
+  int exitCode() const { return m_exitCode; }
 
   void SetGuiEnabled(bool enabled) { m_guiEnabled = enabled; }
   bool IsGuiEnabled() const { return m_guiEnabled; }
@@ -148,6 +150,7 @@ class Player {
   bool m_hasQuit = false;
   bool m_guiEnabled = false;
   bool m_shuttingDown = false;
+  int m_exitCode = 0;
 };
 
 }  // namespace engine

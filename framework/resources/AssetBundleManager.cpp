@@ -15,6 +15,7 @@
 #include "engine/content/BundleFormat.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/MainThreadQueue.h"
 #include "framework/core/CoroutineHelper.h"
 #include "framework/platform/PackagedFiles.h"
@@ -108,7 +109,7 @@ bool IsFile(const std::string& path) {
 
 std::string ReadCurrentVersion() {
   try {
-    const nlohmann::json info = nlohmann::json::parse(PackagedFiles::ReadTextFromStreamingAssets(kPackageInfo));
+    const nlohmann::json info = engine::ParseJsonText(PackagedFiles::ReadTextFromStreamingAssets(kPackageInfo));
     if (!info.is_object()) throw std::runtime_error("it holds no JSON object");
     const auto found = info.find("appVer");
     if (found == info.end() || found->is_null()) throw std::runtime_error("it has no \"appVer\"");

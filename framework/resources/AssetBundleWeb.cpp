@@ -16,6 +16,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonText.h"
 #include "framework/core/ApplicationSettings.h"
 #include "framework/resources/AssetBundleManager.h"
 #include "framework/resources/AssetBundlePath.h"
@@ -50,7 +51,7 @@ std::vector<std::string> ParseRecord(std::string_view text) {
   // An editor may have saved it with a byte-order mark.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   if (IsBlank(text)) return {};
-  const nlohmann::json parsed = nlohmann::json::parse(text);
+  const nlohmann::json parsed = engine::ParseJsonText(text);
   if (!parsed.is_array()) throw std::runtime_error("it holds no JSON array");
   std::vector<std::string> names;
   names.reserve(parsed.size());

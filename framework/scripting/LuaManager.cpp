@@ -10,6 +10,7 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Time.h"
 #include "engine/lua/PbModule.h"
@@ -77,8 +78,8 @@ void LuaManager::LoadBaseMap() {
                              "\" is not among the built-in resources; no script module can be found");
   nlohmann::json map;
   try {
-    map = nlohmann::json::parse(asset->text());
-  } catch (const nlohmann::json::exception& error) {
+    map = engine::ParseJsonText(asset->text());
+  } catch (const engine::JsonTextError& error) {
     throw std::runtime_error(std::string("LuaManager.Init: the module map \"") + kModuleMapAsset +
                              "\" is not JSON: " + error.what());
   }

@@ -4,12 +4,14 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <string_view>
 #include <system_error>
 
 #include "engine/content/AssetDecoder.h"
 #include "engine/content/BundleFormat.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/JsonPath.h"
+#include "engine/core/JsonText.h"
 #include "tools/bundle-pack/ProtoCompiler.h"
 #include "tools/bundle-pack/ZipWriter.h"
 
@@ -292,8 +294,9 @@ class Planner {
             asset.type == format::kMaterial) {
           json document;
           try {
-            document = json::parse(asset.bytes.begin(), asset.bytes.end());
-          } catch (const json::exception& e) {
+            document = engine::ParseJsonText(
+                std::string_view(reinterpret_cast<const char*>(asset.bytes.data()), asset.bytes.size()));
+          } catch (const engine::JsonTextError& e) {
             throw PackError(asset.source, "", std::string("not valid JSON: ") + e.what());
           }
           if (!document.is_object()) throw PackError(asset.source, "/", "expected an object, got " + document.dump());

@@ -20,6 +20,7 @@
 #include "framework/resources/AssetBundlePath.h"
 #include "framework/resources/DownloadScript.h"
 #include "support/Loopback.h"
+#include "support/NestedJson.h"
 #include "support/PackedContent.h"
 #include "support/WebTestSupport.h"
 
@@ -214,22 +215,50 @@ TEST_F(AssetBundleWebTest, RecordingSwitchedOnByTheScriptsStartsFromTheFilesCont
   EXPECT_EQ(RecordJson("WebLoadedAssets.txt"), nlohmann::json::array());
 }
 
-class AssetBundleWebBadRecord : public AssetBundleWebTest, public ::testing::WithParamInterface<const char*> {};
+// A record file of `text` that is no list of names.
+class AssetBundleWebUnreadableRecord : public AssetBundleWebTest {
+ protected:
+  void ExpectSetAside(const std::string& text) {
+    WriteFile(Record("WebLoadedAssets.txt"), text);
+    Start(true);
+    EXPECT_EQ(ReadFile(Record("WebLoadedAssets.txt.bad")), text);
+    EXPECT_EQ(ErrorCount("WebLoadedAssets.txt is unreadable"), 1u);
+    EXPECT_EQ(manager().assetBundleDic.count("AssetBundles"), 1u);
 
-TEST_P(AssetBundleWebBadRecord, IsSetAsideLoggedAndStartUpGoesOnWithAnEmptyList) {
-  WriteFile(Record("WebLoadedAssets.txt"), GetParam());
-  Start(true);
-  EXPECT_EQ(ReadFile(Record("WebLoadedAssets.txt.bad")), GetParam());
-  EXPECT_EQ(ErrorCount("WebLoadedAssets.txt is unreadable"), 1u);
-  EXPECT_EQ(manager().assetBundleDic.count("AssetBundles"), 1u);
+    EXPECT_EQ(LoadAsync("solo/text"), "packaged");
+    manager().SaveRecord();
+    EXPECT_EQ(RecordJson("WebLoadedAssets.txt"), nlohmann::json({"solo/text"}));
+  }
+};
 
-  EXPECT_EQ(LoadAsync("solo/text"), "packaged");
-  manager().SaveRecord();
-  EXPECT_EQ(RecordJson("WebLoadedAssets.txt"), nlohmann::json({"solo/text"}));
-}
+class AssetBundleWebBadRecord : public AssetBundleWebUnreadableRecord,
+                                public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AssetBundleWebBadRecord, IsSetAsideLoggedAndStartUpGoesOnWithAnEmptyList) { ExpectSetAside(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Texts, AssetBundleWebBadRecord,
                          ::testing::Values("not json", "{\"a\":1}", "\"solo/text\"", "[\"a\",1]", "[\"a\""));
+
+// At the depth bound every JSON reader keeps (no list of names either), past it, and a number no double
+// holds: named, since the texts are too long to name a test.
+struct HostileRecord {
+  const char* name;
+  std::string text;
+};
+
+std::ostream& operator<<(std::ostream& out, const HostileRecord& record) { return out << record.name; }
+
+class AssetBundleWebHostileRecord : public AssetBundleWebUnreadableRecord,
+                                    public ::testing::WithParamInterface<HostileRecord> {};
+
+TEST_P(AssetBundleWebHostileRecord, IsSetAsideLikeAnyUnreadableOne) { ExpectSetAside(GetParam().text); }
+
+INSTANTIATE_TEST_SUITE_P(Texts, AssetBundleWebHostileRecord,
+                         ::testing::Values(HostileRecord{"AtTheDepthBound", test::NestedArrays(512)},
+                                           HostileRecord{"PastIt", test::NestedArrays(513)},
+                                           HostileRecord{"Of100000Levels", test::NestedArrays(100000)},
+                                           HostileRecord{"WithANumberNoDoubleHolds", "[\"a\", 1e999]"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AssetBundleWebTest, ASaveReplacesTheRecordFileInsteadOfWritingIntoIt) {
   Start(true);

@@ -18,6 +18,7 @@
 #include "framework/resources/AssetBundleManager.h"
 #include "framework/resources/LoadManager.h"
 #include "framework/resources/ResourceManager.h"
+#include "support/NestedJson.h"
 #include "support/PackedContent.h"
 #include "support/PlayerFixture.h"
 
@@ -90,6 +91,21 @@ TEST_F(LuaManagerTest, OnADeviceTheMapIsTheBuiltInLuaPathList) {
 TEST_F(LuaManagerTest, OnADeviceAMissingModuleMapStopsStartUp) {
   std::filesystem::remove(dataPath() / "Resources" / "LuaPathList.txt");
   EXPECT_THROW(Host().Init(), std::runtime_error);
+}
+
+TEST_F(LuaManagerTest, OnADeviceAModuleMapThatIsNoJsonDocumentStopsStartUp) {
+  for (const std::string& map : {R"({"game": )" + test::NestedArrays(100000) + "}",
+                                 std::string(R"({"game": "lua/parent/game", "size": 1e999})")}) {
+    SCOPED_TRACE(map.substr(0, 20));
+    dataFolder().Write("Resources/LuaPathList.txt", map);
+    try {
+      Host().Init();
+      ADD_FAILURE() << "started";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("\"LuaPathList\" is not JSON: "), std::string::npos) << e.what();
+    }
+    Host().Destroy();
+  }
 }
 
 TEST_F(LuaManagerTest, TheMapsBundlePathsLoadTheModules) {
