@@ -185,7 +185,11 @@ TEST_P(AssetBundleManagerVersion, AnUnreadableOneLeavesTheVersionEmptyAndThePatc
 INSTANTIATE_TEST_SUITE_P(Cases, AssetBundleManagerVersion,
                          ::testing::Values(BadPackageInfo{"NoFile", nullptr}, BadPackageInfo{"NotJson", "{appVer"},
                                            BadPackageInfo{"NoKey", "{\"version\":\"1.0\"}"},
-                                           BadPackageInfo{"NotAnObject", "[\"1.0\"]"}),
+                                           BadPackageInfo{"NotAnObject", "[\"1.0\"]"},
+                                           // It names a folder: one that could lie elsewhere is no version.
+                                           BadPackageInfo{"AFolderAbove", "{\"appVer\":\"../../../escape\"}"},
+                                           BadPackageInfo{"TwoFolders", "{\"appVer\":\"1.0/2\"}"},
+                                           BadPackageInfo{"ALineBreak", "{\"appVer\":\"1.0\\n\"}"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(AssetBundleManagerTest, InitOpensTheManifestBundleUncounted) {
