@@ -1,6 +1,7 @@
 // The content updater's static helpers: reading version texts, comparing MD5 tables and applying a
 // patch archive to a bundle folder. Exported to the scripts.
-// Main thread only; the extraction inside an apply runs on the thread pool.
+// Main thread only; the extraction, the bundle check and the placing inside an apply run on the thread
+// pool (CheckIncomingBundles and PlaceIncoming run on the calling thread).
 #pragma once
 
 #include <cstddef>
