@@ -7,6 +7,10 @@
 // A bundle name is a relative path inside the bundle folder, lower case, with "/" between folders
 // ("ui/login", "parent/scenes/city"). Whatever callers pass is turned into one by NormalizeBundleName
 // wherever a name is counted or looked up, so "UI\Login" and "ui/login" are the same bundle everywhere.
+// No name becomes a path before the one containment rule (ContainedPath) has passed it: requested names
+// here, dependency names in the manifest's reader, record names as the records are read, the package's
+// "appVer" as the version is read; a name that fails it is refused and logged, and nothing is opened,
+// made or fetched for it.
 //
 // Main thread only. Asynchronous opens and asset loads are the engine's asynchronous requests, waited on
 // by routines on CoroutineHelper; every callback, registration and count change runs on the main thread.
