@@ -2,6 +2,7 @@
 // with a ranged request, against `curl -C -` continuing the same half file, in the same run. Goal: at
 // least 0.9x curl's throughput.
 #include <filesystem>
+#include <fstream>
 
 #include "support/LoopbackFile.h"
 #include "support/Ratio.h"
@@ -19,6 +20,12 @@ void Halve(const std::filesystem::path& complete, const std::filesystem::path& i
   if (into != complete) std::filesystem::rename(complete, into);
 }
 
+// A partial file of DownloadScript is continued only beside the version its first half came from, as the
+// cut download it stands for would have left it.
+void KeepVersion(const std::filesystem::path& target) {
+  std::ofstream(HttpNet::DownloadScript::ValidatorPathOf(target), std::ios::binary) << bench::kFileVersion;
+}
+
 void BM_DownloadScriptResume(benchmark::State& state) {
   const auto target = File().root() / "script" / "file.bin";
   bench::DownloadRunner runner(File().root() / "data");
@@ -27,6 +34,7 @@ void BM_DownloadScriptResume(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     Halve(target, HttpNet::DownloadScript::PartialPathOf(target));
+    KeepVersion(target);
     state.ResumeTiming();
     if (!runner.Download(File().Url(), target)) {
       state.SkipWithError("DownloadScript failed");

@@ -178,6 +178,21 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::pa
   return Register(path, std::move(claim), std::move(archive), kCaller);
 }
 
+std::string AssetBundle::Check(const std::filesystem::path& path, std::uint64_t offset) {
+  try {
+    const std::unique_ptr<detail::BundleArchive> archive = detail::BundleArchive::Open(path, 0, offset);
+    const bundle::BundleIndex& index = archive->index();
+    // A manifest is read at start-up, before anything could take its place: it is the one asset whose
+    // fault no later load can route around.
+    for (const bundle::IndexAsset& asset : index.assets)
+      if (asset.type == bundle::kManifest)
+        DecodeAsset(asset.type, asset.path, archive->Read(asset.path), index.name + ":" + asset.path, nullptr);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return {};
+}
+
 std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::filesystem::path& path,
                                                                          std::uint32_t crc, std::uint64_t offset) {
   auto request = std::make_shared<AssetBundleCreateRequest>(path, crc, offset);

@@ -85,6 +85,12 @@ class AssetBundle final : public Object, public std::enable_shared_from_this<Ass
   static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(const std::filesystem::path& path,
                                                                      std::uint32_t crc = 0, std::uint64_t offset = 0);
 
+  // Why the file is no bundle that opens ("" when it is one): what LoadFromFile would refuse (no file,
+  // no archive at `offset`, a damaged archive, no index), and a manifest among its assets that does not
+  // read. Nothing is registered or claimed, so a file may be checked while a bundle of the same name is
+  // open: the content updater checks a patch's bundles before they replace the open ones. Any thread.
+  static std::string Check(const std::filesystem::path& path, std::uint64_t offset = 0);
+
   // Open bundles in the order they were opened.
   static std::vector<std::shared_ptr<AssetBundle>> GetAllLoadedAssetBundles();
   static void UnloadAllAssetBundles(bool unloadAllObjects);

@@ -191,7 +191,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, AssetBundleManagerVersion,
                                            BadPackageInfo{"NoKey", "{\"version\":\"1.0\"}"},
                                            BadPackageInfo{"NotAnObject", "[\"1.0\"]"},
                                            BadPackageInfo{"PastTheDepthBound", kVersionPastTheBound.c_str()},
-                                           BadPackageInfo{"NumberNoDoubleHolds", "{\"appVer\": 1e999}"}),
+                                           BadPackageInfo{"NumberNoDoubleHolds", "{\"appVer\": 1e999}"},
+                                           // It names a folder: one that could lie elsewhere is no version.
+                                           BadPackageInfo{"AFolderAbove", "{\"appVer\":\"../../../escape\"}"},
+                                           BadPackageInfo{"TwoFolders", "{\"appVer\":\"1.0/2\"}"},
+                                           BadPackageInfo{"ALineBreak", "{\"appVer\":\"1.0\\n\"}"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(AssetBundleManagerTest, InitOpensTheManifestBundleUncounted) {

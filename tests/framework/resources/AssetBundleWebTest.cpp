@@ -12,12 +12,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/content/AssetBundle.h"
 #include "engine/content/Assets.h"
 #include "engine/core/Application.h"
 #include "framework/core/ApplicationSettings.h"
 #include "framework/core/CoroutineHelper.h"
 #include "framework/resources/AssetBundleManager.h"
 #include "framework/resources/AssetBundlePath.h"
+#include "framework/resources/AsyncLoadSupport.h"
 #include "framework/resources/DownloadScript.h"
 #include "support/Loopback.h"
 #include "support/NestedJson.h"
@@ -99,6 +101,12 @@ class AssetBundleWebTest : public test::WebTest {
     m_manager->Init(record);
     return *m_manager;
   }
+  // A start after the last run has ended: its bundles are closed.
+  AssetBundleManager& Restart(bool record) {
+    m_manager.reset();
+    engine::AssetBundle::UnloadAllAssetBundles(true);
+    return Start(record);
+  }
   AssetBundleManager& manager() { return *m_manager; }
   size_t InfoCount(std::string_view fragment) { return log().Count(engine::LogType::Info, fragment); }
 
@@ -125,17 +133,7 @@ class AssetBundleWebTest : public test::WebTest {
 
   // Runs LoadMainAssetAsync to its end: the main asset's text, or "" when the request failed.
   std::string LoadAsync(const std::string& name) {
-    bool ended = false;
-    std::string text;
-    manager().LoadMainAssetAsync(
-        name,
-        [&](std::shared_ptr<engine::Object> asset) {
-          text = TextOf(asset);
-          ended = true;
-        },
-        {}, [&](const std::string&) { ended = true; });
-    EXPECT_TRUE(PumpUntil([&] { return ended; }));
-    return text;
+    return test::LoadMainAssetText(manager(), name, [this](const auto& done) { return PumpUntil(done); });
   }
   bool DownAsset(const std::string& name) {
     auto ended = std::make_shared<bool>(false);
@@ -315,6 +313,43 @@ TEST_F(AssetBundleWebTest, TheDownActionHearsTheFallbackDownload) {
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.back(), 1.0f);
   EXPECT_EQ(path, Downloaded("solo/text").string());
+}
+
+TEST_F(AssetBundleWebTest, AnEmptyWebPathPutsNoSecondSlashInTheAddress) {
+  ApplicationSettings::webPath.clear();
+  Start(false);
+  test::HttpRoute route;
+  route.body = TakeOffDevice("solo/text");
+  server().Route("/Android/3/902/solo/text", route);
+  EXPECT_EQ(LoadAsync("solo/text"), "packaged");
+  EXPECT_EQ(ErrorCount("webPath:" + server().Url("/Android/3/902/solo/text")), 1u);
+}
+
+// A fallback download cut off part-way, then the bundle changed on the server: the failure names the
+// bundle and its address, and the next run gets the new bundle whole rather than the old start with
+// the new end.
+TEST_F(AssetBundleWebTest, ACutFallbackDownloadIsNamedAndTheNextRunGetsTheChangedBundleWhole) {
+  Start(false);
+  const std::string before = TakeOffDevice("solo/text");
+  Serve("solo/text", {.body = before, .headers = {{"ETag", "\"v1\""}}, .breakAfter = before.size() / 2});
+  EXPECT_EQ(LoadAsync("solo/text"), "");
+  const std::string url = server().Url(kWebFolder) + "solo/text";
+  EXPECT_EQ(ErrorCount("the web fallback download of \"solo/text\" from " + url + " failed: "), 1u);
+  const fs::path partial = HttpNet::DownloadScript::PartialPathOf(Downloaded("solo/text"));
+  EXPECT_EQ(ReadFile(partial), before.substr(0, before.size() / 2));
+
+  test::ContentSource changed;
+  changed.Write("solo/text.txt", "repacked");
+  changed.Describe({{"bundles", {{"solo/text", {{"files", {"solo/text.txt"}}}}}}});
+  const test::TempFolder next("web-next");
+  const std::string after = ReadFile(changed.PackInto(next.path()).Find("solo/text")->file);
+  Serve("solo/text", {.body = after, .headers = {{"ETag", "\"v2\""}}});
+  // The next run of the client.
+  Restart(false);
+  EXPECT_EQ(LoadAsync("solo/text"), "repacked");
+  EXPECT_EQ(ReadFile(Downloaded("solo/text")), after);
+  EXPECT_EQ(server().Requests().back().Header("If-Range"), "\"v1\"");
+  EXPECT_FALSE(fs::exists(partial));
 }
 
 struct AbsentAnswer {
