@@ -61,9 +61,10 @@ void LuaManager::InitLibrary() {
   engine::lua::LuaEnv& env = Env("LuaManager.InitLibrary");
   env.RegisterNativeModule("rapidjson", &engine::lua::OpenRapidJson);
   env.RegisterNativeModule("pb", &engine::lua::OpenPb);
-  // Every module's text comes from the bundles (or, failing that, Lua's own text files); a native
-  // library from disk would be code that no bundle or patch vouches for, loaded from wherever the
-  // process happens to run.
+  // Every module's text comes from the bundles. A Lua file or a native library found on the default
+  // search paths (the working folder among them) would be code that no bundle or patch vouches for,
+  // loaded from wherever the process happens to run; the standard searchers stay, with nothing to search.
+  env.Set("package.path", std::string());
   env.Set("package.cpath", std::string());
 }
 

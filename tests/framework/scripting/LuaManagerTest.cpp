@@ -234,8 +234,18 @@ TEST_F(LuaManagerTest, NoModuleNameChangesWhatTheLookUpRuns) {
   }
 }
 
-TEST_F(LuaManagerTest, NativeLibrariesAreNotSearchedOnDisk) {
+TEST_F(LuaManagerTest, NoModuleIsSearchedOnDisk) {
+  // A module the map lacks must not come from a Lua file that happens to lie in the working folder.
+  const test::TempFolder work("lua-working-folder");
+  work.Write("stray.lua", "loaded_from_disk = true return {}");
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(work.path());
   Host().Init();
+  const auto results = Env().DoString("return pcall(require, 'stray')");
+  std::filesystem::current_path(previous);
+  EXPECT_FALSE(results.front().As<bool>());
+  EXPECT_TRUE(Env().Get<lua::Value>("loaded_from_disk").Type() == lua::ValueType::Nil);
+  EXPECT_EQ(Env().Get<std::string>("package.path"), "");
   EXPECT_EQ(Env().Get<std::string>("package.cpath"), "");
 }
 
