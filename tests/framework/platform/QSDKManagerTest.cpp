@@ -23,6 +23,7 @@
 #include "framework/entry/Exports.h"
 #include "framework/platform/QSDK.h"
 #include "framework/platform/QSDKListener.h"
+#include "framework/resources/AssetBundlePath.h"
 #include "support/LuaSnippet.h"
 #include "support/PlayerFixture.h"
 
@@ -224,6 +225,12 @@ TEST_F(QSDKManagerTest, TheChannelAndTheRecordsAreTheSdksOwn) {
   sdk().channel = 204;
   sdk().platInfo.chId = "ch";
   EXPECT_EQ(QSDKManager::Instance().channelType(), 204);
+  // The content addresses are built with the channel SDK's number.
+  const std::string updateUrl = AssetBundlePath::updateUrl;
+  AssetBundlePath::updateUrl = "http://u.example";
+  EXPECT_EQ(AssetBundlePath::ServerFolder().rfind("http://u.example/Android/204/", 0), 0u)
+      << AssetBundlePath::ServerFolder();
+  AssetBundlePath::updateUrl = updateUrl;
   EXPECT_EQ(Run("m.LoginInfo.token = 'signed' m.SDK.LoginInfo.userId = 'u1' return m.channelType .. ' ' .. "
                 "m.PlatInfo.chId .. ' ' .. m.SDK.platInfo.chId"),
             "204 ch ch");
@@ -268,14 +275,16 @@ TEST_F(QSDKManagerTest, TheListenerIsReachedOnlyWhileItsObjectLives) {
   manager.OnDestroy();
   EXPECT_EQ(posts, 1);
 
-  // One destroyed behind the manager's back counts as none too.
+  // A listener or an SDK object destroyed behind the manager's back counts as none too.
   EXPECT_EQ(Run("local go = GameObject.Create('ScriptListener')\n"
                 "m.listener = go:AddComponent('QSDKListener')\n"
+                "m.SDK.go = go\n"
                 "m:PostSDKAcount()\n"
+                "local before = tostring(m.SDK.go == go)\n"
                 "GameObject.DestroyImmediate(go)\n"
                 "m:PostSDKAcount() m:OnDestroy()\n"
-                "return tostring(m.listener)"),
-            "nil");
+                "return before .. ' ' .. tostring(m.listener) .. ' ' .. tostring(m.SDK.go)"),
+            "true nil nil");
 }
 
 // Credentials and payment details pass through the facade to the SDK and nowhere else.
