@@ -36,8 +36,9 @@ TEST(NetworkInterfacesTest, TheMachinesListNamesEachInterfaceOnceWithDottedAddre
       in_addr parsed{};
       EXPECT_EQ(inet_pton(AF_INET, address.c_str(), &parsed), 1) << device.name << ": " << address;
     }
-    if (device.loopback)
-      EXPECT_TRUE(device.ipv4Addresses.empty() || device.ipv4Addresses.front().rfind("127.", 0) == 0);
+    if (device.loopback) {
+      EXPECT_TRUE(device.ipv4Addresses.empty() || device.ipv4Addresses.front().rfind("127.", 0) == 0) << device.name;
+    }
   }
   EXPECT_EQ(NetworkInterfaces::Walks(), 1u);
 }
