@@ -221,6 +221,15 @@ TEST_F(QSDKManagerTest, APaymentWithoutAnOrderIsAnErrorThatSendsAndKeepsNothing)
   EXPECT_EQ(QSDKManager::Instance().GetProductID(), "gold60");
 }
 
+TEST_F(QSDKManagerTest, ANilTextForALogIsAnErrorNamingTheArgumentAndSendsNothing) {
+  const std::string result =
+      Run("local g = GameInfo() m:SendRoleInfo('', 'acc', 'role', 'name', '1', '0', 0, '1', 'zone', '', '', '', "
+          "g.guildName, '', '', '')");
+  EXPECT_NE(result.find("bad argument #14 to 'QSDKManager.SendRoleInfo' (string expected, got nil)"), std::string::npos)
+      << result;
+  EXPECT_TRUE(sdk().calls.empty());
+}
+
 TEST_F(QSDKManagerTest, TheChannelAndTheRecordsAreTheSdksOwn) {
   sdk().channel = 204;
   sdk().platInfo.chId = "ch";
