@@ -7,6 +7,7 @@
 #include "framework/net/mapserver_lua.h"
 #include "framework/net/net_lua.h"
 #include "framework/platform/platform_lua.h"
+#include "framework/platform/qsdk_lua.h"
 #include "framework/resources/resources_lua.h"
 #include "framework/resources/update_lua.h"
 #include "framework/scene/maps_lua.h"
@@ -26,6 +27,7 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterWidgetsLua(env);
   RegisterCoreLua(env);
   RegisterPlatformLua(env);
+  RegisterQSDKLua(env);
   RegisterResourcesLua(env);
   RegisterUpdateLua(env);
   RegisterScriptingLua(env);

@@ -7,6 +7,7 @@
 #include "framework/entry/Exports.h"
 #include "framework/entry/WinMain.h"
 #include "framework/net/NetComponents.h"
+#include "framework/platform/PlatformComponents.h"
 #include "framework/resources/LoadManager.h"
 #include "framework/resources/ZipFileCompression.h"
 #include "framework/scene/CacheSceneFinder.h"
@@ -17,6 +18,7 @@
 
 void RegisterFrameworkComponents() {
   RegisterDelayComponents();
+  RegisterPlatformComponents();
   RegisterLuaBehaviourComponents();
   RegisterUIComponents();
   RegisterEntryComponents();

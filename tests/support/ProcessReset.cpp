@@ -1,10 +1,12 @@
 #include "support/ProcessReset.h"
 
 #include "engine/content/AssetBundle.h"
+#include "engine/device/NetworkInterfaces.h"
 #include "engine/widgets/WidgetEventListener.h"
 #include "framework/core/SingleInstance.h"
 #include "framework/net/LuaMessage.h"
 #include "framework/platform/AndroidTools.h"
+#include "framework/platform/SystemHardInfo.h"
 #include "framework/resources/AssetBundlePath.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/scene/CacheScene.h"
@@ -25,6 +27,8 @@ void ResetProcessSingletons() {
   LuaMessage::action = LuaMessage::Action();
   LanguageStrings::languageFunc = LanguageStrings::LanguageDelegate();
   UIBase::specialUiDir.clear();
+  SystemHardInfo::m_ip.clear();
+  engine::NetworkInterfaces::Install(std::nullopt);
   CacheScene::Clear();
   engine::WidgetEventListener::ResetStaticHooks();
 
