@@ -3,7 +3,6 @@
 #include "framework/resources/ResourcesUpdateHelper.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <optional>
