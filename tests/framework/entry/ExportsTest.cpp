@@ -16,6 +16,7 @@
 #include "framework/entry/Exports.h"
 #include "framework/entry/GameConfig.h"
 #include "framework/resources/LoadManager.h"
+#include "support/ExportsFixture.h"
 #include "support/LuaSnippet.h"
 #include "support/PlayerFixture.h"
 
@@ -37,28 +38,17 @@ class StrayUnit : public GameCommon::UnitBase {
   void InitResource(std::string, InitAction) override {}
 };
 
-class ExportsTest : public test::PlayerFixture {
+class ExportsTest : public test::ExportsFixture<> {
  protected:
   void SetUp() override {
-    PlayerFixture::SetUp();
-    m_env = std::make_unique<engine::lua::LuaEnv>();
     GameCommon::GameUnitCreater::RegisterGameType<ScriptedUnit>();
-    RegisterAllExports(*m_env);
-    EXPECT_EQ(lua_gettop(m_env->State()), 0) << "registration left values on the Lua stack";
+    ExportsFixture::SetUp();
   }
   void TearDown() override {
     // A setting the scripts may change; the singletons they touched are reset with the Player.
     GameConfig::uiDir = "parent/ui/";
-    m_env.reset();
-    PlayerFixture::TearDown();
+    ExportsFixture::TearDown();
   }
-
-  engine::lua::LuaEnv& env() { return *m_env; }
-
-  std::string Run(const std::string& code) { return test::RunSnippet(env(), code); }
-
- private:
-  std::unique_ptr<engine::lua::LuaEnv> m_env;
 };
 
 struct SnippetCase {
@@ -127,8 +117,7 @@ TEST_F(ExportsTest, EachAreaAnswersItsScripts) {
        "ran = 'no' ActionList.Instance:Add(function() ran = 'yes' end) ActionList.Instance:Update() "
        "return ran",
        "yes"},
-      {"Identity counts up", "local a = Identity.identity return tostring(Identity.identity == a + 1)",
-       "true"},
+      {"Identity counts up", "local a = Identity.identity return tostring(Identity.identity == a + 1)", "true"},
       {"LayerDefault", "return LayerDefault.UILayer .. ' ' .. LayerDefault.SkillLayerID", "5 1073741824"},
       {"Helpers.GetMD5", "return Helpers.GetMD5('abc')", "900150983cd24fb0d6963f7d28e17f72"},
       {"Helpers.GetMD5FromBytes keeps NULs",

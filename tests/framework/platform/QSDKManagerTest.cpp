@@ -24,6 +24,7 @@
 #include "framework/platform/QSDK.h"
 #include "framework/platform/QSDKListener.h"
 #include "framework/resources/AssetBundlePath.h"
+#include "support/ExportsFixture.h"
 #include "support/LuaSnippet.h"
 #include "support/PlayerFixture.h"
 
@@ -109,27 +110,18 @@ class CountingListener : public QSDKListener {
   void PostSDKAcount() override { ++*posts; }
 };
 
-class QSDKManagerTest : public test::PlayerFixture {
+class QSDKManagerTest : public test::ExportsFixture<> {
  protected:
   void SetUp() override {
-    PlayerFixture::SetUp();
-    m_env = std::make_unique<engine::lua::LuaEnv>();
-    RegisterAllExports(*m_env);
+    ExportsFixture::SetUp();
     m_sdk = std::make_shared<RecordingSdk>();
     QSDKManager::Instance().SetSDK(m_sdk);
   }
-  void TearDown() override {
-    m_env.reset();
-    PlayerFixture::TearDown();
-  }
 
-  std::string Run(const std::string& code) {
-    return test::RunSnippet(*m_env, "local m = QSDKManager.Instance\n" + code);
-  }
+  std::string Run(const std::string& code) { return ExportsFixture::Run("local m = QSDKManager.Instance\n" + code); }
   RecordingSdk& sdk() { return *m_sdk; }
 
  private:
-  std::unique_ptr<engine::lua::LuaEnv> m_env;
   std::shared_ptr<RecordingSdk> m_sdk;
 };
 
