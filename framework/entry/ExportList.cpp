@@ -3,9 +3,12 @@
 #include "framework/core/core_lua.h"
 #include "framework/entry/game_lua.h"
 #include "framework/entry/helpers_lua.h"
+#include "framework/net/ClassFinder.h"
 #include "framework/net/http_lua.h"
 #include "framework/net/mapserver_lua.h"
 #include "framework/net/net_lua.h"
+#include "framework/net/netevents_lua.h"
+#include "framework/net/websocket_lua.h"
 #include "framework/platform/platform_lua.h"
 #include "framework/platform/qsdk_lua.h"
 #include "framework/resources/resources_lua.h"
@@ -35,7 +38,11 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterSdkLua(env);
   RegisterMapServerLua(env);
   RegisterNetLua(env);
+  RegisterNetEventsLua(env);
+  RegisterWebSocketLua(env);
   RegisterHttpLua(env);
+  // The classes the typed message road looks its message classes up in.
+  RegisterNetworkClasses();
   RegisterSceneLua(env);
   RegisterMapsLua(env);
   RegisterGameLua(env);
