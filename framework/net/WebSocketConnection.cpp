@@ -12,7 +12,6 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/websocket/stream.hpp>
 #include <deque>
 #include <exception>
@@ -58,8 +57,10 @@ struct Client {
       : resolver(context), ws(context), deadline(context), generation(generation), readBuffer(kReadChunk) {}
 
   tcp::resolver resolver;
-  websocket::stream<beast::tcp_stream> ws;
-  // Bounds a requested close: the writes before it and the close handshake.
+  // On the bare socket: every write of a flood of small messages goes through it, and the time-outs are
+  // the deadline's and the WebSocket layer's own.
+  websocket::stream<tcp::socket> ws;
+  // Bounds the connect with its handshake, and a requested close with the writes before it.
   asio::steady_timer deadline;
   const std::uint64_t generation;
   std::vector<std::uint8_t> readBuffer;
@@ -75,7 +76,9 @@ struct Client {
 }  // namespace
 
 struct WebSocketConnection::Io {
-  asio::io_context context;
+  // One thread runs it (others only post to it), which lets Asio keep the handlers it queues itself in
+  // a list of that thread's own.
+  asio::io_context context{1};
   std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
   std::thread thread;
 
@@ -114,13 +117,16 @@ struct WebSocketConnection::Io {
         host, port, [this, c, host, port](beast::error_code ec, tcp::resolver::results_type found) {
           if (c->finished) return;
           if (ec) return Fail(c, ec);
-          beast::get_lowest_layer(c->ws).expires_after(kHandshakeTimeout);
-          beast::get_lowest_layer(c->ws).async_connect(
-              found, [this, c, host, port](beast::error_code connectError, const tcp::endpoint&) {
+          c->deadline.expires_after(kHandshakeTimeout);
+          c->deadline.async_wait([this, c](beast::error_code waitError) {
+            if (waitError || c->finished || c->open) return;
+            if (IsCurrent(c)) LogFailure("no connection within " + std::to_string(kHandshakeTimeout.count()) + " s");
+            Finish(c, true);
+          });
+          asio::async_connect(
+              c->ws.next_layer(), found, [this, c, host, port](beast::error_code connectError, const tcp::endpoint&) {
                 if (c->finished) return;
                 if (connectError) return Fail(c, connectError);
-                // The WebSocket layer keeps its own time-outs from here on.
-                beast::get_lowest_layer(c->ws).expires_never();
                 c->ws.async_handshake(host + ":" + port, "/", [this, c](beast::error_code handshakeError) {
                   if (c->finished) return;
                   if (handshakeError) return Fail(c, handshakeError);
@@ -133,6 +139,7 @@ struct WebSocketConnection::Io {
   // (I/O)
   void Opened(const std::shared_ptr<Client>& c) {
     c->open = true;
+    c->deadline.cancel();
     if (!IsCurrent(c)) return;
     if (generation.load() == c->generation) openGeneration.store(c->generation);
     LogOpen();
@@ -254,7 +261,7 @@ struct WebSocketConnection::Io {
     beast::error_code ignored;
     c->deadline.cancel();
     c->resolver.cancel();
-    beast::get_lowest_layer(c->ws).socket().close(ignored);
+    c->ws.next_layer().close(ignored);
     c->outbox.clear();
     std::uint64_t mine = c->generation;
     openGeneration.compare_exchange_strong(mine, 0);

@@ -107,8 +107,10 @@ struct WebSocketServer::Impl {
   }
 
   void End(const std::shared_ptr<Session>& s, const std::string& why) {
-    if (!why.empty()) std::fprintf(stderr, "dev-server: websocket client gone: %s\n", why.c_str());
-    else std::fprintf(stderr, "dev-server: websocket client gone\n");
+    if (!why.empty())
+      std::fprintf(stderr, "dev-server: websocket client gone: %s\n", why.c_str());
+    else
+      std::fprintf(stderr, "dev-server: websocket client gone\n");
     beast::error_code ignored;
     s->ws.next_layer().close(ignored);
     std::erase(sessions, s);
