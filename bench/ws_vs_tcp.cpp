@@ -4,18 +4,10 @@
 // through the TCP game-server connection (MapServer, its real 30 ms cycle: at most 6,400 such frames a
 // cycle, as in receive_vs_ceiling). Both are first checked to deliver every frame once, in order.
 // Goal: WebSocket at least 1.0x TCP.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -27,8 +19,8 @@
 #include "framework/net/WebSocketConnection.h"
 #include "framework/scripting/LuaManager.h"
 #include "support/Ratio.h"
+#include "support/TcpFloodServer.h"
 #include "support/WebSocketBench.h"
-#include "tests/support/Loopback.h"
 
 namespace {
 
@@ -48,62 +40,14 @@ std::vector<std::vector<std::uint8_t>> PreparedFrames() {
   return frames;
 }
 
-// Sends each connection, after its greeting, all the frames back to back, as fast as the socket takes
-// them; then waits for the client to go.
-class TcpFloodServer {
- public:
-  explicit TcpFloodServer(const std::vector<std::vector<std::uint8_t>>& frames) {
-    for (const auto& frame : frames) m_wire.insert(m_wire.end(), frame.begin(), frame.end());
-    m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    m_port = test::BindLoopback(m_listen, 4);
-    if (m_port == 0) throw std::runtime_error("cannot listen on 127.0.0.1");
-    m_thread = std::thread([this] { Serve(); });
-  }
-  ~TcpFloodServer() {
-    m_stop = true;
-    shutdown(m_listen, SHUT_RDWR);
-    m_thread.join();
-    close(m_listen);
-  }
-  int Port() const { return m_port; }
-
- private:
-  void Serve() {
-    while (!m_stop) {
-      const int client = accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-      if (client < 0) return;
-      std::uint8_t greeting[6];
-      std::size_t got = 0;
-      while (got < sizeof greeting) {
-        const ssize_t n = recv(client, greeting + got, sizeof greeting - got, 0);
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-      }
-      std::size_t sent = 0;
-      while (!m_stop && sent < m_wire.size()) {
-        pollfd wait{client, POLLOUT, 0};
-        if (poll(&wait, 1, 50) <= 0) continue;
-        const ssize_t n = send(client, m_wire.data() + sent, m_wire.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0 && errno != EAGAIN && errno != EINTR) break;
-        if (n > 0) sent += static_cast<std::size_t>(n);
-      }
-      // Until the client goes.
-      std::uint8_t sink[256];
-      while (!m_stop && recv(client, sink, sizeof sink, 0) > 0) {
-      }
-      close(client);
-    }
-  }
-
-  std::vector<std::uint8_t> m_wire;
-  int m_listen = -1;
-  int m_port = 0;
-  std::atomic<bool> m_stop{false};
-  std::thread m_thread;
-};
+std::vector<std::uint8_t> Wire(const std::vector<std::vector<std::uint8_t>>& frames) {
+  std::vector<std::uint8_t> wire;
+  for (const auto& frame : frames) wire.insert(wire.end(), frame.begin(), frame.end());
+  return wire;
+}
 
 struct Flood {
-  Flood() : frames(PreparedFrames()), tcp(frames), ws(frames) {
+  Flood() : frames(PreparedFrames()), tcp(Wire(frames), bench::TcpFloodServer::Repeat::Once), ws(frames) {
     LuaManager::Instance().luaEnv = std::make_unique<engine::lua::LuaEnv>();
     // The handler checks each frame's number, so that a run that lost, repeated or reordered one shows.
     Lua().DoString(
@@ -150,7 +94,7 @@ struct Flood {
   }
 
   std::vector<std::vector<std::uint8_t>> frames;
-  TcpFloodServer tcp;
+  bench::TcpFloodServer tcp;
   bench::FloodWebSocketServer ws;
 };
 
