@@ -2,34 +2,25 @@
 // as the scripts reach them, the Lua stack left as it was after every call.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "engine/core/Application.h"
-#include "engine/lua/Lua.h"
-#include "framework/entry/Exports.h"
-#include "framework/scripting/LuaManager.h"
-#include "support/LuaSnippet.h"
-#include "support/PlayerFixture.h"
+#include "support/ExportsFixture.h"
 
 namespace {
 
-class NetEventsLuaTest : public test::PlayerFixture {
+class NetEventsLuaTest : public test::ExportsFixture<> {
  protected:
   void SetUp() override {
-    PlayerFixture::SetUp();
-    LuaManager::Instance().luaEnv = std::make_unique<engine::lua::LuaEnv>();
-    RegisterAllExports(Lua());
+    ExportsFixture::SetUp();
     Run("E = NetWorkEventEnum; W = NetWEM.Instance; got = {}\n"
         "function Note(text) got[#got + 1] = text end\n"
         "function Got() local text = table.concat(got, ' '); got = {}; return text end");
   }
   void TearDown() override {
     engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-    PlayerFixture::TearDown();
+    ExportsFixture::TearDown();
   }
-  engine::lua::LuaEnv& Lua() { return *LuaManager::Instance().luaEnv; }
-  std::string Run(const std::string& code) { return test::RunSnippet(Lua(), code); }
 };
 
 struct SnippetCase {
