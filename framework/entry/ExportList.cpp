@@ -7,6 +7,7 @@
 #include "framework/net/mapserver_lua.h"
 #include "framework/net/net_lua.h"
 #include "framework/platform/platform_lua.h"
+#include "framework/presentation/cameras_lua.h"
 #include "framework/resources/resources_lua.h"
 #include "framework/resources/update_lua.h"
 #include "framework/scene/maps_lua.h"
@@ -39,5 +40,6 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterGameLua(env);
   RegisterPoolsLua(env);
   RegisterUILua(env);
+  RegisterCamerasLua(env);
   RegisterHelpersLua(env);
 }
