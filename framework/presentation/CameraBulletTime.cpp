@@ -48,8 +48,7 @@ void CameraBulletTime::StartPlayBulletTimeShow(engine::Transform* target1, engin
                                                float degree, float fov, float timeScale, float deHeight,
                                                std::int32_t isBack) {
   if (mBeginShow) return;
-  if (!target1 || !target2)
-    throw std::invalid_argument("CameraBulletTime.StartPlayBulletTimeShow: the show needs both targets");
+  if (!target1 || !target2) throw std::invalid_argument("the show needs both targets");
   const std::string refusal = Refusal(cameraMoveDuration, showDuration, backDuration, timeScale);
   if (!refusal.empty()) {
     engine::Debug::LogError("CameraBulletTime.StartPlayBulletTimeShow: refused, " + refusal);

@@ -89,7 +89,8 @@ void CameraFollow::LookUpScript() {
 
 engine::Transform& CameraFollow::FollowedFor(const char* call) const {
   engine::Transform* tag = m_tag.Get();
-  if (!tag) throw std::invalid_argument(std::string("CameraFollow.") + call + ": the camera follows no transform");
+  // The script binding names the call in front of the message; a host caller has `call` in it.
+  if (!tag) throw std::invalid_argument(std::string("the camera follows no transform (") + call + ")");
   return *tag;
 }
 
@@ -258,7 +259,7 @@ void CameraFollow::SetTargetParam(float length, Vector3 targetLookAtHeight, Vect
 void CameraFollow::OffestCamera(float length, engine::Transform* targetTrans, const engine::AnimationCurve& curve,
                                 float time) {
   const engine::Transform& tag = FollowedFor("OffestCamera");
-  if (!targetTrans) throw std::invalid_argument("CameraFollow.OffestCamera: no target transform was given");
+  if (!targetTrans) throw std::invalid_argument("no target transform was given");
   const Vector3 followed = tag.position();
   const Vector3 midpoint = (followed + targetTrans->position()) * 0.5f;
   m_lastDis = m_length;
