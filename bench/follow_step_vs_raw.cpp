@@ -5,19 +5,15 @@
 // with its table and a traceback handler, the target moved alike, in the same run. The two are checked
 // to agree (the camera's place and view after the same moves) before anything is timed.
 // Goal: at most 2x the peer.
-#include <stdlib.h>
 #include <lua.hpp>
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "engine/content/AssetBundle.h"
 #include "engine/core/GameObject.h"
@@ -32,6 +28,7 @@
 #include "framework/resources/ResourceManager.h"
 #include "framework/scripting/LuaManager.h"
 #include "support/Ratio.h"
+#include "support/TempDataFolder.h"
 #include "tools/bundle-pack/PackFiles.h"
 #include "tools/bundle-pack/Packer.h"
 
@@ -60,26 +57,19 @@ glm::vec3 TargetAt(int i) { return glm::vec3(static_cast<float>(i % 200) * 0.5f,
 // The packed module map with the one script module; the folder goes with the object.
 class Content {
  public:
-  Content() {
-    std::string pattern = (fs::temp_directory_path() / "follow-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder from " + pattern);
-    m_root = pattern;
-    const fs::path source = m_root / "source";
+  Content() : m_root("follow-bench") {
+    const fs::path source = m_root.path() / "source";
     bundlepack::WriteFileAtomically(source / "lua/parent/charactermanager.lua", std::string_view(kCharacterManager));
     bundlepack::WriteFileAtomically(
         source / "bundles.json",
         nlohmann::json{{"appVer", "1.0.0"}, {"version", 1}, {"bundles", nlohmann::json::object()}, {"lua", "lua"}}
             .dump());
-    m_dataFolder = bundlepack::Pack(bundlepack::PackOptions{source, {}, m_root / "data"}).dataFolder;
-  }
-  ~Content() {
-    std::error_code ignored;
-    fs::remove_all(m_root, ignored);
+    m_dataFolder = bundlepack::Pack(bundlepack::PackOptions{source, {}, m_root.path() / "data"}).dataFolder;
   }
   const fs::path& dataFolder() const { return m_dataFolder; }
 
  private:
-  fs::path m_root;
+  bench::TempDataFolder m_root;
   fs::path m_dataFolder;
 };
 

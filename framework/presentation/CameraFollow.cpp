@@ -142,46 +142,36 @@ void CameraFollow::StepReset() {
   m_lookAtHeight = Vector3::Lerp(m_lastLookAtHeight, preset.lookAtHeight, v);
 }
 
-void CameraFollow::StepZoom() {
-  const float v = ModeValue(kLinear, RealNow() - m_zoomTimer, m_ZoomDuration);
-  if (v > 1.0f) {
+void CameraFollow::EaseToTargets(float v, bool ended, bool withDirection) {
+  if (ended) {
     m_length = m_targetDis;
     m_lookAtHeight = m_targetLookAtHeight;
-    m_dir = m_targetDir;
-    m_isZoom = false;
+    if (withDirection) m_dir = m_targetDir;
     return;
   }
   m_length = engine::Mathf::Lerp(m_lastDis, m_targetDis, v);
   m_lookAtHeight = Vector3::Lerp(m_lastLookAtHeight, m_targetLookAtHeight, v);
-  m_dir = Vector3::Lerp(m_lastDir, m_targetDir, v);
+  if (withDirection) m_dir = Vector3::Lerp(m_lastDir, m_targetDir, v);
+}
+
+void CameraFollow::StepZoom() {
+  const float v = ModeValue(kLinear, RealNow() - m_zoomTimer, m_ZoomDuration);
+  EaseToTargets(v, v > 1.0f, true);
+  if (v > 1.0f) m_isZoom = false;
 }
 
 void CameraFollow::StepOffset() {
+  // This one ends on reaching 1, not on passing it.
   const float v = CurveValue(*easeFunc, RealNow() - m_OffestTimer, m_OffestDuration);
-  if (v >= 1.0f) {
-    m_length = m_targetDis;
-    m_lookAtHeight = m_targetLookAtHeight;
-    m_isOffest = false;
-    return;
-  }
-  m_length = engine::Mathf::Lerp(m_lastDis, m_targetDis, v);
-  m_lookAtHeight = Vector3::Lerp(m_lastLookAtHeight, m_targetLookAtHeight, v);
+  EaseToTargets(v, v >= 1.0f, false);
+  if (v >= 1.0f) m_isOffest = false;
 }
 
 void CameraFollow::StepPresetShot() {
   const float v = ModeValue(kLinear, RealNow() - m_DuoSheTimer, m_DuoSheDuration);
-  if (v > 1.0f) {
-    m_length = m_targetDis;
-    m_lookAtHeight = m_targetLookAtHeight;
-    m_dir = m_targetDir;
-    SetCameraFov(m_targetFov);
-    m_isDuoShe = false;
-    return;
-  }
-  m_length = engine::Mathf::Lerp(m_lastDis, m_targetDis, v);
-  m_lookAtHeight = Vector3::Lerp(m_lastLookAtHeight, m_targetLookAtHeight, v);
-  m_dir = Vector3::Lerp(m_lastDir, m_targetDir, v);
-  SetCameraFov(engine::Mathf::Lerp(m_lastFov, m_targetFov, v));
+  EaseToTargets(v, v > 1.0f, true);
+  SetCameraFov(v > 1.0f ? m_targetFov : engine::Mathf::Lerp(m_lastFov, m_targetFov, v));
+  if (v > 1.0f) m_isDuoShe = false;
 }
 
 void CameraFollow::StepMove() {

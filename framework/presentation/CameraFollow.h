@@ -113,6 +113,9 @@ class CameraFollow final : public engine::Behaviour {
   void StepOffset();
   void StepPresetShot();
   void StepMove();
+  // The distance and look-at offset (and the direction) at their end values, or `v` of the way from
+  // the start values.
+  void EaseToTargets(float v, bool ended, bool withDirection);
   float CameraFov() const;
   void SetCameraFov(float fov);
   // The followed transform, or std::invalid_argument naming `call`.
