@@ -342,7 +342,9 @@ TEST_P(CameraFollowScriptsTest, TheCameraIsPlacedWithoutUpdateAllHeadOrWhenItFai
   Frames(1);
   EXPECT_EQ(camera->transform()->position(), Vector3(5, 0, -14));
   EXPECT_EQ(ErrorCount("CameraFollow: CharacterManager.UpdateAllHead failed"), c.errorLine ? 2u : 0u);
-  if (c.errorLine) EXPECT_EQ(ErrorCount(c.errorLine), 2u);
+  if (c.errorLine) {
+    EXPECT_EQ(ErrorCount(c.errorLine), 2u);
+  }
 }
 
 const ScriptCase kScriptCases[] = {

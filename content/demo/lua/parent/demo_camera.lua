@@ -25,7 +25,8 @@ local function after(seconds, fn, name)
   TimeTaskManager.Instance:AddTask(fn, seconds, name, true)
 end
 
--- Called before the world scene is asked for: the client does not quit before the camera's part is over.
+-- Called before the world scene is asked for: the client does not quit before the camera has shown
+-- itself.
 function demo_camera.Expect()
   expected = true
 end
