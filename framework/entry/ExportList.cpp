@@ -11,6 +11,7 @@
 #include "framework/net/websocket_lua.h"
 #include "framework/platform/platform_lua.h"
 #include "framework/platform/qsdk_lua.h"
+#include "framework/presentation/cameras_lua.h"
 #include "framework/resources/resources_lua.h"
 #include "framework/resources/update_lua.h"
 #include "framework/scene/maps_lua.h"
@@ -48,5 +49,6 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterGameLua(env);
   RegisterPoolsLua(env);
   RegisterUILua(env);
+  RegisterCamerasLua(env);
   RegisterHelpersLua(env);
 }

@@ -8,6 +8,7 @@
 #include "framework/entry/WinMain.h"
 #include "framework/net/NetComponents.h"
 #include "framework/platform/PlatformComponents.h"
+#include "framework/presentation/CameraComponents.h"
 #include "framework/resources/LoadManager.h"
 #include "framework/resources/ZipFileCompression.h"
 #include "framework/scene/CacheSceneFinder.h"
@@ -25,6 +26,7 @@ void RegisterFrameworkComponents() {
   RegisterSceneComponents();
   RegisterMapComponents();
   RegisterNetComponents();
+  RegisterCameraComponents();
 
   RegisterLoaderTypeSwitch();
   ApplicationSettings::SetCompresserFactory([] { return std::make_shared<ZipFileCompression>(); });

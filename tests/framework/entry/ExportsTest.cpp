@@ -92,6 +92,17 @@ TEST_F(ExportsTest, EachAreaAnswersItsScripts) {
        "local t = GameObject.Create('spin').transform t:Rotate(Vector3(0, 90, 0)) "
        "return string.format('%.0f', t.eulerAngles.y)",
        "90"},
+      {"AnimationCurve from keyframes, evaluated between and past its keys",
+       "local c = AnimationCurve({ Keyframe(0, 0), Keyframe(2, 4) }) "
+       "local k = c.keys[2] "
+       "return string.format('%d %g %g %g %g', c.length, c:Evaluate(2), c:Evaluate(9), k.time, k.value)",
+       "2 4 4 2 4"},
+      {"AnimationCurve keys added and moved, and a key with tangents",
+       "local c = AnimationCurve() local first = c:AddKey(1, 1) local second = c:AddKey(Keyframe(0, 0, 2, 3)) "
+       "local moved = c:MoveKey(0, Keyframe(3, 0)) "
+       "return string.format('%d %d %d %g %g', first, second, moved, c.keys[1].time, Keyframe(0, 0, 2, 3).outTangent)",
+       "0 0 1 1 3"},
+      {"AnimationCurve.Linear", "return string.format('%g', AnimationCurve.Linear(0, 0, 1, 10):Evaluate(0.25))", "2.5"},
       {"Time.timeScale",
        "Time.timeScale = 0.5 local s = Time.timeScale Time.timeScale = 1 return string.format('%g', s)", "0.5"},
       {"Application", "return type(Application.Quit) .. ' ' .. type(Application.persistentDataPath)",

@@ -37,7 +37,7 @@ end
 function Game.Update()
   frames = frames + 1
   demo_net.Update()
-  if not quitting and Time.time >= quitAfter and demo_net.Done() then
+  if not quitting and Time.time >= quitAfter and demo_net.Done() and require("demo_camera").Done() then
     quitting = true
     DebugHelper.Log(Start, "game: " .. frames .. " frames, " .. fixedSteps .. " fixed steps, quitting")
     Application.Quit()
