@@ -17,6 +17,7 @@ namespace engine {
 class AssetBundleManifest final : public Object {
  public:
   static constexpr std::string_view AssetTypeName = "AssetBundleManifest";
+  std::string_view GetTypeName() const override { return AssetTypeName; }
 
   explicit AssetBundleManifest(std::vector<bundle::ManifestRecord> records);
 
