@@ -7,6 +7,8 @@
 #include "framework/net/mapserver_lua.h"
 #include "framework/net/net_lua.h"
 #include "framework/platform/platform_lua.h"
+#include "framework/presentation/units_lua.h"
+#include "framework/resources/pathtable_lua.h"
 #include "framework/resources/resources_lua.h"
 #include "framework/resources/update_lua.h"
 #include "framework/scene/maps_lua.h"
@@ -38,6 +40,8 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterMapsLua(env);
   RegisterGameLua(env);
   RegisterPoolsLua(env);
+  RegisterPathTableLua(env);
+  RegisterUnitsLua(env);
   RegisterUILua(env);
   RegisterHelpersLua(env);
 }

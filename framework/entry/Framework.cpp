@@ -7,6 +7,7 @@
 #include "framework/entry/Exports.h"
 #include "framework/entry/WinMain.h"
 #include "framework/net/NetComponents.h"
+#include "framework/presentation/PresentationComponents.h"
 #include "framework/resources/LoadManager.h"
 #include "framework/resources/ZipFileCompression.h"
 #include "framework/scene/CacheSceneFinder.h"
@@ -23,6 +24,7 @@ void RegisterFrameworkComponents() {
   RegisterSceneComponents();
   RegisterMapComponents();
   RegisterNetComponents();
+  RegisterPresentationComponents();
 
   RegisterLoaderTypeSwitch();
   ApplicationSettings::SetCompresserFactory([] { return std::make_shared<ZipFileCompression>(); });
