@@ -58,8 +58,9 @@ class DataCreaterBase : public IDataCreaterBase, public std::enable_shared_from_
   virtual void Init(std::string path) { m_path = std::move(path); }
   // Joins (or starts) the path's loader; null without a loader manager.
   void CreaterLoader();
-  void Success(std::any userObject);
-  void Error(std::any userObject);
+  // The worker's answers: the outcome, kept for every later request.
+  virtual void Success(std::any userObject);
+  virtual void Error(std::any userObject);
   // TCreater is the most derived creater class, which the callbacks are handed.
   template <class TCreater>
   void AddRequirement(Action<TCreater> success, Action<TCreater> error, std::any userObject);

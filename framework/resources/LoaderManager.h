@@ -65,18 +65,17 @@ class LoaderWorker final : public IWorkBase {
       m_loader->Update();
       return;
     }
-    if (m_loader->IsNoUse()) {
-      m_isNeedDelete = true;
-      return;
-    }
-    if (m_RequiremengtList.empty()) return;
+    // The requests that waited for the load are answered even when the worker is about to go: a
+    // worker marked no longer used while its load ran would otherwise leave them unanswered for good.
     const bool error = m_loader->IsError();
-    if (!error && !m_loader->IsDone()) return;
-    // Taken out first: an answer may add a request for this URL, which waits for the next Work.
-    std::vector<std::unique_ptr<IRequirement>> answering = std::move(m_RequiremengtList);
-    m_RequiremengtList.clear();
-    m_isDone = true;
-    detail::AnswerAll(answering, !error, m_loader->GetUrlOrPath());
+    if (!m_RequiremengtList.empty() && (error || m_loader->IsDone())) {
+      // Taken out first: an answer may add a request for this URL, which waits for the next Work.
+      std::vector<std::unique_ptr<IRequirement>> answering = std::move(m_RequiremengtList);
+      m_RequiremengtList.clear();
+      m_isDone = true;
+      detail::AnswerAll(answering, !error, m_loader->GetUrlOrPath());
+    }
+    if (m_loader->IsNoUse()) m_isNeedDelete = true;
   }
 
  private:

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "engine/content/AssetBundle.h"
@@ -50,6 +51,11 @@ engine::GameObject* ResourceCreater::GetGameObject() {
   const auto original = std::dynamic_pointer_cast<engine::Template>(Asset());
   if (!original || !original->IsAlive()) return nullptr;
   return engine::Instantiate(*original);
+}
+
+void ResourceCreater::Success(std::any userObject) {
+  DataCreaterBase::Success(std::move(userObject));
+  Asset();
 }
 
 void ResourceCreater::Release() { m_o.reset(); }

@@ -28,6 +28,8 @@ class ResourceCreater : public DataCreaterBase<ResourceLoader> {
   }
   // A new instance of the loaded object template; null when the asset is no template.
   engine::GameObject* GetGameObject();
+  // Takes the asset at once, so that it outlives a worker dropped after answering.
+  void Success(std::any userObject) override;
   // Forgets the asset only: the loader stays with the loader manager, which drops it once nothing
   // counts an instance of it.
   void Release() override;
