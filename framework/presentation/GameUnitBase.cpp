@@ -11,14 +11,7 @@ bool Encloses(const engine::GameObject& object, const engine::GameObject& other)
 }  // namespace GameUnitSupport
 
 void GameUnitBase<>::InitResource(std::string name, InitAction action) {
-  if (m_creater) m_creater->NoUsed();
-  const engine::Ref<GameUnitBase> self(this);
-  m_creater = GameCommon::GameObjectResourceCreater<>::New(
-      std::move(name), this,
-      [self] {
-        if (self) self->Create();
-      },
-      std::move(action));
+  GameUnitSupport::LoadMesh(m_creater, *this, &GameUnitBase::Create, std::move(name), std::move(action));
 }
 
 void GameUnitBase<>::Awake() { m_transform = transform(); }

@@ -48,6 +48,21 @@ bool SwapMeshController(engine::Ref<T>& current, T* value, engine::GameObject& u
 // `object` is `other` or one of its ancestors.
 bool Encloses(const engine::GameObject& object, const engine::GameObject& other);
 
+// Starts the load of `unit`'s mesh by `name` with a new request of class Creater, whose create step
+// runs `create` on the unit while it lives; the unit's request before it is not used any more.
+template <class Creater, class Unit>
+void LoadMesh(std::shared_ptr<Creater>& request, Unit& unit, void (Unit::*create)(), std::string name,
+              GameCommon::UnitBase::InitAction action) {
+  if (request) request->NoUsed();
+  const engine::Ref<Unit> self(&unit);
+  request = Creater::New(
+      std::move(name), &unit,
+      [self, create] {
+        if (Unit* alive = self.Get()) (alive->*create)();
+      },
+      std::move(action));
+}
+
 }  // namespace GameUnitSupport
 
 template <>
@@ -81,14 +96,7 @@ class GameUnitBase<T> : public GameCommon::UnitBase, public GameCommon::IMeshCon
 
  public:
   void InitResource(std::string name, InitAction action) override {
-    if (m_creater) m_creater->NoUsed();
-    const engine::Ref<GameUnitBase> self(this);
-    m_creater = GameCommon::GameObjectResourceCreater<T>::New(
-        std::move(name), this,
-        [self] {
-          if (self) self->Create();
-        },
-        std::move(action));
+    GameUnitSupport::LoadMesh(m_creater, *this, &GameUnitBase::Create, std::move(name), std::move(action));
   }
 
   // The MeshController property.
@@ -126,14 +134,7 @@ class GameUnitBase<T1, T2> : public GameCommon::UnitBase, public GameCommon::IMe
 
  public:
   void InitResource(std::string name, InitAction action) override {
-    if (m_creater) m_creater->NoUsed();
-    const engine::Ref<GameUnitBase> self(this);
-    m_creater = GameCommon::GameObjectResourceCreater<T1, T2>::New(
-        std::move(name), this,
-        [self] {
-          if (self) self->Create();
-        },
-        std::move(action));
+    GameUnitSupport::LoadMesh(m_creater, *this, &GameUnitBase::Create, std::move(name), std::move(action));
   }
 
   void SetMeshController(T1* controller) override {

@@ -10,23 +10,22 @@ using DebugTools::DebugTypeEnum;
 
 namespace detail {
 
+bool UnitResourceCreater::TakesAnswer() {
+  if (!m_isUsing) return false;
+  if (!RootGone()) return true;
+  NoUsed();
+  return false;
+}
+
 void UnitResourceCreater::ResourceLoadSuccess(const std::shared_ptr<ResLoader::ResourceCreater>& creater,
                                               const std::any&) {
-  if (!m_isUsing) return;
-  if (RootGone()) {
-    NoUsed();
-    return;
-  }
+  if (!TakesAnswer()) return;
   m_creater = creater;
   if (m_createAction) m_createAction();
 }
 
 void UnitResourceCreater::WWWLoadSuccess(const std::shared_ptr<ResLoader::WWWCreater>& creater, const std::any&) {
-  if (!m_isUsing) return;
-  if (RootGone()) {
-    NoUsed();
-    return;
-  }
+  if (!TakesAnswer()) return;
   m_wwwCreater = creater;
   if (m_createAction) m_createAction();
 }
@@ -58,14 +57,5 @@ void UnitResourceCreater::Create() {
 }
 
 }  // namespace detail
-
-std::shared_ptr<GameObjectResourceCreater<>> GameObjectResourceCreater<>::New(std::string resourceName, UnitBase* unit,
-                                                                              CreateAction createAction,
-                                                                              Action action) {
-  std::shared_ptr<GameObjectResourceCreater> request(new GameObjectResourceCreater(
-      std::move(resourceName), unit ? unit->gameObject() : nullptr, std::move(createAction)));
-  request->Start(std::move(action));
-  return request;
-}
 
 }  // namespace GameCommon

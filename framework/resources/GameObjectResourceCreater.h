@@ -34,8 +34,17 @@ class IMeshControllerUnit {
 namespace detail {
 
 class UnitResourceCreater : public CreaterBase {
+ protected:
+  // Only the request classes can name it: their constructors are public for make_shared alone.
+  struct Key {
+    explicit Key() = default;
+  };
+
  public:
   using CreateAction = std::function<void()>;
+
+  UnitResourceCreater(Key, std::string resourceName, engine::GameObject* root, CreateAction createAction)
+      : CreaterBase(std::move(resourceName), root), m_createAction(std::move(createAction)) {}
 
   // Makes the instance from the data the success answer brought (or keeps the instance there is), puts
   // it under the unit's object at a zero local pose and tells the action; without an instance logs
@@ -43,8 +52,15 @@ class UnitResourceCreater : public CreaterBase {
   void Create();
 
  protected:
-  UnitResourceCreater(std::string resourceName, engine::GameObject* root, CreateAction createAction)
-      : CreaterBase(std::move(resourceName), root), m_createAction(std::move(createAction)) {}
+  // The request of class Self for `unit`, started. As CreaterBase::New.
+  template <class Self>
+  static std::shared_ptr<Self> NewOf(std::string resourceName, UnitBase* unit, CreateAction createAction,
+                                     Action action) {
+    auto request = std::make_shared<Self>(Key{}, std::move(resourceName), unit ? unit->gameObject() : nullptr,
+                                          std::move(createAction));
+    request->Start(std::move(action));
+    return request;
+  }
 
   void ResourceLoadSuccess(const std::shared_ptr<ResLoader::ResourceCreater>& creater,
                            const std::any& userObject) override;
@@ -67,6 +83,10 @@ class UnitResourceCreater : public CreaterBase {
   CreateAction m_createAction;
   std::shared_ptr<ResLoader::ResourceCreater> m_creater;
   std::shared_ptr<ResLoader::WWWCreater> m_wwwCreater;
+
+ private:
+  // A success answer is taken while the request is in use and its unit's object is there.
+  bool TakesAnswer();
 };
 
 }  // namespace detail
@@ -74,47 +94,45 @@ class UnitResourceCreater : public CreaterBase {
 template <class... T>
 class GameObjectResourceCreater;
 
-template <>
-class GameObjectResourceCreater<> : public detail::UnitResourceCreater {
- public:
-  // The root is the unit's object. As CreaterBase::New.
-  static std::shared_ptr<GameObjectResourceCreater> New(std::string resourceName, UnitBase* unit,
-                                                        CreateAction createAction, Action action);
+namespace detail {
 
- protected:
+// What every request class of the family has: its maker.
+template <class Self>
+class UnitRequest : public UnitResourceCreater {
+ public:
   using UnitResourceCreater::UnitResourceCreater;
+  // The root is the unit's object. As CreaterBase::New.
+  static std::shared_ptr<Self> New(std::string resourceName, UnitBase* unit, CreateAction createAction, Action action) {
+    return NewOf<Self>(std::move(resourceName), unit, std::move(createAction), std::move(action));
+  }
+};
+
+}  // namespace detail
+
+template <>
+class GameObjectResourceCreater<> : public detail::UnitRequest<GameObjectResourceCreater<>> {
+ public:
+  using UnitRequest::UnitRequest;
 };
 
 template <class T>
-class GameObjectResourceCreater<T> : public detail::UnitResourceCreater {
+class GameObjectResourceCreater<T> : public detail::UnitRequest<GameObjectResourceCreater<T>> {
  public:
-  static std::shared_ptr<GameObjectResourceCreater> New(std::string resourceName, UnitBase* unit,
-                                                        CreateAction createAction, Action action) {
-    std::shared_ptr<GameObjectResourceCreater> request(new GameObjectResourceCreater(
-        std::move(resourceName), unit ? unit->gameObject() : nullptr, std::move(createAction)));
-    request->Start(std::move(action));
-    return request;
-  }
+  using detail::UnitRequest<GameObjectResourceCreater<T>>::UnitRequest;
 
  protected:
-  using UnitResourceCreater::UnitResourceCreater;
-  void MeshPlaced(engine::GameObject& mesh) override { GiveController<IMeshControllerUnit<T>, T>(mesh); }
+  void MeshPlaced(engine::GameObject& mesh) override { this->template GiveController<IMeshControllerUnit<T>, T>(mesh); }
 };
 
 template <class T1, class T2>
-class GameObjectResourceCreater<T1, T2> : public detail::UnitResourceCreater {
+class GameObjectResourceCreater<T1, T2> : public detail::UnitRequest<GameObjectResourceCreater<T1, T2>> {
  public:
-  static std::shared_ptr<GameObjectResourceCreater> New(std::string resourceName, UnitBase* unit,
-                                                        CreateAction createAction, Action action) {
-    std::shared_ptr<GameObjectResourceCreater> request(new GameObjectResourceCreater(
-        std::move(resourceName), unit ? unit->gameObject() : nullptr, std::move(createAction)));
-    request->Start(std::move(action));
-    return request;
-  }
+  using detail::UnitRequest<GameObjectResourceCreater<T1, T2>>::UnitRequest;
 
  protected:
-  using UnitResourceCreater::UnitResourceCreater;
-  void MeshPlaced(engine::GameObject& mesh) override { GiveController<IMeshControllerUnit<T1, T2>, T1>(mesh); }
+  void MeshPlaced(engine::GameObject& mesh) override {
+    this->template GiveController<IMeshControllerUnit<T1, T2>, T1>(mesh);
+  }
   // Its units do not count down either.
   bool CountsInstances() const override { return false; }
 };
