@@ -26,7 +26,6 @@ namespace {
 // Why `path` names no file of the persistent data folder ("" when it names one). Links are followed,
 // so a link inside the folder that points out of it does not let a save out.
 std::string WhyNotPersistent(const fs::path& path) {
-  if (!path.is_absolute()) return "it is not an absolute path";
   std::error_code ec;
   const fs::path root = fs::weakly_canonical(engine::Application::persistentDataPath(), ec);
   if (ec) return "the persistent data folder cannot be resolved: " + ec.message();

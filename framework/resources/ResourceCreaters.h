@@ -56,7 +56,8 @@ class WWWCreater : public DataCreaterBase<WWWLoader> {
 
 class DownloadFileSaver : public DataCreaterBase<WWWLoader> {
  public:
-  // Writes the fetched bytes to `path`, a file of the persistent data folder, through a temporary
+  // Writes the fetched bytes to `path`, a file of the persistent data folder (a relative path is taken
+  // from the working folder, as the file system takes it), through a temporary
   // file beside it renamed into place, so that a failed save leaves what was there. Then the loader is
   // marked no longer used. Answers "" when the file is in place, else why not (also logged).
   std::string SaveFile(const std::string& path);

@@ -31,6 +31,10 @@ class ResourceFileInfo {
   std::string Path() const;
   void SetPath(std::string path) { m_path = std::move(path); }
 
+  // The persistent data folder as the table's file URLs name it: absolute, so that a data folder given
+  // relative to the working folder still gives URLs that find its files.
+  static std::string PersistentFolder();
+
   std::string m_path;
   ResLoader::ResourceType m_loaderType;
 };

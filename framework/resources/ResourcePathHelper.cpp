@@ -11,7 +11,6 @@
 
 #include "engine/content/Assets.h"
 #include "engine/content/Resources.h"
-#include "engine/core/Application.h"
 #include "engine/web/UrlFetch.h"
 #include "framework/core/DebugHelper.h"
 #include "framework/resources/ContainedPath.h"
@@ -100,9 +99,7 @@ std::string BuiltinText(std::string_view name) {
   return text ? std::string(text->text()) : std::string();
 }
 
-std::string OverridePath() {
-  return engine::Application::persistentDataPath().string() + "/" + std::string(kOverrideFile);
-}
+std::string OverridePath() { return ResourceFileInfo::PersistentFolder() + "/" + std::string(kOverrideFile); }
 
 // Told once per answer; a callback set again from inside itself stays set.
 void Tell(bool ready, bool drop) {
@@ -173,7 +170,7 @@ void ResourcePathHelper::WWWSus(const std::shared_ptr<WWWCreater>& creater, cons
     entries.clear();
   }
   if (!m_data) m_data.emplace();
-  const std::filesystem::path folder = engine::Application::persistentDataPath();
+  const std::filesystem::path folder = ResourceFileInfo::PersistentFolder();
   for (const TableEntry& entry : entries) {
     // Only files that are there, and only inside the folder.
     std::error_code ec;

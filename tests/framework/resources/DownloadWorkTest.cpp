@@ -133,7 +133,7 @@ TEST_F(DownloadWorkTest, AFailedSaveIsAnErrorAndLeavesEverythingAsItWas) {
       {"a way out through ..", (Persistent() / ".." / "Resources" / "kept.txt").string(),
        "is outside the persistent data folder"},
       {"a link out of the folder", (Persistent() / "link" / "x.txt").string(), "is outside the persistent data folder"},
-      {"a relative path", "Persistent/x.txt", "is not an absolute path"},
+      {"a relative path from elsewhere", "Persistent/x.txt", "is outside the persistent data folder"},
       {"a folder", (Persistent() / "folder").string(), "cannot rename"},
   };
   const std::string url = m_server.Url("/file");
