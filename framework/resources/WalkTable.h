@@ -81,6 +81,8 @@ class WalkTable {
       explicit Scope(WalkTable& t) : table(t) { ++table.m_walking; }
       ~Scope() {
         if (--table.m_walking > 0) return;
+        // Released after the table is settled, so that what their end does sees a table at rest.
+        std::vector<V> dropped = std::move(table.m_dropped);
         table.m_dropped.clear();
         table.Settle();
       }

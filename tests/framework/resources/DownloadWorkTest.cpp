@@ -109,7 +109,9 @@ TEST_F(DownloadWorkTest, AFailedFetchIsAnErrorToldWithTheUrlAndLoggedWithItsText
     EXPECT_FALSE(fs::exists(target));
     const std::string error = work->GetLoader()->GetError();
     EXPECT_NE(error, " no error ");
-    if (!c.error.empty()) EXPECT_EQ(error, c.error);
+    if (!c.error.empty()) {
+      EXPECT_EQ(error, c.error);
+    }
     EXPECT_EQ(InfoCount("ResourseLog log :   " + error), 1u);
     EXPECT_EQ(work->GetLoader()->GetSize(), 0);
     EXPECT_EQ(work->GetLoader()->GetDownloadPer(), 0.0f);
