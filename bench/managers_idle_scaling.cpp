@@ -1,7 +1,8 @@
 // One frame with one physics step of the loader manager and the data-creater manager holding W
 // finished workers and creaters with nothing waiting, at W = 10,000 and 20,000: its own peer, the cost
 // at 2W against the cost at W. The setup checks that every load finished and every request was answered
-// before the timing starts. Goal: 20,000 cost at most 2.5x 10,000.
+// before the timing starts, and the run that no idle step answered anything. Goal: 20,000 cost at most
+// 2.5x 10,000.
 #include <any>
 #include <memory>
 #include <string>

@@ -15,7 +15,13 @@ void DataCreaterManager::Awake() {
   s_current = this;
 }
 
+void DataCreaterManager::MarkPending(const std::string& path, const std::shared_ptr<IDataCreaterBase>& creater) {
+  if (m_pending.Contains(path)) return;
+  if (const auto* listed = m_table.Find(path); listed && *listed == creater) m_pending.Add(path, creater);
+}
+
 void DataCreaterManager::Drop(const std::string& path) {
+  m_pending.Remove(path);
   const std::shared_ptr<IDataCreaterBase> creater = m_table.Remove(path);
   if (!creater) return;
   creater->Release();
@@ -41,6 +47,7 @@ void DataCreaterManager::Clear() {
     released.push_back(creater);
   });
   m_table.Clear();
+  m_pending.Clear();
   for (const auto& creater : released) {
     creater->Release();
     creater->DropRequirements();
@@ -53,9 +60,9 @@ std::shared_ptr<IDataCreaterBase> DataCreaterManager::GetCreater(const std::stri
 }
 
 void DataCreaterManager::FixedUpdate() {
-  m_table.Walk([](IDataCreaterBase& creater) {
+  m_pending.Walk([](IDataCreaterBase& creater) {
     creater.Do();
-    return false;
+    return creater.GetRequirementCount() == 0;
   });
 }
 

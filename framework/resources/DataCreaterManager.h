@@ -1,8 +1,9 @@
 // The data creaters of the path-table stack and their manager. A creater collects the requests for one
 // path, starts the path's loader through the loader manager, and answers its requests in the physics
 // step once the loader's worker has told it the outcome; the outcome stays, so later requests are
-// answered with it. The manager, a persistent component singleton, steps every creater in each fixed
-// step and drops creaters on demand. Main thread only.
+// answered with it. The manager, a persistent component singleton, steps its creaters in each fixed
+// step and drops creaters on demand; a creater with no request waiting is not stepped until one comes.
+// Main thread only.
 #pragma once
 
 #include <any>
@@ -96,6 +97,11 @@ class DataCreaterManager : public BehaviourSingleInstanceDontDestroy<DataCreater
 
   std::shared_ptr<IDataCreaterBase> GetCreater(const std::string& path) const;
   std::size_t CreaterCount() const { return m_table.size(); }
+  // Creaters the next physics step steps.
+  std::size_t PendingCount() const { return m_pending.size(); }
+  // The path's creater, when it is `creater`, is stepped from the next physics step on, until it has
+  // no request left.
+  void MarkPending(const std::string& path, const std::shared_ptr<IDataCreaterBase>& creater);
 
   // The manager when one lives; unlike Instance, never makes one.
   static DataCreaterManager* Current() { return s_current.Get(); }
@@ -111,6 +117,8 @@ class DataCreaterManager : public BehaviourSingleInstanceDontDestroy<DataCreater
   void Drop(const std::string& path);
 
   detail::WalkTable<std::shared_ptr<IDataCreaterBase>> m_table;
+  // The creaters with requests, in the order they got them.
+  detail::WalkTable<std::shared_ptr<IDataCreaterBase>> m_pending;
 };
 
 template <class T>
@@ -163,9 +171,11 @@ void DataCreaterBase<T>::Error(std::any) {
 template <class T>
 template <class TCreater>
 void DataCreaterBase<T>::AddRequirement(Action<TCreater> success, Action<TCreater> error, std::any userObject) {
-  std::weak_ptr<TCreater> self = std::static_pointer_cast<TCreater>(this->shared_from_this());
+  const std::shared_ptr<DataCreaterBase> shared = this->shared_from_this();
+  std::weak_ptr<TCreater> self = std::static_pointer_cast<TCreater>(shared);
   m_willAdd.push_back(std::make_unique<CreaterRequirement<TCreater, T>>(std::move(success), std::move(error),
                                                                         std::move(self), std::move(userObject)));
+  if (DataCreaterManager* creaters = DataCreaterManager::Current()) creaters->MarkPending(m_path, shared);
 }
 
 template <class T, class U>

@@ -33,7 +33,13 @@ void LoaderManager::Awake() {
   s_current = this;
 }
 
+void LoaderManager::Wake(const std::string& url) {
+  if (m_busy.Contains(url)) return;
+  if (const auto* worker = m_table.Find(url)) m_busy.Add(url, *worker);
+}
+
 void LoaderManager::RemoveLoader(const std::string& url) {
+  m_busy.Remove(url);
   if (const auto removed = m_table.Remove(url)) removed->Release();
 }
 
@@ -50,11 +56,16 @@ void LoaderManager::Clear() {
 }
 
 void LoaderManager::Update() {
-  for (auto& [url, worker] : m_willAdd.TakeAll()) m_table.Add(std::move(url), std::move(worker));
-  m_table.Walk([](IWorkBase& worker) {
+  for (auto& [url, worker] : m_willAdd.TakeAll()) {
+    m_busy.Add(url, worker);
+    m_table.Add(std::move(url), std::move(worker));
+  }
+  m_busy.Walk([this](IWorkBase& worker) {
     worker.Work();
-    if (!worker.IsNeedDelete()) return false;
+    if (!worker.IsNeedDelete()) return worker.IsIdle();
     worker.Release();
+    if (const auto* active = m_table.Find(worker.GetUrl()); active && active->get() == &worker)
+      m_table.Remove(worker.GetUrl());
     return true;
   });
 }
@@ -63,6 +74,7 @@ void LoaderManager::OnDestroy() {
   m_table.ForEach([](const std::string&, const std::shared_ptr<IWorkBase>& worker) { worker->Release(); });
   m_table.Clear();
   m_willAdd.Clear();
+  m_busy.Clear();
 }
 
 }  // namespace GameCommon::ResLoader

@@ -1,12 +1,12 @@
 // The loader workers of the path-table stack and their manager: one worker per URL or built-in path,
 // holding the loader and the requests waiting for it. The manager, a persistent component singleton,
-// steps every worker in each frame's update: a loader runs until it finishes, its requests are answered
-// in the next frame's update, and a worker marked no longer used goes once its loader has finished.
-// Main thread only.
+// steps its workers in each frame's update: a loader runs until it finishes, its requests are answered
+// in the next frame's update, and a worker marked no longer used goes once its loader has finished. A
+// worker with nothing to do (finished, no request waiting, not marked) is not stepped until a request
+// or a mark comes, so that many finished loads cost the frame nothing. Main thread only.
 #pragma once
 
 #include <any>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -19,9 +19,6 @@
 
 namespace GameCommon::ResLoader {
 
-template <class T>
-class DataCreaterBase;
-
 class IWorkBase {
  public:
   virtual ~IWorkBase() = default;
@@ -30,6 +27,10 @@ class IWorkBase {
   virtual int GetCount() const = 0;
   virtual bool IsNeedDelete() const = 0;
   virtual void NoUse() = 0;
+
+  virtual const std::string& GetUrl() const = 0;
+  // Work would do nothing: the load finished, no request waits and the loader is not marked.
+  virtual bool IsIdle() const = 0;
 };
 
 namespace detail {
@@ -59,6 +60,8 @@ class LoaderWorker final : public IWorkBase {
   void Release() override { m_loader->Release(); }
   bool IsNeedDelete() const override { return m_isNeedDelete; }
   bool IsDone() const { return m_isDone; }
+  const std::string& GetUrl() const override { return m_loader->GetUrlOrPath(); }
+  bool IsIdle() const override { return m_loader->IsFinish() && m_RequiremengtList.empty() && !m_loader->IsNoUse(); }
 
   void Work() override {
     if (!m_loader->IsFinish()) {
@@ -67,13 +70,15 @@ class LoaderWorker final : public IWorkBase {
     }
     // The requests that waited for the load are answered even when the worker is about to go: a
     // worker marked no longer used while its load ran would otherwise leave them unanswered for good.
-    const bool error = m_loader->IsError();
-    if (!m_RequiremengtList.empty() && (error || m_loader->IsDone())) {
-      // Taken out first: an answer may add a request for this URL, which waits for the next Work.
-      std::vector<std::unique_ptr<IRequirement>> answering = std::move(m_RequiremengtList);
-      m_RequiremengtList.clear();
-      m_isDone = true;
-      detail::AnswerAll(answering, !error, m_loader->GetUrlOrPath());
+    if (!m_RequiremengtList.empty()) {
+      const bool error = m_loader->IsError();
+      if (error || m_loader->IsDone()) {
+        // Taken out first: an answer may add a request for this URL, which waits for the next Work.
+        std::vector<std::unique_ptr<IRequirement>> answering = std::move(m_RequiremengtList);
+        m_RequiremengtList.clear();
+        m_isDone = true;
+        detail::AnswerAll(answering, !error, m_loader->GetUrlOrPath());
+      }
     }
     if (m_loader->IsNoUse()) m_isNeedDelete = true;
   }
@@ -81,7 +86,6 @@ class LoaderWorker final : public IWorkBase {
  private:
   std::vector<std::unique_ptr<IRequirement>> m_RequiremengtList;
   std::shared_ptr<T> m_loader;
-  std::map<std::string, std::shared_ptr<DataCreaterBase<T>>> m_creater;
   bool m_isDone = false;
   bool m_isNeedDelete = false;
 };
@@ -108,6 +112,8 @@ class LoaderManager : public BehaviourSingleInstanceDontDestroy<LoaderManager> {
 
   std::size_t ActiveCount() const { return m_table.size(); }
   std::size_t WaitingCount() const { return m_willAdd.size(); }
+  // Active workers the next update steps.
+  std::size_t BusyCount() const { return m_busy.size(); }
 
  protected:
   void Awake() override;
@@ -121,9 +127,13 @@ class LoaderManager : public BehaviourSingleInstanceDontDestroy<LoaderManager> {
 
   template <class T>
   static LoaderWorker<T>* WorkerOf(const std::string& url, const std::shared_ptr<IWorkBase>& worker);
+  // The URL's active worker is stepped from the next update on.
+  void Wake(const std::string& url);
 
   Workers m_table;
   Workers m_willAdd;
+  // The active workers with something to do, in the order they got it.
+  Workers m_busy;
 };
 
 template <class T>
@@ -140,11 +150,15 @@ std::shared_ptr<T> LoaderManager::AddLoader(const std::string& url, LoaderSucces
   LoaderWorker<T>* worker = nullptr;
   if (const auto* active = m_table.Find(url)) {
     worker = WorkerOf<T>(url, *active);
+    Wake(url);
   } else if (const auto* waiting = m_willAdd.Find(url)) {
     worker = WorkerOf<T>(url, *waiting);
   } else {
     auto made = std::make_shared<LoaderWorker<T>>(url);
     worker = made.get();
+    made->GetData()->SetNoUseHook([url] {
+      if (LoaderManager* loaders = LoaderManager::Current()) loaders->Wake(url);
+    });
     m_willAdd.Add(url, std::move(made));
   }
   worker->GetData()->InUse();

@@ -4,8 +4,10 @@
 // it serves both hold the loader. Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace engine {
 class Object;
@@ -33,10 +35,16 @@ class LoaderBase {
   const std::string& GetUrlOrPath() const { return m_urlOrPath; }
   // Finished, with or without success.
   bool IsFinish() const { return m_isDone; }
-  void NoUse() { m_isNoUse = true; }
+  void NoUse() {
+    m_isNoUse = true;
+    if (m_onNoUse) m_onNoUse();
+  }
   bool IsNoUse() const { return m_isNoUse; }
   // A new request for the loader's data takes back a mark set when nothing used it.
   void InUse() { m_isNoUse = false; }
+  // The loader manager's: told when the loader is marked, whoever marks it, so that its worker is
+  // stepped again to be dropped.
+  void SetNoUseHook(std::function<void()> hook) { m_onNoUse = std::move(hook); }
   void AddCount() { ++m_count; }
   void SubCount() { --m_count; }
   int GetCount() const { return m_count; }
@@ -47,6 +55,9 @@ class LoaderBase {
   bool m_isNoUse = false;
   // May go below zero: owners lower it without checking that they raised it.
   int m_count = 0;
+
+ private:
+  std::function<void()> m_onNoUse;
 };
 
 // Loads a built-in resource asynchronously.

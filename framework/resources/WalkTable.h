@@ -43,6 +43,8 @@ class WalkTable {
   }
 
   void Clear() {
+    // An empty map's clear still sweeps all its buckets, and a table that once held many has many.
+    if (m_slots.empty()) return;
     if (m_walking == 0) {
       m_slots.clear();
       m_index.clear();
@@ -57,6 +59,7 @@ class WalkTable {
   // Every entry, in order, then none: for moving a whole table into another.
   std::vector<std::pair<std::string, V>> TakeAll() {
     std::vector<std::pair<std::string, V>> taken;
+    if (m_slots.empty()) return taken;
     taken.reserve(size());
     for (Slot& slot : m_slots)
       if (slot.value) taken.emplace_back(slot.key, slot.value);

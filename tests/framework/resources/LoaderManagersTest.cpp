@@ -122,6 +122,26 @@ TEST_F(LoaderManagersTest, RemoveNoUseLoaderOnARunningLoadWaitsForItsEnd) {
   EXPECT_NE(creater->GetGameObject(), nullptr);
 }
 
+TEST_F(LoaderManagersTest, SettledLoadsAreNotSteppedUntilARequestOrAMarkComes) {
+  const auto creater = Request("Units/Crystal", "a");
+  Frames(4);
+  EXPECT_EQ(Loaders().ActiveCount(), 1u);
+  EXPECT_EQ(Loaders().BusyCount(), 0u);
+  EXPECT_EQ(Creaters().PendingCount(), 0u);
+  // A request wakes both.
+  Request("Units/Crystal", "b");
+  EXPECT_EQ(Creaters().PendingCount(), 1u);
+  Frame();
+  EXPECT_EQ(AnsweredTags(), (Strings{"a", "b"}));
+  EXPECT_EQ(Creaters().PendingCount(), 0u);
+  // A mark set on the loader itself, as a save does, wakes its worker, which then goes.
+  creater->GetLoader()->NoUse();
+  EXPECT_EQ(Loaders().BusyCount(), 1u);
+  Frame();
+  EXPECT_EQ(Loaders().ActiveCount(), 0u);
+  EXPECT_EQ(Loaders().BusyCount(), 0u);
+}
+
 TEST_F(LoaderManagersTest, DelNoUseCreaterDropsOnlyCreatersWhoseLoaderCountsNoInstance) {
   const auto creater = Request("Units/Crystal", "a");
   Frames(4);
