@@ -26,6 +26,7 @@ class Texture;
 class TextAsset final : public Object {
  public:
   static constexpr std::string_view AssetTypeName = "TextAsset";
+  std::string_view GetTypeName() const override { return AssetTypeName; }
 
   TextAsset(std::string name, std::vector<std::uint8_t> bytes);
 
@@ -42,6 +43,7 @@ class TextAsset final : public Object {
 class Shader final : public Object {
  public:
   static constexpr std::string_view AssetTypeName = "Shader";
+  std::string_view GetTypeName() const override { return AssetTypeName; }
   static constexpr int kDefaultRenderQueue = 2000;
 
   Shader(std::string name, std::vector<std::string> properties, int renderQueue);
@@ -63,6 +65,7 @@ class Shader final : public Object {
 class Material final : public Object {
  public:
   static constexpr std::string_view AssetTypeName = "Material";
+  std::string_view GetTypeName() const override { return AssetTypeName; }
 
   Material(std::string name, std::string shaderName);
   // A copy of every value of `source` under another name: what a renderer's own material instance is.
@@ -107,6 +110,7 @@ class Material final : public Object {
 class AudioClip final : public Object {
  public:
   static constexpr std::string_view AssetTypeName = "AudioClip";
+  std::string_view GetTypeName() const override { return AssetTypeName; }
 
   AudioClip(std::string name, int channels, int frequency, std::int64_t samples);
 

@@ -20,6 +20,7 @@ enum class TextureFormat { RGBA32 };
 class Texture2D : public Texture {
  public:
   static constexpr std::string_view AssetTypeName = "Texture2D";
+  std::string_view GetTypeName() const override { return AssetTypeName; }
 
   // Transparent black. Throws std::invalid_argument unless both sides are positive.
   Texture2D(int width, int height);

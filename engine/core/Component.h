@@ -79,7 +79,7 @@ class Component : public Object {
   GameObject* gameObject() const { return m_gameObject; }
   Transform* transform() const;
 
-  virtual std::string_view GetTypeName() const = 0;
+  std::string_view GetTypeName() const override = 0;
 
   // A component has no name of its own: it answers and renames its GameObject.
   const std::string& name() const override;

@@ -12,6 +12,8 @@
 #include "framework/platform/platform_lua.h"
 #include "framework/platform/qsdk_lua.h"
 #include "framework/presentation/cameras_lua.h"
+#include "framework/presentation/units_lua.h"
+#include "framework/resources/pathtable_lua.h"
 #include "framework/resources/resources_lua.h"
 #include "framework/resources/update_lua.h"
 #include "framework/scene/maps_lua.h"
@@ -48,6 +50,8 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterMapsLua(env);
   RegisterGameLua(env);
   RegisterPoolsLua(env);
+  RegisterPathTableLua(env);
+  RegisterUnitsLua(env);
   RegisterUILua(env);
   RegisterCamerasLua(env);
   RegisterHelpersLua(env);

@@ -9,6 +9,7 @@
 #include "framework/net/NetComponents.h"
 #include "framework/platform/PlatformComponents.h"
 #include "framework/presentation/CameraComponents.h"
+#include "framework/presentation/PresentationComponents.h"
 #include "framework/resources/LoadManager.h"
 #include "framework/resources/ZipFileCompression.h"
 #include "framework/scene/CacheSceneFinder.h"
@@ -27,6 +28,7 @@ void RegisterFrameworkComponents() {
   RegisterMapComponents();
   RegisterNetComponents();
   RegisterCameraComponents();
+  RegisterPresentationComponents();
 
   RegisterLoaderTypeSwitch();
   ApplicationSettings::SetCompresserFactory([] { return std::make_shared<ZipFileCompression>(); });

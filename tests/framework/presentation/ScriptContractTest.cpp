@@ -1,6 +1,6 @@
-// The script contract of the presentation's exports: the follow camera and its presets, the camera
-// shows, pinch zoom and the small camera behaviours, each member in the shape the scripts use it in,
-// checked against the registered binding.
+// The script contract of the presentation's exports: the game units and their pool, the follow camera
+// and its presets, the camera shows, pinch zoom and the small camera behaviours, each member in the
+// shape the scripts use it in, checked against the registered binding.
 #include <gtest/gtest.h>
 
 #include "support/ProcessReset.h"
@@ -17,6 +17,22 @@ constexpr MemberKind kStaticRead = MemberKind::ReadOnlyStaticProperty;
 constexpr MemberKind kStaticWrite = MemberKind::WritableStaticProperty;
 constexpr MemberKind kNew = MemberKind::Constructor;
 constexpr MemberKind kEnum = MemberKind::EnumValue;
+
+constexpr test::ScriptMember kUnitContract[] = {
+    {"GameUnitBase", "m_transform", kRead},
+    {"GameUnitBase", "InitResource", kMethod},
+    {"GameUnitBase", "Destroy", kMethod},
+    {"GameUnitBase", "Free", kMethod},
+    {"MonsterModelPos", "InitResource", kMethod},
+    {"MonsterModelPos", "m_transform", kRead},
+    {"buff", "InitResource", kMethod},
+    {"GameUnitBaseInfo", "New", kNew},
+    {"GameUnitBasePool_MonsterModelPos", "New", kNew},
+    {"GameUnitBasePool_MonsterModelPos", "m_poolObject", kRead},
+    {"GameUnitBasePool_MonsterModelPos", "Spawn", kMethod},
+    {"GameUnitBasePool_MonsterModelPos", "Free", kMethod},
+    {"GameUnitBasePool_MonsterModelPos", "Clear", kMethod},
+};
 
 constexpr test::ScriptMember kPresentationContract[] = {
     {"CameraDistance", "Near", kEnum},
@@ -110,6 +126,8 @@ constexpr test::ScriptMember kPresentationContract[] = {
 };
 
 class PresentationScriptContractTest : public test::ProcessResetTest {};
+
+TEST_F(PresentationScriptContractTest, TheGameUnitsHaveTheirScriptShapes) { test::ExpectScriptContract(kUnitContract); }
 
 TEST_F(PresentationScriptContractTest, ThePresentationExportsHaveTheirScriptShapes) {
   test::ExpectScriptContract(kPresentationContract);
