@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/audio/AudioComponents.h"
 #include "engine/core/Player.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider.h"
@@ -16,6 +17,7 @@ void RegisterEngineComponents() {
   RegisterRenderComponents();
   RegisterWidgetComponents();
   RegisterPhysicsComponents();
+  RegisterAudioComponents();
 }
 
 std::shared_ptr<BuiltinSceneSource> InstallBuiltinContent(Player& player, std::shared_ptr<AssetResolver> resolver) {

@@ -106,6 +106,10 @@ class Material final : public Object {
   std::set<std::string, std::less<>> m_keywords;
 };
 
+// Whether a clip's sample data is there to play. A clip read from a file is loaded with it; one whose
+// data is still on its way (streamed, or decoded in the background on a device) is not.
+enum class AudioDataLoadState { Unloaded = 0, Loading = 1, Loaded = 2, Failed = 3 };
+
 // An audio clip's facts, read from its file's header (PCM WAV or Ogg Vorbis); nothing is played.
 class AudioClip final : public Object {
  public:
@@ -121,10 +125,15 @@ class AudioClip final : public Object {
   // Seconds.
   float length() const;
 
+  AudioDataLoadState loadState() const { return m_loadState; }
+  // For the loaders that bring a clip's data later (and for tests).
+  void SetLoadState(AudioDataLoadState state) { m_loadState = state; }
+
  private:
   int m_channels;
   int m_frequency;
   std::int64_t m_samples;
+  AudioDataLoadState m_loadState = AudioDataLoadState::Loaded;
 };
 
 }  // namespace engine
