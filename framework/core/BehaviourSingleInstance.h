@@ -1,10 +1,11 @@
 // Single components that live on scene objects, reached through a static accessor. The scene object a
 // template makes is named with T's registered type name (T::TypeName), which is also how the Java side
-// addresses "SDKListener". T derives from the template of itself and names itself with ENGINE_COMPONENT.
-// Main thread only: every accessor may create scene objects.
+// addresses "SDKListener", unless T names it itself with a static `ObjectName`. T derives from the template of itself
+// and names itself with ENGINE_COMPONENT. Main thread only: every accessor may create scene objects.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -15,10 +16,18 @@ namespace GameCommon::SingleInstance {
 
 namespace detail {
 
+template <class T>
+constexpr std::string_view ObjectNameOf() {
+  if constexpr (requires { T::ObjectName; })
+    return T::ObjectName;
+  else
+    return T::TypeName;
+}
+
 // A fresh T, its Awake already run, on a new root object named for T; null without a Player.
 template <class T>
 T* AddToNewObject() {
-  engine::GameObject* host = engine::GameObject::Create(std::string(T::TypeName));
+  engine::GameObject* host = engine::GameObject::Create(std::string(ObjectNameOf<T>()));
   return host ? host->template AddComponent<T>() : nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "framework/net/websocket_lua.h"
 #include "framework/platform/platform_lua.h"
 #include "framework/platform/qsdk_lua.h"
+#include "framework/presentation/audio_lua.h"
 #include "framework/presentation/cameras_lua.h"
 #include "framework/presentation/units_lua.h"
 #include "framework/resources/pathtable_lua.h"
@@ -54,5 +55,6 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterUnitsLua(env);
   RegisterUILua(env);
   RegisterCamerasLua(env);
+  RegisterAudioLua(env);
   RegisterHelpersLua(env);
 }

@@ -8,6 +8,7 @@
 #include "framework/entry/WinMain.h"
 #include "framework/net/NetComponents.h"
 #include "framework/platform/PlatformComponents.h"
+#include "framework/presentation/AudioPlayComponents.h"
 #include "framework/presentation/CameraComponents.h"
 #include "framework/presentation/PresentationComponents.h"
 #include "framework/resources/LoadManager.h"
@@ -29,6 +30,7 @@ void RegisterFrameworkComponents() {
   RegisterNetComponents();
   RegisterCameraComponents();
   RegisterPresentationComponents();
+  RegisterAudioPlayComponents();
 
   RegisterLoaderTypeSwitch();
   ApplicationSettings::SetCompresserFactory([] { return std::make_shared<ZipFileCompression>(); });

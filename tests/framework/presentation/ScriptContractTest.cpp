@@ -1,6 +1,7 @@
 // The script contract of the presentation's exports: the game units and their pool, the follow camera
-// and its presets, the camera shows, pinch zoom and the small camera behaviours, each member in the
-// shape the scripts use it in, checked against the registered binding.
+// and its presets, the camera shows, pinch zoom and the small camera behaviours, the audio manager with
+// its players and helper, each member in the shape the scripts use it in, checked against the
+// registered binding.
 #include <gtest/gtest.h>
 
 #include "support/ProcessReset.h"
@@ -125,9 +126,89 @@ constexpr test::ScriptMember kPresentationContract[] = {
     {"ViewPanOffset", "enabled", kWrite},
 };
 
+constexpr test::ScriptMember kAudioContract[] = {
+    {"GameCommon.AudioPlay.AudioManager", "Instance", kStaticRead},
+    {"GameCommon.AudioPlay.AudioManager", "PlayMusic", kMethod},
+    {"GameCommon.AudioPlay.AudioManager", "PlaySFX", kMethod},
+    {"GameCommon.AudioPlay.AudioManager", "StopMusic", kMethod},
+    {"GameCommon.AudioPlay.AudioManager", "StopSFX", kMethod},
+    {"GameCommon.AudioPlay.AudioManager", "ClearMusic", kMethod},
+    {"GameCommon.AudioPlay.AudioManager", "ClearSFX", kMethod},
+    {"GameCommon.AudioPlay.AudioManager", "Clear", kMethod},
+    {"GameCommon.AudioPlay.AudioManager", "SetMusicVolume", kMethod},
+    {"GameCommon.AudioPlay.AudioManager", "SetSFXVolume", kMethod},
+    {"GameCommon.AudioPlay.AudioManager", "SetIsPlayerMusic", kMethod},
+    {"GameCommon.AudioPlay.AudioManager", "SetIsPlayerSFX", kMethod},
+    {"GameCommon.AudioPlay.AudioManager", "SetListenerPos", kMethod},
+    {"GameCommon.AudioPlay.AudioManager", "ClearListener", kMethod},
+    {"GameCommon.AudioPlay.AudioManager", "Pause", kMethod},
+    {"GameCommon.AudioPlay.AudioManager", "m_listener", kRead},
+    {"GameCommon.AudioPlay.AudioManager", "m_data", kRead},
+    {"GameCommon.AudioPlay.AudioManager", "m_sfx", kRead},
+    {"GameCommon.AudioPlay.AudioManager", "m_playMusicName", kRead},
+    {"GameCommon.AudioPlay.AudioManager", "m_musicVolume", kWrite},
+    {"GameCommon.AudioPlay.AudioManager", "m_sfxVolume", kWrite},
+    {"GameCommon.AudioPlay.AudioManager", "m_isPlayMusic", kWrite},
+    {"GameCommon.AudioPlay.AudioManager", "m_isPlaySFX", kWrite},
+    {"GameCommon.AudioPlay.MusicUnitBase", "InitResource", kMethod},
+    {"GameCommon.AudioPlay.MusicUnitBase", "LoadAudio", kMethod},
+    {"GameCommon.AudioPlay.MusicUnitBase", "SetClip", kMethod},
+    {"GameCommon.AudioPlay.MusicUnitBase", "setClip", kMethod},
+    {"GameCommon.AudioPlay.MusicUnitBase", "Play", kMethod},
+    {"GameCommon.AudioPlay.MusicUnitBase", "Pause", kMethod},
+    {"GameCommon.AudioPlay.MusicUnitBase", "SetVolume", kMethod},
+    {"GameCommon.AudioPlay.MusicUnitBase", "SetDis", kMethod},
+    {"GameCommon.AudioPlay.MusicUnitBase", "RollMode", kMethod},
+    {"GameCommon.AudioPlay.MusicUnitBase", "Destroy", kMethod},
+    {"GameCommon.AudioPlay.MusicUnitBase", "m_creater", kRead},
+    {"GameCommon.AudioPlay.MusicUnitBase", "m_source", kRead},
+    {"GameCommon.AudioPlay.MusicUnitBase", "m_isPlay", kWrite},
+    {"GameCommon.AudioPlay.AudioPlayer", "LoadAudio", kMethod},
+    {"GameCommon.AudioPlay.SFXPlayer", "SetDis", kMethod},
+    {"GameCommon.AudioPlay.SFXPlayer", "RollMode", kMethod},
+    {"GameCommon.AudioPlay.SoundClipCreater", "m_clip", kRead},
+    {"GameCommon.AudioPlay.SoundClipCreater", "m_music", kRead},
+    {"GameCommon.AudioPlay.SoundClipCreater", "m_resourceName", kWrite},
+    {"GameCommon.AudioPlay.SoundClipCreater", "NoUsed", kMethod},
+    {"AudioPlayHelper", "g_audioName", kStaticWrite},
+    {"AudioPlayHelper", "PlayAudio", kStatic},
+    {"AudioPlayHelper", "PlayMusic", kStatic},
+    {"AudioPlayHelper", "PlaySFX", kStatic},
+    {"AudioPlayHelper", "StopMusic", kStatic},
+    {"AudioPlayHelper", "ClearMusic", kStatic},
+    {"AudioPlayHelper", "Clear", kStatic},
+    {"AudioPlayHelper", "ClearSfx", kStatic},
+    {"AudioPlayHelper", "SetMusicVol", kStatic},
+    {"AudioPlayHelper", "SetSFXVol", kStatic},
+    {"AudioPlayHelper", "SetIsPlayMusic", kStatic},
+    {"AudioPlayHelper", "SetIsPlaySFX", kStatic},
+    {"SceneObjectSFXPlayer", "m_audioName", kWrite},
+    {"SceneObjectSFXPlayer", "m_startTime", kWrite},
+    {"SceneObjectSFXPlayer", "m_loopTime", kWrite},
+    {"SceneObjectSFXPlayer", "PlaySFX", kMethod},
+    {"ButtonSpecialAudio", "btnClip", kWrite},
+    {"AudioMusicPlayer", "m_index", kWrite},
+    {"AudioSource", "clip", kWrite},
+    {"AudioSource", "volume", kWrite},
+    {"AudioSource", "loop", kWrite},
+    {"AudioSource", "minDistance", kWrite},
+    {"AudioSource", "maxDistance", kWrite},
+    {"AudioSource", "isPlaying", kRead},
+    {"AudioSource", "time", kRead},
+    {"AudioSource", "Play", kMethod},
+    {"AudioSource", "Pause", kMethod},
+    {"AudioSource", "Stop", kMethod},
+    {"AudioClip", "length", kRead},
+    {"AudioClip", "loadState", kRead},
+};
+
 class PresentationScriptContractTest : public test::ProcessResetTest {};
 
 TEST_F(PresentationScriptContractTest, TheGameUnitsHaveTheirScriptShapes) { test::ExpectScriptContract(kUnitContract); }
+
+TEST_F(PresentationScriptContractTest, TheAudioExportsHaveTheirScriptShapes) {
+  test::ExpectScriptContract(kAudioContract);
+}
 
 TEST_F(PresentationScriptContractTest, ThePresentationExportsHaveTheirScriptShapes) {
   test::ExpectScriptContract(kPresentationContract);
