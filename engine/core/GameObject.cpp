@@ -32,8 +32,7 @@ GameObject::GameObject(std::string name) : Object(std::move(name)) {}
 GameObject::~GameObject() {
   // Children die before this object's own components, so no component outlives the transform above it.
   if (m_transform) {
-    auto& children = m_transform->m_children;
-    while (!children.empty()) children.pop_back();
+    m_transform->m_children.Clear();
   }
   while (!m_components.empty()) m_components.pop_back();
 }
@@ -75,7 +74,7 @@ GameObject* GameObject::Make(std::string name, Scene* scene, Transform* parent, 
   if (parent) {
     raw->m_transform->m_parent = parent;
     raw->m_scene = parent->gameObject()->m_scene;
-    parent->m_children.push_back(std::move(object));
+    parent->m_children.Add(std::move(object));
   } else {
     raw->m_scene = scene;
     scene->m_roots.Add(std::move(object));

@@ -135,8 +135,8 @@ class GameObject final : public Object {
   bool m_activeSelf = true;
   bool m_activeInHierarchy = false;
   bool m_destroying = false;
-  // Where its scene's root list holds it, while it is a root (see RootList).
-  size_t m_rootSlot = 0;
+  // Where the list that owns it holds it: its scene's roots, or its parent's children (see RootList).
+  size_t m_listSlot = 0;
 };
 
 template <class T>

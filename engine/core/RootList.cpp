@@ -17,19 +17,19 @@ RootList::RootList() = default;
 RootList::~RootList() = default;
 
 void RootList::Add(std::unique_ptr<GameObject> root) {
-  root->m_rootSlot = m_slots.size();
+  root->m_listSlot = m_slots.size();
   m_slots.push_back(std::move(root));
 }
 
 bool RootList::Contains(const GameObject& root) const {
-  return root.m_rootSlot < m_slots.size() && m_slots[root.m_rootSlot].get() == &root;
+  return root.m_listSlot < m_slots.size() && m_slots[root.m_listSlot].get() == &root;
 }
 
 std::unique_ptr<GameObject> RootList::Take(const GameObject& root) {
   if (!Contains(root)) return nullptr;
-  std::unique_ptr<GameObject> taken = std::move(m_slots[root.m_rootSlot]);
+  std::unique_ptr<GameObject> taken = std::move(m_slots[root.m_listSlot]);
   // The newest root leaves no hole.
-  if (root.m_rootSlot + 1 == m_slots.size()) {
+  if (root.m_listSlot + 1 == m_slots.size()) {
     m_slots.pop_back();
     return taken;
   }
@@ -49,7 +49,7 @@ std::vector<GameObject*> RootList::Objects() const {
 int RootList::IndexOf(const GameObject& root) const {
   if (!Contains(root)) return -1;
   const auto first = m_slots.begin();
-  const auto at = first + static_cast<std::ptrdiff_t>(root.m_rootSlot);
+  const auto at = first + static_cast<std::ptrdiff_t>(root.m_listSlot);
   return static_cast<int>(std::count_if(first, at, [](const auto& slot) { return slot != nullptr; }));
 }
 
@@ -57,7 +57,7 @@ void RootList::Move(const GameObject& root, int index) {
   if (!Contains(root)) return;
   // Positions and slots agree once there are no holes.
   Compact();
-  const auto current = static_cast<std::ptrdiff_t>(root.m_rootSlot);
+  const auto current = static_cast<std::ptrdiff_t>(root.m_listSlot);
   const auto target = static_cast<std::ptrdiff_t>(std::clamp(index, 0, static_cast<int>(m_slots.size()) - 1));
   const auto first = m_slots.begin();
   if (target < current)
@@ -65,15 +65,25 @@ void RootList::Move(const GameObject& root, int index) {
   else if (target > current)
     std::rotate(first + current, first + current + 1, first + target + 1);
   for (auto slot = std::min(current, target); slot <= std::max(current, target); ++slot)
-    m_slots[static_cast<size_t>(slot)]->m_rootSlot = static_cast<size_t>(slot);
+    m_slots[static_cast<size_t>(slot)]->m_listSlot = static_cast<size_t>(slot);
 }
 
-void RootList::Compact() {
+GameObject* RootList::At(size_t index) const {
+  Compact();
+  return m_slots[index].get();
+}
+
+void RootList::Clear() {
+  m_holes = 0;
+  while (!m_slots.empty()) m_slots.pop_back();
+}
+
+void RootList::Compact() const {
   if (m_holes == 0) return;
   size_t kept = 0;
   for (size_t slot = 0; slot < m_slots.size(); ++slot) {
     if (!m_slots[slot]) continue;
-    m_slots[slot]->m_rootSlot = kept;
+    m_slots[slot]->m_listSlot = kept;
     if (kept != slot) m_slots[kept] = std::move(m_slots[slot]);
     ++kept;
   }

@@ -28,12 +28,7 @@ std::unique_ptr<GameObject> Transform::Detach() {
     Scene* scene = object->scene();
     return scene ? scene->m_roots.Take(*object) : nullptr;
   }
-  auto& siblings = m_parent->m_children;
-  auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& owned) { return owned.get() == object; });
-  if (it == siblings.end()) return nullptr;
-  std::unique_ptr<GameObject> owned = std::move(*it);
-  siblings.erase(it);
-  return owned;
+  return m_parent->m_children.Take(*object);
 }
 
 // ---- Hierarchy -----------------------------------------------------------------------------------
@@ -59,7 +54,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Scene* scene = parent ? parent->gameObject()->scene() : object->scene();
   m_parent = parent;
   if (parent)
-    parent->m_children.push_back(std::move(owned));
+    parent->m_children.Add(std::move(owned));
   else
     scene->m_roots.Add(std::move(owned));
   if (scene != object->scene()) object->SetSceneRecursive(scene);
@@ -95,7 +90,7 @@ Transform* Transform::GetChild(int index) const {
                     std::to_string(childCount()) + " children");
     return nullptr;
   }
-  return m_children[static_cast<size_t>(index)]->transform();
+  return m_children.At(static_cast<size_t>(index))->transform();
 }
 
 int Transform::GetSiblingIndex() const {
@@ -104,10 +99,7 @@ int Transform::GetSiblingIndex() const {
     const Scene* scene = object->scene();
     return scene ? std::max(scene->m_roots.IndexOf(*object), 0) : 0;
   }
-  const auto& siblings = m_parent->m_children;
-  for (size_t i = 0; i < siblings.size(); ++i)
-    if (siblings[i].get() == object) return static_cast<int>(i);
-  return 0;
+  return std::max(m_parent->m_children.IndexOf(*object), 0);
 }
 
 void Transform::SetSiblingIndex(int index) {
@@ -115,15 +107,7 @@ void Transform::SetSiblingIndex(int index) {
     if (Scene* scene = gameObject()->scene()) scene->m_roots.Move(*gameObject(), index);
     return;
   }
-  auto& siblings = m_parent->m_children;
-  if (siblings.empty()) return;
-  const int current = GetSiblingIndex();
-  const int target = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
-  auto first = siblings.begin();
-  if (target < current)
-    std::rotate(first + target, first + current, first + current + 1);
-  else if (target > current)
-    std::rotate(first + current, first + current + 1, first + target + 1);
+  m_parent->m_children.Move(*gameObject(), index);
 }
 
 void Transform::SetAsLastSibling() {

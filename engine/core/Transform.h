@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/RootList.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -113,7 +114,7 @@ class Transform final : public Component {
   Quaternion m_localRotation = Quaternion::identity;
   Vector3 m_localScale = Vector3::one;
   Transform* m_parent = nullptr;
-  std::vector<std::unique_ptr<GameObject>> m_children;
+  detail::RootList m_children;
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 // Transforms: the hierarchy and its ownership, world and local poses, and the turning helpers.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,44 @@ TEST_F(TransformTest, SiblingOrderAndDetachingChildren) {
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->transform()->parent(), nullptr);
   EXPECT_TRUE(Near(c->transform()->position(), Vector3(0, 10, 0)));
+}
+
+TEST_F(TransformTest, ChildrenKeepTheirOrderThroughManyRemovals) {
+  // Enough removals to close the holes they leave more than once, by destruction and by reparenting,
+  // with reads by position and moves in between.
+  Transform* root = GameObject::Create("Root")->transform();
+  Transform* other = GameObject::Create("Other")->transform();
+  std::vector<std::string> expected;
+  for (int i = 0; i < 200; ++i) {
+    GameObject::Create(std::to_string(i), root);
+    expected.push_back(std::to_string(i));
+  }
+  const auto children = [&] {
+    std::vector<std::string> names;
+    for (int i = 0; i < root->childCount(); ++i) {
+      names.push_back(root->GetChild(i)->name());
+      EXPECT_EQ(root->GetChild(i)->GetSiblingIndex(), i);
+    }
+    return names;
+  };
+  for (int i = 0; i < 200; ++i) {
+    if (i % 3 == 0) {
+      engine::Object::DestroyImmediate(root->Find(std::to_string(i))->gameObject());
+    } else if (i % 3 == 1 && i % 2 == 0) {
+      root->Find(std::to_string(i))->SetParent(other);
+    } else {
+      continue;
+    }
+    expected.erase(std::find(expected.begin(), expected.end(), std::to_string(i)));
+    if (i == 99) EXPECT_EQ(children(), expected);
+  }
+  EXPECT_EQ(children(), expected);
+  root->Find(expected.back())->SetSiblingIndex(0);
+  std::rotate(expected.begin(), expected.end() - 1, expected.end());
+  GameObject::Create("last", root);
+  expected.push_back("last");
+  EXPECT_EQ(children(), expected);
+  EXPECT_EQ(other->childCount(), 33);
 }
 
 TEST_F(TransformTest, ReparentingUnderAnInactiveParentDeactivatesTheSubtree) {
