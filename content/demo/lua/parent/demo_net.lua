@@ -58,6 +58,7 @@ NetMessageMgr = NetMessageMgr or {}
 function NetMessageMgr.Process(msgType, payload)
   if msgType == LOGIN_REPLY and state == "waiting" then
     Log("login answered: " .. payload)
+    require("demo_audio").OnLogin()
     MapServer.Instance:DisConnect()
     StartWebSocket()
   elseif msgType == LOGIN_REPLY and state == "ws-waiting" then

@@ -39,8 +39,9 @@ end
 function Game.Update()
   frames = frames + 1
   demo_net.Update()
+  require("demo_audio").Update()
   if not quitting and Time.time >= quitAfter and demo_net.Done() and require("demo_camera").Done() and
-      demo_pathtable.Done() then
+      demo_pathtable.Done() and require("demo_audio").Done() then
     quitting = true
     DebugHelper.Log(Start, "game: " .. frames .. " frames, " .. fixedSteps .. " fixed steps, quitting")
     Application.Quit()
