@@ -44,8 +44,8 @@ void WriteWav(const std::filesystem::path& path, std::uint32_t frequency, std::u
   tag("data");
   put(frames * 2, 4);
   out.resize(out.size() + frames * 2, 0);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(out.data()),
-                                              static_cast<std::streamsize>(out.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
 }
 
 void Frame(engine::Player& player, int calls) {
@@ -79,8 +79,8 @@ void BM_SfxChurn(benchmark::State& state) {
     state.PauseTiming();
     const size_t after = AudioManager::Instance()->SfxCount();
     if (before != steady || after != steady) {
-      state.SkipWithError(("live players " + std::to_string(before) + " then " + std::to_string(after) +
-                           ", not " + std::to_string(steady))
+      state.SkipWithError(("live players " + std::to_string(before) + " then " + std::to_string(after) + ", not " +
+                           std::to_string(steady))
                               .c_str());
       break;
     }
