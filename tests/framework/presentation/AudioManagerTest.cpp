@@ -174,6 +174,17 @@ TEST_F(AudioManagerTest, ScriptCallSequencesLeaveTheirPlayers) {
   }
 }
 
+TEST_F(AudioManagerTest, TheExportsKeepTheirNamespacesAndTheNumberedMusicPlaysNothing) {
+  // The scripts' own singleton is the global AudioManager; the exports must not take its name.
+  EXPECT_EQ(Run("return tostring(AudioManager == nil and GameCommon.AudioPlay.AudioManager ~= nil and "
+                "GameCommon.AudioPlay.SFXPlayer ~= nil and SFXPlayer == nil)"),
+            "true");
+  auto* numbered = engine::GameObject::Create("Jukebox")->AddComponent<AudioMusicPlayer>();
+  numbered->m_index = 3;
+  Frames(3);
+  EXPECT_EQ(State(), "music | sfx | name ");
+}
+
 TEST_F(AudioManagerTest, TheManagerTakesTheListenerFromTheMainCamera) {
   engine::GameObject* eye = engine::GameObject::Create("Eye");
   eye->SetTag("MainCamera");
