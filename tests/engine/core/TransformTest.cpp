@@ -193,7 +193,9 @@ TEST_F(TransformTest, ChildrenKeepTheirOrderThroughManyRemovals) {
       continue;
     }
     expected.erase(std::find(expected.begin(), expected.end(), std::to_string(i)));
-    if (i == 99) EXPECT_EQ(children(), expected);
+    if (i == 99) {
+      EXPECT_EQ(children(), expected);
+    }
   }
   EXPECT_EQ(children(), expected);
   root->Find(expected.back())->SetSiblingIndex(0);

@@ -258,16 +258,13 @@ TEST_F(AudioManagerTest, ClipsComeOneFixedStepAfterTheRequestAndNoneAtTimeScaleZ
   Frames(10);
   EXPECT_EQ(click->GetSource()->clip(), nullptr);
   EXPECT_EQ(Manager().MusicPlayer("theme")->GetSource()->clip(), nullptr);
+  // The loads are done by now; what is left waits for a fixed step, which a frame of 0.015 s does not
+  // reach and a second one does.
   engine::Time::SetTimeScale(1.0f);
-  int frames = 0;
-  while (!click->GetSource()->clip() && frames < 10) {
-    const int fixedBefore = static_cast<int>(engine::Time::fixedTime() / engine::Time::fixedDeltaTime() + 0.5f);
-    Frames(1);
-    ++frames;
-    const int fixedAfter = static_cast<int>(engine::Time::fixedTime() / engine::Time::fixedDeltaTime() + 0.5f);
-    if (click->GetSource()->clip()) EXPECT_GT(fixedAfter, fixedBefore);
-  }
-  EXPECT_GE(frames, 1);
+  player().RunFrame(0.015f);
+  EXPECT_EQ(click->GetSource()->clip(), nullptr);
+  player().RunFrame(0.015f);
+  EXPECT_NE(click->GetSource()->clip(), nullptr);
   EXPECT_NE(Manager().MusicPlayer("theme")->GetSource()->clip(), nullptr);
   // Once there, the clip plays on unscaled time.
   engine::Time::SetTimeScale(0.0f);
@@ -284,7 +281,9 @@ TEST_F(AudioManagerTest, AClipNotFullyLoadedNeverPlaysAndItsPlayerGoes) {
   Manager().PlayMusic("click");
   for (int frame = 0; frame < 5 && sfx; ++frame) {
     Frames(1);
-    if (sfx) EXPECT_FALSE(sfx->GetSource()->isPlaying());
+    if (sfx) {
+      EXPECT_FALSE(sfx->GetSource()->isPlaying());
+    }
   }
   EXPECT_FALSE(sfx);
   // The music player keeps it, silent.
@@ -373,7 +372,9 @@ TEST_F(AudioManagerTest, TheScenePlayerRepeatsOnGameTime) {
     } else {
       EXPECT_EQ(counts, c.made);
     }
-    if (c.loopTime <= 0) EXPECT_EQ(log().Count(engine::LogType::Warning, "City"), 1u);
+    if (c.loopTime <= 0) {
+      EXPECT_EQ(log().Count(engine::LogType::Warning, "City"), 1u);
+    }
   }
 }
 
