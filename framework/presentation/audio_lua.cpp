@@ -2,7 +2,9 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/audio/AudioListener.h"
@@ -75,6 +77,7 @@ void ExportPlayers(LuaEnv& env) {
 void ExportManager(LuaEnv& env) {
   using GameCommon::AudioPlay::AudioManager;
   using GameCommon::AudioPlay::AudioPlayer;
+  using GameCommon::AudioPlay::MusicUnitBase;
   using GameCommon::AudioPlay::SFXPlayer;
   using Object = std::optional<engine::GameObject*>;
   env.Class<AudioManager, engine::Behaviour>("GameCommon.AudioPlay.AudioManager")
@@ -107,7 +110,14 @@ void ExportManager(LuaEnv& env) {
       .Method("SetIsPlayerSFX", &AudioManager::SetIsPlayerSFX)
       .Method("SetListenerPos", &AudioManager::SetListenerPos)
       .Method("ClearListener", &AudioManager::ClearListener)
-      .Method("Pause", &AudioManager::Pause);
+      .Method("Pause", &AudioManager::Pause)
+      // The type is the player's class table (`M:CreatePlayer(GameCommon.AudioPlay.SFXPlayer)`); a player
+      // made so has no entry: the manager's lists hold only what PlayMusic and PlaySFX made.
+      .Method("CreatePlayer", [](AudioManager& self, engine::lua::TypeArg type) -> MusicUnitBase* {
+        if (*type.type == typeid(AudioPlayer)) return self.CreatePlayer<AudioPlayer>();
+        if (*type.type == typeid(SFXPlayer)) return self.CreatePlayer<SFXPlayer>();
+        throw std::invalid_argument("CreatePlayer: " + std::string(type.name) + " is not an audio player class");
+      });
 }
 
 void ExportHelper(LuaEnv& env) {

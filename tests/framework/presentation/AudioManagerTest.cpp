@@ -149,6 +149,11 @@ TEST_F(AudioManagerTest, ScriptCallSequencesLeaveTheirPlayers) {
         "GameObject.DestroyImmediate(holder) empty = next(M.m_data) == nil and #M.m_sfx == 0", "M:PlayMusic('theme')"},
        "music theme:Theme:1:loop:on | sfx | name theme",
        "attached and empty"},
+      {"a player made by type has no entry and plays what it loads",
+       {"made = M:CreatePlayer(GameCommon.AudioPlay.SFXPlayer) made:LoadAudio('long') "
+        "under = made.transform.parent.name == 'AudioManager'"},
+       "music | sfx | name ",
+       "under and made.m_source.isPlaying and not pcall(M.CreatePlayer, M, GameCommon.UnitBase)"},
       {"the helper forwards; its numeric forms do nothing",
        {"AudioPlayHelper.PlayMusic(7) AudioPlayHelper.PlaySFX(7) AudioPlayHelper.PlayAudio(7, true) "
         "AudioPlayHelper.StopMusic(7)",

@@ -142,6 +142,7 @@ constexpr test::ScriptMember kAudioContract[] = {
     {"GameCommon.AudioPlay.AudioManager", "SetListenerPos", kMethod},
     {"GameCommon.AudioPlay.AudioManager", "ClearListener", kMethod},
     {"GameCommon.AudioPlay.AudioManager", "Pause", kMethod},
+    {"GameCommon.AudioPlay.AudioManager", "CreatePlayer", kMethod},
     {"GameCommon.AudioPlay.AudioManager", "m_listener", kRead},
     {"GameCommon.AudioPlay.AudioManager", "m_data", kRead},
     {"GameCommon.AudioPlay.AudioManager", "m_sfx", kRead},
