@@ -5,6 +5,7 @@ local Start = GameCommon.DebugTools.DebugTypeEnum.Start
 local rapidjson = require "rapidjson"
 local demo_net = require "demo_net"
 local demo_pathtable = require "demo_pathtable"
+local demo_debug = require "demo_debug"
 
 local Game = {}
 
@@ -40,7 +41,7 @@ function Game.Update()
   frames = frames + 1
   demo_net.Update()
   if not quitting and Time.time >= quitAfter and demo_net.Done() and require("demo_camera").Done() and
-      demo_pathtable.Done() then
+      demo_pathtable.Done() and demo_debug.Export() then
     quitting = true
     DebugHelper.Log(Start, "game: " .. frames .. " frames, " .. fixedSteps .. " fixed steps, quitting")
     Application.Quit()
