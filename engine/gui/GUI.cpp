@@ -75,20 +75,22 @@ void Forget() {
   state.hooked = true;
 }
 
-void Hook() {
+// True when this call installed the hooks.
+bool Hook() {
   GuiState& state = State();
-  if (state.hooked) return;
+  if (state.hooked) return false;
   state.hooked = true;
   Player::AddGuiPassHook(&kHookKey, &BeginPass, &EndPass);
   Player::AddShutdownHook(&kHookKey, &Forget);
+  return true;
 }
 
-// Whether calls are recorded now. The hooks are installed by the first call, so the pass that first
-// calls the GUI opens its record here.
+// Whether calls are recorded now. The hooks are installed by the first call of the run, so the pass
+// that makes it opens its record here.
 bool Recording() {
-  Hook();
+  const bool first = Hook();
   GuiState& state = State();
-  if (!state.inPass) {
+  if (first && !state.inPass) {
     const Player* player = Player::Current();
     if (player && player->IsInFrame() && player->IsGuiEnabled()) BeginPass();
   }
