@@ -86,6 +86,42 @@ TEST_F(SoftwareRenderTest, QuadsBlendOverTheClearFarthestFirst) {
   EXPECT_EQ(camera->renderCount(), 1);
 }
 
+TEST_F(SoftwareRenderTest, PerspectiveAndViewportPlaceTheQuad) {
+  struct Case {
+    bool orthographic;
+    Rect viewport;
+    // The quad's pixel columns and rows, end exclusive.
+    int x0, x1, y0, y1;
+  } cases[] = {
+      // 90 degrees at 10 units, aspect 2: the 10-unit quad spans a quarter of the width, half the height.
+      {false, Rect(0, 0, 1, 1), 15, 25, 5, 15},
+      // The right half of the target: ten units over a 20 × 20 pixel view of 10 × 10 units.
+      {true, Rect(0.5f, 0, 0.5f, 1), 20, 40, 0, 20},
+  };
+  for (const Case& c : cases) {
+    RestartPlayer();
+    Camera* camera = MakeCamera(Color::black);
+    camera->orthographic = c.orthographic;
+    camera->fieldOfView = 90.0f;
+    camera->rect = c.viewport;
+    // Rendered on demand while disabled.
+    camera->SetEnabled(false);
+    auto target = std::make_shared<RenderTexture>(40, 20, 0);
+    camera->SetTargetTexture(target);
+    MakeQuad(Color::white, Vector3(0, 0, 0), 10, 10);
+    camera->Render();
+    const auto pixels = target->Pixels();
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const bool inside = x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1;
+        const Color32 expected = inside                         ? Color32(255, 255, 255, 255)
+                                 : (c.viewport.x > 0 && x < 20) ? Color32(0, 0, 0, 0)
+                                                                : Color32(0, 0, 0, 255);
+        ASSERT_EQ(pixels[static_cast<size_t>(y * 40 + x)], expected) << c.orthographic << " at " << x << "," << y;
+      }
+  }
+}
+
 TEST_F(SoftwareRenderTest, ClearFlagsDecideWhatStaysOfTheLastDraw) {
   Camera* camera = MakeCamera(Color::white);
   auto target = std::make_shared<RenderTexture>(4, 4, 0);

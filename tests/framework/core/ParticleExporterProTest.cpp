@@ -92,6 +92,9 @@ TEST_F(ParticleExporterProTest, TwentyFiveImagesGoToTheFirstFreeFolderThenOneCom
   EXPECT_EQ(engine::RenderTexture::liveCount(), targets);
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
   EXPECT_EQ(engine::Time::captureFramerate(), 25);
+  EXPECT_EQ(exporter->blackCam->targetTexture(), nullptr);
+  EXPECT_EQ(exporter->whiteCam->targetTexture(), nullptr);
+  EXPECT_EQ(engine::RenderTexture::active(), nullptr);
 }
 
 // Destroys the exporter's object once it has written ten images, between its hold of the time scale
