@@ -10,7 +10,7 @@
 namespace client {
 
 const char* const kUsage =
-    "usage: client --data DIR [--frames N] [--seconds S] [--fps N] [--set KEY=VALUE]...\n"
+    "usage: client --data DIR [--frames N] [--seconds S] [--fps N] [--set KEY=VALUE]... [--key KEY@N]...\n"
     "\n"
     "Runs the client on a data folder (Resources/, Scenes/, StreamingAssets/, Persistent/, settings.json)\n"
     "on the real clock until the scripts quit or a limit is reached.\n"
@@ -24,6 +24,7 @@ const char* const kUsage =
     "                 KEY names a nested member (--set demo.gamePort=40001), VALUE is read as JSON\n"
     "                 when it parses as JSON (a number, true, {\"a\": 1}, \"text\") and is a string\n"
     "                 otherwise; repeatable, a later --set of the same KEY wins\n"
+    "  --key KEY@N    press KEY (F9, Escape, A, ...) so that it is down in frame N (from 1); repeatable\n"
     "  --help         print this text\n";
 
 namespace {
@@ -78,6 +79,29 @@ bool ParseNumber(std::string_view text, T& value) {
 
 }  // namespace
 
+namespace {
+
+std::string AddKey(std::string_view text, std::vector<KeyPress>& keys) {
+  const size_t at = text.rfind('@');
+  if (at == std::string_view::npos) return "--key needs KEY@FRAME, not '" + std::string(text) + "'";
+  const std::string_view name = text.substr(0, at);
+  KeyPress press;
+  const auto names = engine::KeyCodeNames();
+  const auto found =
+      std::find_if(names.begin(), names.end(), [name](const auto& entry) { return entry.first == name; });
+  if (found == names.end() || found->second == engine::KeyCode::None)
+    return "--key: unknown key '" + std::string(name.substr(0, 40)) + "'";
+  press.key = found->second;
+  const std::string_view frame = text.substr(at + 1);
+  const auto parsed = std::from_chars(frame.data(), frame.data() + frame.size(), press.frame);
+  if (parsed.ec != std::errc() || parsed.ptr != frame.data() + frame.size() || press.frame <= 0)
+    return "--key " + std::string(name) + ": bad frame '" + std::string(frame.substr(0, 40)) + "'";
+  keys.push_back(press);
+  return "";
+}
+
+}  // namespace
+
 ParseResult ParseOptions(const std::vector<std::string>& args) {
   ParseResult result;
   Options& options = result.options;
@@ -87,7 +111,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       options.help = true;
       continue;
     }
-    if (arg != "--data" && arg != "--frames" && arg != "--seconds" && arg != "--fps" && arg != "--set") {
+    if (arg != "--data" && arg != "--frames" && arg != "--seconds" && arg != "--fps" && arg != "--set" &&
+        arg != "--key") {
       result.error = "unknown option '" + arg + "'";
       return result;
     }
@@ -98,6 +123,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     const std::string& value = args[++i];
     if (arg == "--set") {
       result.error = AddSetting(value, options.settings);
+      if (!result.error.empty()) return result;
+      continue;
+    }
+    if (arg == "--key") {
+      result.error = AddKey(value, options.keys);
       if (!result.error.empty()) return result;
       continue;
     }

@@ -7,7 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
+
 namespace client {
+
+// A key the client presses by itself: down in frame `frame` (from 1).
+struct KeyPress {
+  engine::KeyCode key = engine::KeyCode::None;
+  int frame = 1;
+  bool operator==(const KeyPress&) const = default;
+};
 
 struct Options {
   std::filesystem::path dataPath;
@@ -17,6 +26,8 @@ struct Options {
   // The --set overrides, spelt out as nested objects in command-line order (a later one wins); the
   // Player merges them over the data folder's settings.json.
   nlohmann::json settings = nlohmann::json::object();
+  // The --key presses in command-line order.
+  std::vector<KeyPress> keys;
   bool help = false;
 };
 

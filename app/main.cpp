@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/DemoComponents.h"
+#include "app/KeyDriver.h"
 #include "app/Options.h"
 #include "engine/builtin/EngineContent.h"
 #include "engine/core/Application.h"
@@ -63,6 +64,9 @@ int main(int argc, char** argv) {
       if (!Game::StartUpError().empty()) fail("the client's start-up failed: " + Game::StartUpError());
     });
     if (options.fps > 0) engine::Application::SetTargetFrameRate(options.fps);
+    // The debug tools draw with the immediate-mode GUI.
+    player.SetGuiEnabled(true);
+    client::KeyDriver::Install(options.keys);
     engine::Debug::Log("client: running " + options.dataPath.string() + " from " + firstScene);
     const int status = player.RunRealtime(options.frames, options.seconds);
     if (!failure.empty()) std::fprintf(stderr, "client: %s\n", failure.c_str());

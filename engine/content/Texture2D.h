@@ -12,6 +12,7 @@
 
 #include "engine/content/Texture.h"
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 
 namespace engine {
 
@@ -24,14 +25,17 @@ class Texture2D : public Texture {
 
   // Transparent black. Throws std::invalid_argument unless both sides are positive.
   Texture2D(int width, int height);
+  ~Texture2D() override;
 
   TextureFormat format() const { return TextureFormat::RGBA32; }
 
   // width × height pixels, row by row from the bottom.
   const std::vector<Color32>& GetPixels32() const { return m_pixels; }
+  // The same pixels, writable in place: the way per-pixel work goes without a copy. Empty once destroyed.
+  std::span<Color32> Pixels() { return m_pixels; }
   // Throws std::invalid_argument when `pixels` is not width × height long; the texture is then unchanged.
   void SetPixels32(std::span<const Color32> pixels);
-  // Throws std::out_of_range outside the texture.
+  // Throws std::out_of_range outside the texture or once it is destroyed.
   Color32 GetPixel32(int x, int y) const;
   void SetPixel32(int x, int y, Color32 color);
 
@@ -41,16 +45,38 @@ class Texture2D : public Texture {
   // Why the last LoadImage on this thread failed ("" after a success).
   static std::string LastDecodeError();
 
-  // The pixels as a PNG file with alpha.
+  // The pixels as a PNG file with alpha; empty once destroyed.
   std::vector<std::uint8_t> EncodeToPNG() const;
+
+  // Copies `source` (whole pixels, from the bottom-left) of the active render target (the screen when
+  // none is active) to this texture at (destX, destY). What lies outside the target or outside this
+  // texture is left alone; a source with no overlap is an error (logged) that changes nothing.
+  void ReadPixels(Rect source, int destX, int destY);
+
+  // Textures made and neither destroyed nor freed yet: what a test watches for leaks.
+  static int liveCount();
+
+  // What ReadPixels reads: the render side names its active target's pixels (row 0 at the bottom).
+  struct PixelSource {
+    const Color32* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+  };
+  static void SetPixelSource(PixelSource (*source)());
 
   // The largest side LoadImage accepts: a phone's usual texture limit.
   static constexpr int MaxDecodedSide = 16384;
+
+ protected:
+  // Destroying frees the pixels at once: a texture a script destroys while others still hold it weighs
+  // nothing from then on.
+  void DestroyNow() override;
 
  private:
   std::size_t Index(int x, int y) const;
 
   std::vector<Color32> m_pixels;
+  bool m_counted = true;
 };
 
 }  // namespace engine

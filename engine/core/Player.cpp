@@ -50,6 +50,19 @@ RenderHooks& RenderHookList() {
   return hooks;
 }
 
+// Around the GUI pass: the immediate-mode GUI opens and closes its record, the screen capture reads the
+// finished frame.
+struct GuiPassHook {
+  void (*before)();
+  void (*after)();
+};
+using GuiPassHooks = std::vector<std::pair<const void*, GuiPassHook>>;
+
+GuiPassHooks& GuiPassHookList() {
+  static GuiPassHooks hooks;
+  return hooks;
+}
+
 template <class List, class Hook>
 void AddHook(List& hooks, const void* key, Hook hook) {
   for (const auto& entry : hooks)
@@ -115,6 +128,10 @@ void Player::AddFrameStartHook(const void* key, void (*hook)()) { AddHook(FrameS
 
 void Player::AddRenderHook(const void* key, void (*hook)(RenderObjectsPass renderObjects)) {
   AddHook(RenderHookList(), key, hook);
+}
+
+void Player::AddGuiPassHook(const void* key, void (*before)(), void (*after)()) {
+  AddHook(GuiPassHookList(), key, GuiPassHook{before, after});
 }
 
 // ---- Clock ---------------------------------------------------------------------------------------
@@ -194,7 +211,11 @@ void Player::Frame(double realDelta) {
   m_invokes->Run();
   RunPhase(&Behaviour::LateUpdate, FrameCallback::LateUpdate, "LateUpdate");
   RunRenderHooks();
+  for (size_t i = 0; i < GuiPassHookList().size(); ++i)
+    if (GuiPassHookList()[i].second.before) GuiPassHookList()[i].second.before();
   if (m_guiEnabled) RunPhase(&Behaviour::OnGUI, FrameCallback::OnGUI, "OnGUI");
+  for (size_t i = 0; i < GuiPassHookList().size(); ++i)
+    if (GuiPassHookList()[i].second.after) GuiPassHookList()[i].second.after();
   m_routines->ResumeEndOfFrame();
   ProcessDestroys();
   m_scenes->ProcessRequests();

@@ -11,7 +11,8 @@
 //      WaitForFixedUpdate
 //   4. Update; routines waiting a frame, seconds or an operation; delayed calls (Invoke)
 //   5. LateUpdate; the render hooks (every enabled camera renders in depth order, each followed by an
-//      OnRenderObject pass); OnGUI when the GUI pass is on; routines waiting for the end of the frame
+//      OnRenderObject pass); the GUI-pass hooks around OnGUI, which runs when the GUI pass is on; routines waiting for
+//      the end of the frame
 //   6. deferred destroys; then queued scene loads and unloads, with the scene-loaded event
 // Within a phase behaviours run in creation order, only those enabled and active; one added during a
 // phase waits for that phase of the next frame. The FixedUpdate, Update, LateUpdate, OnGUI and
@@ -77,6 +78,12 @@ class Player {
   // adding the same key again does nothing.
   using RenderObjectsPass = void (*)();
   static void AddRenderHook(const void* key, void (*hook)(RenderObjectsPass renderObjects));
+
+  // Services around the GUI pass (the immediate-mode GUI's record, the screen capture): `before` runs just
+  // before the OnGUI pass, `after` just after it, every frame whether the GUI pass is on or not (either
+  // may be null), in the order the hooks were added. Hooks live for the process; adding the same key
+  // again does nothing.
+  static void AddGuiPassHook(const void* key, void (*before)(), void (*after)());
 
   // The virtual clock (tests): one frame whose real step is `deltaSeconds`. Skipped while paused or
   // after quitting (real time still moves), refused (error) from inside a frame.

@@ -26,6 +26,9 @@ struct Finger {
 struct TouchState {
   std::vector<Finger> fingers;
   std::vector<Touch> touches;
+  // Pressed since the last frame, and down in this one.
+  std::vector<KeyCode> pressedKeys;
+  std::vector<KeyCode> downKeys;
 };
 
 TouchState& State() {
@@ -41,8 +44,29 @@ constexpr std::array<std::pair<std::string_view, TouchPhase>, 5> kPhaseNames = {
                                                                                  {"Ended", TouchPhase::Ended},
                                                                                  {"Canceled", TouchPhase::Canceled}}};
 
+constexpr std::array<std::pair<std::string_view, KeyCode>, 32> kKeyNames = {{
+    {"None", KeyCode::None},     {"Backspace", KeyCode::Backspace},
+    {"Tab", KeyCode::Tab},       {"Return", KeyCode::Return},
+    {"Escape", KeyCode::Escape}, {"Space", KeyCode::Space},
+    {"Alpha0", KeyCode::Alpha0}, {"Alpha1", KeyCode::Alpha1},
+    {"Alpha2", KeyCode::Alpha2}, {"Alpha3", KeyCode::Alpha3},
+    {"Alpha4", KeyCode::Alpha4}, {"Alpha5", KeyCode::Alpha5},
+    {"Alpha6", KeyCode::Alpha6}, {"Alpha7", KeyCode::Alpha7},
+    {"Alpha8", KeyCode::Alpha8}, {"Alpha9", KeyCode::Alpha9},
+    {"A", KeyCode::A},           {"D", KeyCode::D},
+    {"S", KeyCode::S},           {"W", KeyCode::W},
+    {"F1", KeyCode::F1},         {"F2", KeyCode::F2},
+    {"F3", KeyCode::F3},         {"F4", KeyCode::F4},
+    {"F5", KeyCode::F5},         {"F6", KeyCode::F6},
+    {"F7", KeyCode::F7},         {"F8", KeyCode::F8},
+    {"F9", KeyCode::F9},         {"F10", KeyCode::F10},
+    {"F11", KeyCode::F11},       {"F12", KeyCode::F12},
+}};
+
 void TakeTouches() {
   TouchState& state = State();
+  state.downKeys = std::move(state.pressedKeys);
+  state.pressedKeys.clear();
   std::vector<Touch> touches;
   touches.reserve(state.fingers.size());
   for (auto it = state.fingers.begin(); it != state.fingers.end();) {
@@ -75,6 +99,8 @@ void TakeTouches() {
 void Forget() {
   State().fingers.clear();
   State().touches.clear();
+  State().pressedKeys.clear();
+  State().downKeys.clear();
 }
 
 // The finger that is down under `id`, or null after logging why `call` changed nothing.
@@ -96,6 +122,8 @@ void Lift(int id, Lifted how, const char* call) {
 }  // namespace
 
 EnumNameTable<TouchPhase> TouchPhaseNames() { return kPhaseNames; }
+
+EnumNameTable<KeyCode> KeyCodeNames() { return kKeyNames; }
 
 int Input::touchCount() { return static_cast<int>(State().touches.size()); }
 
@@ -136,5 +164,21 @@ void Input::MoveFinger(int fingerId, Vector2 position) {
 void Input::ReleaseFinger(int fingerId) { Lift(fingerId, Lifted::Released, "ReleaseFinger"); }
 
 void Input::CancelFinger(int fingerId) { Lift(fingerId, Lifted::Cancelled, "CancelFinger"); }
+
+bool Input::GetKeyDown(KeyCode key) {
+  const auto& down = State().downKeys;
+  return std::find(down.begin(), down.end(), key) != down.end();
+}
+
+void Input::PressKey(KeyCode key) {
+  if (!Player::Current()) {
+    Debug::LogError("Input.PressKey(" + std::to_string(static_cast<int>(key)) + "): no Player is running");
+    return;
+  }
+  Player::AddFrameStartHook(&kHookKey, &TakeTouches);
+  Player::AddShutdownHook(&kHookKey, &Forget);
+  auto& pressed = State().pressedKeys;
+  if (std::find(pressed.begin(), pressed.end(), key) == pressed.end()) pressed.push_back(key);
+}
 
 }  // namespace engine

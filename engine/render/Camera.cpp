@@ -1,11 +1,15 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Screen.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
@@ -34,10 +38,35 @@ void Camera::RenderAll(void (*renderObjects)()) {
     if (!camera || !camera->isActiveAndEnabled()) continue;
     ++camera->m_renderCount;
     g_current = camera;
+    if (camera->m_targetTexture) detail::DrawCamera(*camera);
     renderObjects();
     g_current = nullptr;
   }
 }
+
+// ---- Drawing ----
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, CameraClearFlags>, 4> kClearFlagsNames = {
+    {{"Skybox", CameraClearFlags::Skybox},
+     {"SolidColor", CameraClearFlags::SolidColor},
+     {"Depth", CameraClearFlags::Depth},
+     {"Nothing", CameraClearFlags::Nothing}}};
+
+}  // namespace
+
+EnumNameTable<CameraClearFlags> CameraClearFlagsNames() { return kClearFlagsNames; }
+
+void Camera::Render() {
+  ++m_renderCount;
+  Ref<Camera> previous = g_current;
+  g_current = this;
+  detail::DrawCamera(*this);
+  g_current = previous;
+}
+
+// ---- The rest ----
 
 Camera::Camera() = default;
 Camera::~Camera() = default;

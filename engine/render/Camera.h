@@ -4,19 +4,29 @@
 //
 // The render step (frame step 5, after LateUpdate and before the GUI pass; see Player.h): every enabled
 // camera renders in depth order, lower depths first and equal depths in the order they were enabled.
-// Rendering draws no pixels; it counts, sets Camera::current() and then runs OnRenderObject on every
-// behaviour that has it, once per camera. Main thread only.
+// Rendering counts, sets Camera::current(), draws and then runs OnRenderObject on every behaviour that
+// has it, once per camera. A camera with a target texture draws into its pixels (RenderTarget.h); one
+// drawing to the screen draws nothing in the frame, as nobody looks at the screen of a headless run: the
+// screen's pixels are drawn when they are read (ScreenCapture.h). Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/EnumNames.h"
+#include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 
 namespace engine {
 
 class RenderTexture;
+
+// What a camera does to its viewport before it draws. Headless there is no sky: Skybox clears to the
+// background colour too.
+enum class CameraClearFlags : std::int32_t { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+EnumNameTable<CameraClearFlags> CameraClearFlagsNames();
 
 class Camera final : public Behaviour {
   ENGINE_COMPONENT(Camera)
@@ -53,6 +63,13 @@ class Camera final : public Behaviour {
 
   // How many times this camera has rendered.
   int renderCount() const { return m_renderCount; }
+
+  // ---- Drawing ----
+  CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+  Color backgroundColor = Color(49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 5.0f / 255.0f);
+  // One render now, into the target texture or the screen, whether the camera is enabled or not (counted
+  // like the render step's; no OnRenderObject pass).
+  void Render();
 
  protected:
   void OnEnable() override;

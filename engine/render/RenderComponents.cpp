@@ -2,6 +2,8 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/QuadRenderer.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -32,7 +34,14 @@ void RegisterRenderComponents() {
       .Field("nearClipPlane", &Camera::nearClipPlane)
       .Field("farClipPlane", &Camera::farClipPlane)
       .Field("depth", &Camera::depth)
-      .Field("cullingMask", &Camera::cullingMask);
+      .Field("cullingMask", &Camera::cullingMask)
+      .Field("clearFlags", &Camera::clearFlags, CameraClearFlagsNames())
+      .Field("backgroundColor", &Camera::backgroundColor);
+  ComponentRegistry::Register<QuadRenderer>()
+      .Field("enabled", enabled)
+      .Field("color", &QuadRenderer::color)
+      .Field("size", &QuadRenderer::size);
+  detail::InstallPixelSource();
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // Registers the render components content can author: MeshRenderer, SkinnedMeshRenderer and
-// ParticleSystemRenderer ("materials", "sortingOrder") and Camera. Idempotent; start-up only.
+// ParticleSystemRenderer ("materials", "sortingOrder"), QuadRenderer and Camera. Idempotent; start-up only.
 #pragma once
 
 namespace engine {

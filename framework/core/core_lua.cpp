@@ -11,23 +11,28 @@
 #include <utility>
 #include <vector>
 
+#include "engine/content/Texture2D.h"
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/lua/Lua.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "engine/render/Camera.h"
 #include "engine/system/DateTime.h"
 #include "framework/core/ActionList.h"
 #include "framework/core/ApplicationSettings.h"
 #include "framework/core/CoroutineHelper.h"
 #include "framework/core/DebugHelper.h"
+#include "framework/core/DebugManager.h"
 #include "framework/core/DebugSaveFileManager.h"
+#include "framework/core/DebugTools.h"
 #include "framework/core/DebugTypeEnum.h"
 #include "framework/core/Delay.h"
 #include "framework/core/ICompression.h"
 #include "framework/core/Identity.h"
 #include "framework/core/LayerDefault.h"
+#include "framework/core/ParticleExporterPro.h"
 #include "framework/core/PathCreater.h"
 #include "framework/core/TimeTask.h"
 #include "framework/core/TransformExtension.h"
@@ -246,9 +251,7 @@ void ExportActionsAndDelays(LuaEnv& env) {
 
 void ExportSmallPieces(LuaEnv& env) {
   // Each read of `identity` hands out the next id.
-  env.Class<Identity>("Identity")
-      .Constructor<>()
-      .StaticProperty("identity", &Identity::GetIdentity);
+  env.Class<Identity>("Identity").Constructor<>().StaticProperty("identity", &Identity::GetIdentity);
 
   env.Class<LayerDefault>("LayerDefault")
       .Constructor<>()
@@ -272,6 +275,57 @@ void ExportSmallPieces(LuaEnv& env) {
       .Static("CreatePathHaveFileName", &GameCommon::PathCreater::CreatePathHaveFileName);
 }
 
+void ExportDebugTools(LuaEnv& env) {
+  env.Class<Fps, engine::Behaviour>("Fps")
+      .Property("updateInterval", &Fps::updateInterval)
+      .Property("lastInterval", &Fps::lastInterval)
+      .Property("frames", &Fps::frames)
+      .Property("fps", &Fps::fps);
+  env.Class<Screenshot, engine::Behaviour>("Screenshot");
+  env.Class<DebugScript, engine::Behaviour>("DebugScript");
+
+  using GameCommon::GUIWindowBase;
+  env.Class<GUIWindowBase>("GameCommon.GUIWindowBase")
+      .Constructor<>()
+      .Property("m_rect", &GUIWindowBase::m_rect)
+      .Property("m_id", &GUIWindowBase::m_id)
+      .Property("m_isShow", &GUIWindowBase::m_isShow)
+      .Property("m_isStatic", &GUIWindowBase::m_isStatic)
+      .Property("m_title", &GUIWindowBase::m_title)
+      .Method("DrawOnGUI", &GUIWindowBase::DrawOnGUI)
+      .Method("Draw", &GUIWindowBase::Draw)
+      .Method("DrawWindow", &GUIWindowBase::DrawWindow);
+  using GameCommon::DebugTools::DebugWindows;
+  env.Class<DebugWindows, GUIWindowBase>("GameCommon.DebugTools.DebugWindows")
+      .Constructor<engine::Rect>()
+      .Property("m_pos", &DebugWindows::m_pos)
+      .Property("m_e", &DebugWindows::m_e)
+      .Method("DrawWindow", &DebugWindows::DrawWindow)
+      .Method("DrawControl", &DebugWindows::DrawControl);
+
+  using P = ParticleExporterPro;
+  env.Enum<P::CompareColor>("ParticleExporterPro.CompareColor").Values(P::CompareColorNames());
+  env.Enum<P::GetType>("ParticleExporterPro.GetType").Values(P::GetTypeNames());
+  env.Class<P, engine::Behaviour>("ParticleExporterPro")
+      .Property("cc", &P::cc)
+      .Property("gt", &P::gt)
+      .Property("animationName", &P::animationName)
+      .Property("folder", &P::folder)
+      .Property("frameRate", &P::frameRate)
+      .Property("framesToCapture", &P::framesToCapture)
+      .Property("cameraPso", &P::cameraPso)
+      .Property("whiteCam", &P::whiteCam)
+      .Property("blackCam", &P::blackCam)
+      .Property("cameraSize", &P::cameraSize)
+      .Property("useRenderTexture", &P::useRenderTexture)
+      .Property("videoframe", &P::videoframe)
+      .Property("originaltimescaleTime", &P::originaltimescaleTime)
+      .Property("realFolder", &P::realFolder)
+      .Property("done", &P::done)
+      .Property("readyToCapture", &P::readyToCapture)
+      .Method("GetTex2D", &P::GetTex2D);
+}
+
 }  // namespace
 
 void RegisterCoreLua(LuaEnv& env) {
@@ -280,4 +334,5 @@ void RegisterCoreLua(LuaEnv& env) {
   ExportTimers(env);
   ExportActionsAndDelays(env);
   ExportSmallPieces(env);
+  ExportDebugTools(env);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/core/ApplicationSettings.h"
+#include "framework/core/DebugTools.h"
 #include "framework/core/Delay.h"
 #include "framework/entry/Exports.h"
 #include "framework/entry/WinMain.h"
@@ -31,6 +32,7 @@ void RegisterFrameworkComponents() {
   RegisterCameraComponents();
   RegisterPresentationComponents();
   RegisterAudioPlayComponents();
+  RegisterDebugToolComponents();
 
   RegisterLoaderTypeSwitch();
   ApplicationSettings::SetCompresserFactory([] { return std::make_shared<ZipFileCompression>(); });

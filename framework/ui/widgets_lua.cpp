@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/lua/Lua.h"
 #include "engine/render/Camera.h"
+#include "engine/render/QuadRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Ease.h"
@@ -107,6 +108,16 @@ void ExportRendering(LuaEnv& env) {
       .Property("farClipPlane", &Camera::farClipPlane)
       .Property("depth", &Camera::depth)
       .Property("cullingMask", &Camera::cullingMask);
+
+  // What the cameras draw with: the clear, a render on demand, and the flat quads of the software renderer.
+  env.Enum<engine::CameraClearFlags>("CameraClearFlags").Values(engine::CameraClearFlagsNames());
+  env.Class<Camera, engine::Behaviour>("Camera")
+      .Property("clearFlags", &Camera::clearFlags)
+      .Property("backgroundColor", &Camera::backgroundColor)
+      .Method("Render", &Camera::Render);
+  env.Class<engine::QuadRenderer, Renderer>("QuadRenderer")
+      .Property("color", &engine::QuadRenderer::color)
+      .Property("size", &engine::QuadRenderer::size);
 }
 
 void ExportTweens(LuaEnv& env) {

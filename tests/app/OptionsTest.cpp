@@ -83,6 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"EmptyKey", {"--data", "d", "--set", "=5"}, "has an empty key"},
                       ErrorCase{"EmptyPart", {"--data", "d", "--set", "demo..port=5"}, "has an empty part"},
                       ErrorCase{"TrailingDot", {"--data", "d", "--set", "demo.=5"}, "has an empty part"},
+                      ErrorCase{"KeyWithoutFrame", {"--data", "d", "--key", "F9"}, "--key needs KEY@FRAME"},
+                      ErrorCase{"UnknownKey", {"--data", "d", "--key", "F99@3"}, "unknown key 'F99'"},
+                      ErrorCase{"KeyAtFrameZero", {"--data", "d", "--key", "F9@0"}, "bad frame '0'"},
+                      ErrorCase{"KeyAtNoNumber", {"--data", "d", "--key", "F9@x1"}, "bad frame 'x1'"},
                       ErrorCase{"BadFrames", {"--data", "d", "--frames", "0"}, "bad value '0' for --frames"},
                       ErrorCase{"BadSeconds", {"--data", "d", "--seconds", "inf"}, "bad value 'inf'"},
                       ErrorCase{"ValuePastTheDepthBound",
@@ -105,6 +109,13 @@ TEST(OptionsTest, HelpNeedsNoDataFolderAndTheUsageNamesEveryOption) {
   EXPECT_EQ(parsed.error, "");
   for (const char* option : {"--data DIR", "--frames N", "--seconds S", "--fps N", "--set KEY=VALUE", "--help"})
     EXPECT_NE(std::string(client::kUsage).find(option), std::string::npos) << option;
+}
+
+TEST(KeyOptionTest, PressesKeysAtFramesInCommandLineOrder) {
+  const auto parsed = client::ParseOptions({"--data", "d", "--key", "F9@120", "--key", "Escape@3"});
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.options.keys,
+            (std::vector<client::KeyPress>{{engine::KeyCode::F9, 120}, {engine::KeyCode::Escape, 3}}));
 }
 
 }  // namespace

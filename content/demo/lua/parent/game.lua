@@ -5,6 +5,7 @@ local Start = GameCommon.DebugTools.DebugTypeEnum.Start
 local rapidjson = require "rapidjson"
 local demo_net = require "demo_net"
 local demo_pathtable = require "demo_pathtable"
+local demo_debug = require "demo_debug"
 
 local Game = {}
 
@@ -41,7 +42,7 @@ function Game.Update()
   demo_net.Update()
   require("demo_audio").Update()
   if not quitting and Time.time >= quitAfter and demo_net.Done() and require("demo_camera").Done() and
-      demo_pathtable.Done() and require("demo_audio").Done() then
+      demo_pathtable.Done() and require("demo_audio").Done() and demo_debug.Export() then
     quitting = true
     DebugHelper.Log(Start, "game: " .. frames .. " frames, " .. fixedSteps .. " fixed steps, quitting")
     Application.Quit()
