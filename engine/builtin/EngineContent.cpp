@@ -5,6 +5,7 @@
 #include "engine/core/Player.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/NavMesh.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/widgets/WidgetComponents.h"
 
@@ -16,6 +17,7 @@ void RegisterEngineComponents() {
   RegisterRenderComponents();
   RegisterWidgetComponents();
   RegisterPhysicsComponents();
+  RegisterNavigationComponents();
 }
 
 std::shared_ptr<BuiltinSceneSource> InstallBuiltinContent(Player& player, std::shared_ptr<AssetResolver> resolver) {
