@@ -19,6 +19,7 @@
 #include "framework/scene/maps_lua.h"
 #include "framework/scene/scene_lua.h"
 #include "framework/scripting/behaviours_lua.h"
+#include "framework/scripting/bridges_lua.h"
 #include "framework/scripting/engine_lua.h"
 #include "framework/scripting/pools_lua.h"
 #include "framework/scripting/scripting_lua.h"
@@ -55,4 +56,6 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterUILua(env);
   RegisterCamerasLua(env);
   RegisterHelpersLua(env);
+  // The world queries and the static script bridges.
+  RegisterBridgesLua(env);
 }
