@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/NavMesh.h"
+#include "engine/render/ColorCorrectionCurves.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/widgets/WidgetComponents.h"
 
@@ -18,6 +19,7 @@ void RegisterEngineComponents() {
   RegisterWidgetComponents();
   RegisterPhysicsComponents();
   RegisterNavigationComponents();
+  RegisterImageEffectComponents();
 }
 
 std::shared_ptr<BuiltinSceneSource> InstallBuiltinContent(Player& player, std::shared_ptr<AssetResolver> resolver) {
