@@ -33,7 +33,16 @@ Color ColorCorrectionCurves::Apply(Color color) const {
   return Color(saturate(r), saturate(g), saturate(b), color.a);
 }
 
+void ColorCorrectionCurves::Start() {
+  m_started = true;
+  CheckShaders();
+}
+
 void ColorCorrectionCurves::OnEnable() {
+  if (m_started) CheckShaders();
+}
+
+void ColorCorrectionCurves::CheckShaders() {
   if (HasShaders()) return;
   Debug::LogWarning("ColorCorrectionCurves on " + gameObject()->name() +
                     ": a shader is missing; the effect turns itself off");

@@ -1,7 +1,8 @@
 // The colour-correction-curves image effect on a camera's object: each channel through its own curve,
 // then the saturation (0 grey, 1 unchanged). Headless, nothing is drawn: Apply tells what the effect
-// does to a colour. It needs its three shaders; enabled without any of them it warns, naming the
-// object, and turns itself off. Main thread only.
+// does to a colour. It needs its three shaders: at its Start, and at every enabling after that, a
+// missing one makes it warn, naming the object, and turn itself off. (Not before its Start, so that
+// whoever adds it has until the next frame to hand it the shaders.) Main thread only.
 #pragma once
 
 #include <memory>
@@ -34,7 +35,12 @@ class ColorCorrectionCurves final : public Behaviour {
   Color Apply(Color color) const;
 
  protected:
+  void Start() override;
   void OnEnable() override;
+
+ private:
+  void CheckShaders();
+  bool m_started = false;
 };
 
 // Lets content name ColorCorrectionCurves with its fields. Once, at start-up.

@@ -23,6 +23,7 @@
 #include "framework/platform/DeviceServices.h"
 #include "framework/platform/PackagedFiles.h"
 #include "framework/scripting/WorldQueries.h"
+#include "framework/ui/DeadSceneEffect.h"
 #include "framework/ui/LanguageStrings.h"
 #include "framework/ui/ListenerEvents.h"
 #include "framework/ui/UIRenderQueues.h"
@@ -39,7 +40,8 @@ class Helpers : public SingleInstance<Helpers>,
                 public ListenerEvents,
                 public ValueTweens,
                 public LanguageStrings,
-                public WorldQueries {
+                public WorldQueries,
+                public DeadSceneEffect {
  public:
   using ResponseAction = WebRequestData::ResponseAction;
   using TimeOutAction = WebRequestData::TimeOutAction;

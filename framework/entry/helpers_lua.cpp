@@ -206,7 +206,9 @@ void ExportWorldHelpers(LuaEnv& env) {
       .Static("SamplePosition", &H::SamplePosition)
       .Static("Raycast", &H::Raycast)
       .Static("Constitute", &H::Constitute)
-      .Static("CreateNewObj", &H::CreateNewObj);
+      .Static("CreateNewObj", &H::CreateNewObj)
+      .Static("ShowDeadSceneEffect", &H::ShowDeadSceneEffect)
+      .StaticProperty("colorCur", [] { return H::colorCur.Get(); });
 }
 
 }  // namespace

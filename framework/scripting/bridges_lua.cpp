@@ -12,6 +12,7 @@
 #include "engine/physics/NavMesh.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ColorCorrectionCurves.h"
 #include "framework/scripting/LuaCallBridge.h"
 #include "framework/scripting/LuaClickCheck.h"
 #include "framework/scripting/LuaSystemInfo.h"
@@ -121,6 +122,16 @@ void ExportPhysics(LuaEnv& env) {
       });
 }
 
+void ExportImageEffects(LuaEnv& env) {
+  using engine::ColorCorrectionCurves;
+  env.Class<ColorCorrectionCurves, engine::Behaviour>("ColorCorrectionCurves")
+      .Property("saturation", &ColorCorrectionCurves::saturation)
+      .Property("redChannel", &ColorCorrectionCurves::redChannel)
+      .Property("greenChannel", &ColorCorrectionCurves::greenChannel)
+      .Property("blueChannel", &ColorCorrectionCurves::blueChannel)
+      .Method("Apply", &ColorCorrectionCurves::Apply);
+}
+
 void ExportBridges(LuaEnv& env) {
   using B = LuaCallBridge;
   env.Class<LuaCallBridge>("LuaCallBridge")
@@ -201,5 +212,6 @@ void ExportBridges(LuaEnv& env) {
 void RegisterBridgesLua(LuaEnv& env) {
   ExportNavigation(env);
   ExportPhysics(env);
+  ExportImageEffects(env);
   ExportBridges(env);
 }

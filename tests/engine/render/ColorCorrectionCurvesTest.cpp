@@ -61,12 +61,17 @@ TEST_F(ColorCorrectionCurvesTest, ApplyRunsTheCurvesThenTheSaturation) {
   }
 }
 
-TEST_F(ColorCorrectionCurvesTest, WithoutItsShadersItTurnsItselfOff) {
+TEST_F(ColorCorrectionCurvesTest, WithoutItsShadersItTurnsItselfOffFromItsStart) {
   ColorCorrectionCurves* bare = Make(false);
+  EXPECT_TRUE(bare->enabled()) << "its maker has until the next frame";
+  ColorCorrectionCurves* late = Make(false);
+  late->colorCorrectionCurvesShader = late->simpleColorCorrectionCurvesShader = late->colorCorrectionSelectiveShader =
+      Shader();
+  player().RunFrame(0.02f);
   EXPECT_FALSE(bare->enabled());
+  EXPECT_TRUE(late->enabled());
   EXPECT_TRUE(log().Contains("ColorCorrectionCurves on camera: a shader is missing"));
-  ColorCorrectionCurves* ready = Make(true);
-  EXPECT_TRUE(ready->isActiveAndEnabled());
+  ColorCorrectionCurves* ready = late;
   ready->colorCorrectionSelectiveShader.reset();
   ready->SetEnabled(false);
   ready->SetEnabled(true);

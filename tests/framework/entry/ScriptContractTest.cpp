@@ -77,6 +77,8 @@ constexpr test::ScriptMember kEntryContract[] = {
     {"Helpers", "Raycast", MemberKind::StaticMethod},
     {"Helpers", "Constitute", MemberKind::StaticMethod},
     {"Helpers", "CreateNewObj", MemberKind::StaticMethod},
+    {"Helpers", "ShowDeadSceneEffect", MemberKind::StaticMethod},
+    {"Helpers", "colorCur", MemberKind::ReadOnlyStaticProperty},
     {"Helpers", "SetBtnIsCanClick", MemberKind::Method},
     {"Helpers", "languageFunc", MemberKind::WritableStaticProperty},
     {"Helpers", "mIsCantClick", MemberKind::ReadOnlyProperty},

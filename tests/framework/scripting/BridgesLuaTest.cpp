@@ -390,4 +390,42 @@ TEST_F(BridgesLuaTest, NullTestsAndCopies) {
   });
 }
 
+TEST_F(BridgesLuaTest, TheDeadSceneEffectGreysTheMainCamera) {
+  EXPECT_EQ(Run("Helpers.ShowDeadSceneEffect(true) return show(Helpers.colorCur)"), "nil");
+  EXPECT_EQ(ErrorCount("if (colorCur == null)"), 1u) << "no main camera to carry it";
+  GameObject* camera = Object("main", {0, 0, 0});
+  camera->SetTag("MainCamera");
+  camera->AddComponent<engine::Camera>();
+  for (const char* name : {"ColorCorrectionCurves", "ColorCorrectionCurvesSimple", "ColorCorrectionSelective"})
+    dataFolder().Write(std::string("Resources/Shaders/") + name + ".shader",
+                       std::string(R"({"name": ")") + name + "\"}");
+  ExpectCases({
+      {"made and on",
+       "Helpers.ShowDeadSceneEffect(true) effect = Helpers.colorCur "
+       "return show(effect.enabled, effect.saturation)",
+       "true 0.000"},
+      {"grey", "local c = effect:Apply(Color(1, 0, 0, 1)) return show(c.r, c.g, c.b)", "0.220 0.220 0.220"},
+      {"off", "Helpers.ShowDeadSceneEffect(false) return show(effect.enabled, Helpers.colorCur == effect)",
+       "false true"},
+  });
+  player().RunFrame(0.02f);
+  EXPECT_EQ(Run("Helpers.ShowDeadSceneEffect(true) return show(effect.enabled)"), "true") << "its shaders loaded";
+  engine::Object::DestroyImmediate(camera);
+  GameObject* next = Object("next", {0, 0, 0});
+  next->SetTag("MainCamera");
+  next->AddComponent<engine::Camera>();
+  EXPECT_EQ(Run("Helpers.ShowDeadSceneEffect(true) return show(Helpers.colorCur.gameObject.name)"), "next")
+      << "made again on the new main camera";
+}
+
+TEST_F(BridgesLuaTest, TheDeadSceneEffectWithoutShadersTurnsItselfOff) {
+  GameObject* camera = Object("main", {0, 0, 0});
+  camera->SetTag("MainCamera");
+  camera->AddComponent<engine::Camera>();
+  Run("Helpers.ShowDeadSceneEffect(true)");
+  player().RunFrame(0.02f);
+  EXPECT_EQ(Run("return show(Helpers.colorCur.enabled)"), "false");
+  EXPECT_TRUE(log().Contains("ColorCorrectionCurves on main: a shader is missing"));
+}
+
 }  // namespace
