@@ -172,7 +172,8 @@ bool NavMeshData::Raycast(Vector3 from, Vector3 to, NavMeshHit& hit, int areaMas
     exit = std::max(exit, 0.0f);
     const Vector2 edge = (Vertex(polygon, exitEdge + 1) - Vertex(polygon, exitEdge)).Normalized();
     hit.position = At(start + delta * exit);
-    hit.normal = Vector3(-edge.y, 0.0f, edge.x);
+    // + 0: a normal along an axis reads 0 rather than -0.
+    hit.normal = Vector3(-edge.y + 0.0f, 0.0f, edge.x + 0.0f);
     hit.distance = delta.Magnitude() * exit;
     hit.hit = true;
     return true;
@@ -200,7 +201,7 @@ bool NavMeshData::FindClosestEdge(Vector3 position, NavMeshHit& hit, int areaMas
       best = distance;
       const Vector2 edge = (b - a).Normalized();
       hit.position = At(closest);
-      hit.normal = Vector3(-edge.y, 0.0f, edge.x);  // into the polygon, towards the point
+      hit.normal = Vector3(-edge.y + 0.0f, 0.0f, edge.x + 0.0f);  // into the polygon, towards the point
       hit.distance = distance;
       hit.mask = 1 << m_polygons[p].area;
       hit.hit = true;
