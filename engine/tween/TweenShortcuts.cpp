@@ -20,7 +20,7 @@ Tween* OnTransform(Transform& transform, V end, float duration, Get get, Set set
                                     if (ref) set(*ref, value);
                                   },
                                   end, duration);
-  if (tween) tween->SetTarget(&transform);
+  if (tween) tween->SetTarget(static_cast<const Object*>(&transform));
   return tween;
 }
 
@@ -73,7 +73,7 @@ Tween* TweenShortcuts::DORotate(Transform& transform, Vector3 endEuler, float du
         if (ref) ref->SetRotation(Quaternion::SlerpUnclamped(*start, end, fraction));
       },
       1.0f, duration);
-  if (tween) tween->SetTarget(&transform);
+  if (tween) tween->SetTarget(static_cast<const Object*>(&transform));
   return tween;
 }
 
@@ -92,7 +92,7 @@ Tween* TweenShortcuts::DOColor(const std::shared_ptr<Material>& material, Color 
         if (const auto held = weak.lock()) held->SetColor("_Color", value);
       },
       end, duration);
-  if (tween) tween->SetTarget(material.get());
+  if (tween) tween->SetTarget(static_cast<const Object*>(material.get()));
   return tween;
 }
 

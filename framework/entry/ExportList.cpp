@@ -24,6 +24,7 @@
 #include "framework/scripting/pools_lua.h"
 #include "framework/scripting/scripting_lua.h"
 #include "framework/scripting/sdk_lua.h"
+#include "framework/ui/tween_lua.h"
 #include "framework/ui/ui_lua.h"
 #include "framework/ui/widgets_lua.h"
 
@@ -56,6 +57,7 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterUILua(env);
   RegisterCamerasLua(env);
   RegisterHelpersLua(env);
-  // The world queries and the static script bridges.
+  // The world queries and the static script bridges; the tweening library's types.
   RegisterBridgesLua(env);
+  RegisterTweenLua(env);
 }

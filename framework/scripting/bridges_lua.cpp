@@ -15,6 +15,7 @@
 #include "engine/render/ColorCorrectionCurves.h"
 #include "framework/scripting/LuaCallBridge.h"
 #include "framework/scripting/LuaClickCheck.h"
+#include "framework/scripting/LuaCustomExport.h"
 #include "framework/scripting/LuaSystemInfo.h"
 #include "framework/scripting/LuaTransform.h"
 
@@ -199,6 +200,10 @@ void ExportBridges(LuaEnv& env) {
       .Static("AddMilliseconds", &LuaSystemInfo::AddMilliseconds);
 
   env.Class<LuaQuaternion>("LuaQuaternion").Constructor<>().Static("Euler", &LuaQuaternion::Euler);
+
+  env.Class<LuaCustomExport>("LuaCustomExport")
+      .Constructor<>()
+      .StaticProperty("tween_lua_call_cs_list", &LuaCustomExport::tween_lua_call_cs_list);
 
   // The engine's own null test, which every engine object also answers as obj:IsNull().
   struct EngineObjectExtention {};

@@ -163,6 +163,7 @@ constexpr test::ScriptMember kScriptingContract[] = {
     {"LuaSystemInfo", "AddMilliseconds", MemberKind::StaticMethod},
     {"LuaQuaternion", "Euler", MemberKind::StaticMethod},
     {"EngineObjectExtention", "IsNull", MemberKind::StaticMethod},
+    {"LuaCustomExport", "tween_lua_call_cs_list", MemberKind::WritableStaticProperty},
     // The world the bridges query.
     {"NavMesh", "AllAreas", MemberKind::Constant},
     {"NavMesh", "Raycast", MemberKind::StaticMethod},
