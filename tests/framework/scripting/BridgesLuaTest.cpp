@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/widgets/WidgetCamera.h"
 #include "framework/scripting/LuaBehaviourBase.h"
+#include "framework/scripting/LuaClickCheck.h"
 #include "framework/scripting/LuaSystemInfo.h"
 #include "support/ExportsFixture.h"
 
@@ -426,6 +427,19 @@ TEST_F(BridgesLuaTest, TheDeadSceneEffectWithoutShadersTurnsItselfOff) {
   player().RunFrame(0.02f);
   EXPECT_EQ(Run("return show(Helpers.colorCur.enabled)"), "false");
   EXPECT_TRUE(log().Contains("ColorCorrectionCurves on main: a shader is missing"));
+}
+
+// What a tap picks from is nearest first, whatever order the colliders were made in.
+TEST_F(BridgesLuaTest, TapHitsComeNearestFirst) {
+  GameObject* cameraObject = Object("camera", {0, 0, -10});
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  for (const auto& [name, z] : {std::pair{"far", 20.0f}, std::pair{"near", 0.0f}, std::pair{"middle", 10.0f}})
+    Object(name, {0, 0, z})->AddComponent<engine::BoxCollider>();
+  std::vector<std::string> names;
+  for (const engine::RaycastHit& hit : LuaClickCheck::HitsNearestFirst(*camera, 640, 360, 0, 100, -1))
+    names.push_back(hit.collider()->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"near", "middle", "far"}));
+  EXPECT_EQ(LuaClickCheck::HitsNearestFirst(*camera, 640, 360, 0, 20, -1).size(), 2u);
 }
 
 }  // namespace
