@@ -103,7 +103,9 @@ TEST_F(RaycastTest, TheNearestLiveColliderOnTheMaskAnswers) {
     EXPECT_EQ(hit.transform(), hit.collider()->transform());
     EXPECT_TRUE(hit.point == c.point) << hit.point;
     // The edge of the turned box has two faces: either normal faces the ray.
-    if (std::string(c.what) != "turned box's edge") EXPECT_TRUE(hit.normal == c.normal) << hit.normal;
+    if (std::string(c.what) != "turned box's edge") {
+      EXPECT_TRUE(hit.normal == c.normal) << hit.normal;
+    }
     EXPECT_LT(Vector3::Dot(hit.normal, c.ray.direction), 0.0f);
     EXPECT_NEAR(hit.distance, Vector3::Distance(c.ray.origin, c.point), 1e-4f);
   }
