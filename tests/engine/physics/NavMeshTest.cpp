@@ -185,6 +185,10 @@ TEST_F(NavMeshTest, ASceneSurfaceInstallsItsMeshWhileEnabled) {
   surface->SetEnabled(false);
   EXPECT_EQ(NavMesh::Current(), nullptr);
   EXPECT_FALSE(NavMesh::SamplePosition({0.2f, 0, 0.2f}, hit, 0.1f, kAll));
+  surface->polygons = {{0, 1, 7}};
+  surface->SetEnabled(true);
+  EXPECT_EQ(NavMesh::Current(), nullptr);
+  EXPECT_TRUE(log().Contains("NavMeshSurface on ground: navigation mesh polygon 0: vertex index 7 is out of range"));
 }
 
 TEST(NavMeshDataTest, BadPolygonsAreRefusedByName) {
