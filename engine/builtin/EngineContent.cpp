@@ -6,6 +6,8 @@
 #include "engine/core/Player.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/NavMesh.h"
+#include "engine/render/ColorCorrectionCurves.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/widgets/WidgetComponents.h"
 
@@ -18,6 +20,8 @@ void RegisterEngineComponents() {
   RegisterWidgetComponents();
   RegisterPhysicsComponents();
   RegisterAudioComponents();
+  RegisterNavigationComponents();
+  RegisterImageEffectComponents();
 }
 
 std::shared_ptr<BuiltinSceneSource> InstallBuiltinContent(Player& player, std::shared_ptr<AssetResolver> resolver) {

@@ -78,6 +78,8 @@ void AddCollider(Collider& collider) {
 
 void RemoveCollider(Collider& collider) { std::erase(World().colliders, &collider); }
 
+const std::vector<Collider*>& AllColliders() { return World().colliders; }
+
 void RunTriggerStep() {
   TriggerWorld& world = World();
   struct Live {

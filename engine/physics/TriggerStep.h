@@ -9,6 +9,8 @@
 // shows in the next pass. Main thread only.
 #pragma once
 
+#include <vector>
+
 namespace engine {
 class Collider;
 }
@@ -18,6 +20,8 @@ namespace engine::detail {
 // The collider list the step walks, in creation order.
 void AddCollider(Collider& collider);
 void RemoveCollider(Collider& collider);
+// Every collider that exists, live or not, in creation order.
+const std::vector<Collider*>& AllColliders();
 
 // One pass, as the fixed step runs it (exposed for the engine's own use).
 void RunTriggerStep();

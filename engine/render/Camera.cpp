@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Player.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/RenderTexture.h"
 
@@ -89,6 +91,72 @@ float Camera::aspect() const {
   if (!(width > 0.0f && height > 0.0f)) return targetWidth / targetHeight;
   return width / height;
 }
+
+Matrix4x4 Camera::worldToCameraMatrix() const {
+  const Transform* pose = transform();
+  return Matrix4x4::FlipZ() * Matrix4x4::TRS(pose->position(), pose->rotation(), Vector3::one).Inverse();
+}
+
+Matrix4x4 Camera::projectionMatrix() const {
+  const float ratio = aspect();
+  if (orthographic)
+    return Matrix4x4::Ortho(-orthographicSize * ratio, orthographicSize * ratio, -orthographicSize, orthographicSize,
+                            nearClipPlane, farClipPlane);
+  return Matrix4x4::Perspective(fieldOfView, ratio, nearClipPlane, farClipPlane);
+}
+
+Rect Camera::pixelRect() const {
+  const float width = static_cast<float>(m_targetTexture ? m_targetTexture->width() : Screen::width());
+  const float height = static_cast<float>(m_targetTexture ? m_targetTexture->height() : Screen::height());
+  return Rect(rect.x * width, rect.y * height, rect.width * width, rect.height * height);
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+  const Vector4 clip = projectionMatrix() * (worldToCameraMatrix() * Vector4(world.x, world.y, world.z, 1.0f));
+  const float depth = Vector3::Dot(world - transform()->position(), transform()->forward());
+  if (std::fabs(clip.w) < 1e-12f) return Vector3(0.5f, 0.5f, depth);
+  return Vector3((clip.x / clip.w + 1.0f) * 0.5f, (clip.y / clip.w + 1.0f) * 0.5f, depth);
+}
+
+// The viewport point's line of sight, cut at its depth: the near and far plane points through it come
+// from the inverse matrices, which serve both projections.
+Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
+  const Matrix4x4 clipToWorld = (projectionMatrix() * worldToCameraMatrix()).Inverse();
+  const float x = viewport.x * 2.0f - 1.0f;
+  const float y = viewport.y * 2.0f - 1.0f;
+  const Vector3 nearPoint = clipToWorld.MultiplyPoint(Vector3(x, y, -1.0f));
+  const Vector3 farPoint = clipToWorld.MultiplyPoint(Vector3(x, y, 1.0f));
+  const Vector3 forward = transform()->forward();
+  const Vector3 origin = transform()->position();
+  const float nearDepth = Vector3::Dot(nearPoint - origin, forward);
+  const float farDepth = Vector3::Dot(farPoint - origin, forward);
+  if (std::fabs(farDepth - nearDepth) < 1e-12f) return nearPoint;
+  return Vector3::LerpUnclamped(nearPoint, farPoint, (viewport.z - nearDepth) / (farDepth - nearDepth));
+}
+
+Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
+  const Rect pixels = pixelRect();
+  const float width = pixels.width != 0.0f ? pixels.width : 1.0f;
+  const float height = pixels.height != 0.0f ? pixels.height : 1.0f;
+  return Vector3((screen.x - pixels.x) / width, (screen.y - pixels.y) / height, screen.z);
+}
+
+Vector3 Camera::ViewportToScreenPoint(Vector3 viewport) const {
+  const Rect pixels = pixelRect();
+  return Vector3(pixels.x + viewport.x * pixels.width, pixels.y + viewport.y * pixels.height, viewport.z);
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+
+Ray Camera::ViewportPointToRay(Vector3 viewport) const {
+  const Vector3 nearPoint = ViewportToWorldPoint(Vector3(viewport.x, viewport.y, nearClipPlane));
+  const Vector3 farPoint = ViewportToWorldPoint(Vector3(viewport.x, viewport.y, farClipPlane));
+  return Ray(nearPoint, farPoint - nearPoint);
+}
+
+Ray Camera::ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
 
 void Camera::OnEnable() {
   // The render step starts with the first camera that could take part in it.

@@ -17,7 +17,10 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/EnumNames.h"
 #include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Rect.h"
+#include "engine/math/Vector.h"
 
 namespace engine {
 
@@ -70,6 +73,24 @@ class Camera final : public Behaviour {
   // One render now, into the target texture or the screen, whether the camera is enabled or not (counted
   // like the render step's; no OnRenderObject pass).
   void Render();
+  // Placement: world, viewport and screen points, all from the matrices below (see Math.h for the
+  // axes). A viewport point is (0, 0) at the bottom left of the camera's rect and (1, 1) at its top
+  // right, its z the depth in world units along the camera's forward; a screen point is in pixels of
+  // the target from its bottom left, with the same z. The camera's scale plays no part.
+  Matrix4x4 worldToCameraMatrix() const;
+  Matrix4x4 projectionMatrix() const;
+  // The viewport in pixels of the target.
+  Rect pixelRect() const;
+  // A point in the camera's own plane has no projection: it is answered as the viewport's centre.
+  Vector3 WorldToViewportPoint(Vector3 world) const;
+  Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+  Vector3 WorldToScreenPoint(Vector3 world) const;
+  Vector3 ScreenToWorldPoint(Vector3 screen) const;
+  Vector3 ScreenToViewportPoint(Vector3 screen) const;
+  Vector3 ViewportToScreenPoint(Vector3 viewport) const;
+  // From the near plane through the screen point (its z ignored), away from the camera.
+  Ray ScreenPointToRay(Vector3 screen) const;
+  Ray ViewportPointToRay(Vector3 viewport) const;
 
  protected:
   void OnEnable() override;

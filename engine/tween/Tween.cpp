@@ -117,6 +117,55 @@ void Tween::Complete() {
   if (!State().updating) Sweep();
 }
 
+Tween& Tween::SetEase(EaseFunction ease) {
+  m_customEase = std::move(ease);
+  return *this;
+}
+
+Tween& Tween::SetLoops(int loops, LoopType loopType) {
+  m_loops = loops == 0 ? 1 : std::max(loops, -1);
+  m_loopType = loopType;
+  return *this;
+}
+
+Tween& Tween::OnStepComplete(std::function<void()> callback) {
+  m_onStepComplete = std::move(callback);
+  return *this;
+}
+
+void Tween::Restart() {
+  if (m_killed) return;
+  m_completedLoops = 0;
+  m_backwards = false;
+  m_elapsed = 0.0f;
+  m_delayLeft = m_delay;
+  m_paused = false;
+  if (!m_begun) return;
+  Rewind();
+  Apply(Fraction(0.0f));
+}
+
+float Tween::Fraction(float elapsed) const {
+  const float at = m_backwards ? m_duration - elapsed : elapsed;
+  if (m_customEase) return m_customEase(at, m_duration);
+  return EvaluateEase(m_ease, at, m_duration, m_overshoot, m_period, m_curve ? &*m_curve : nullptr);
+}
+
+void Tween::Goto(float elapsed) {
+  if (!m_begun) {
+    m_begun = true;
+    Begin();
+  }
+  m_elapsed = std::clamp(elapsed, 0.0f, std::max(m_duration, 0.0f));
+  Apply(Fraction(m_elapsed));
+  if (m_onUpdate) m_onUpdate();
+  if (m_elapsed >= m_duration && !m_completed) {
+    m_completed = true;
+    if (m_onStepComplete) m_onStepComplete();
+    if (m_onComplete) m_onComplete();
+  }
+}
+
 void Tween::Step(float delta) {
   if (m_killed || m_paused) return;
   if (m_delayLeft > 0.0f) {
@@ -129,13 +178,29 @@ void Tween::Step(float delta) {
     m_begun = true;
     Begin();
   }
-  m_elapsed = std::min(m_elapsed + delta, std::max(m_duration, 0.0f));
-  if (m_elapsed >= m_duration) {
+  const float time = m_elapsed + delta;
+  if (time < m_duration) {
+    m_elapsed = time;
+    Apply(Fraction(m_elapsed));
+    if (m_onUpdate) m_onUpdate();
+    return;
+  }
+  if (!LoopsLeft()) {
+    m_elapsed = std::max(m_duration, 0.0f);
     Finish();
     return;
   }
-  Apply(EvaluateEase(m_ease, m_elapsed, m_duration, m_overshoot, m_period, m_curve ? &*m_curve : nullptr));
+  // A cycle ends and the next starts with what is left of the step (at most one cycle per step, so
+  // that endless loops of no duration cannot hold the frame).
+  m_elapsed = std::max(m_duration, 0.0f);
+  Apply(Fraction(m_elapsed));
   if (m_onUpdate) m_onUpdate();
+  ++m_completedLoops;
+  if (m_onStepComplete) m_onStepComplete();
+  if (m_killed) return;
+  if (m_loopType == LoopType::Yoyo) m_backwards = !m_backwards;
+  if (m_loopType == LoopType::Incremental) NextIncrement();
+  m_elapsed = std::clamp(time - m_duration, 0.0f, std::max(m_duration, 0.0f));
 }
 
 void Tween::Finish() {
@@ -143,8 +208,9 @@ void Tween::Finish() {
   // this one) finds this one over.
   m_killed = true;
   m_completed = true;
-  Apply(EvaluateEase(m_ease, m_duration, m_duration, m_overshoot, m_period, m_curve ? &*m_curve : nullptr));
+  Apply(Fraction(m_duration));
   if (m_onUpdate) m_onUpdate();
+  if (m_onStepComplete) m_onStepComplete();
   if (m_onComplete) {
     const std::function<void()> callback = std::move(m_onComplete);
     callback();
@@ -158,6 +224,21 @@ ValueTween<V>::ValueTween(Getter getter, Setter setter, V end, float duration)
 template <class V>
 void ValueTween<V>::Begin() {
   m_start = m_getter();
+  m_firstStart = m_start;
+  m_firstEnd = m_end;
+}
+
+template <class V>
+void ValueTween<V>::NextIncrement() {
+  const V change = m_end - m_start;
+  m_start = m_end;
+  m_end = m_end + change;
+}
+
+template <class V>
+void ValueTween<V>::Rewind() {
+  m_start = m_firstStart;
+  m_end = m_firstEnd;
 }
 
 template <class V>
@@ -170,6 +251,90 @@ template class ValueTween<Vector2>;
 template class ValueTween<Vector3>;
 template class ValueTween<Vector4>;
 template class ValueTween<Color>;
+
+Sequence::Sequence() : Tween(0.0f) { SetEase(Ease::Linear); }
+
+bool Sequence::Place(float start, Tween* tween) {
+  if (tween == this) {
+    Debug::LogError("Tweens: a sequence cannot hold itself; nothing was placed");
+    return false;
+  }
+  std::unique_ptr<Tween> owned = TweenManager::Release(tween);
+  if (!owned) {
+    Debug::LogError("Tweens: a sequence takes only a playing tween of the manager's; nothing was placed");
+    return false;
+  }
+  const float placed = std::max(start, 0.0f);
+  SetDuration(std::max(duration(), placed + std::max(owned->duration(), 0.0f)));
+  Element element;
+  element.start = placed;
+  element.tween = std::move(owned);
+  m_elements.push_back(std::move(element));
+  return true;
+}
+
+Sequence& Sequence::Append(Tween* tween) {
+  const float start = duration();
+  if (Place(start, tween)) m_lastStart = start;
+  return *this;
+}
+
+Sequence& Sequence::Join(Tween* tween) {
+  Place(m_lastStart, tween);
+  return *this;
+}
+
+Sequence& Sequence::Insert(float atPosition, Tween* tween) {
+  Place(atPosition, tween);
+  return *this;
+}
+
+Sequence& Sequence::AppendInterval(float seconds) {
+  SetDuration(duration() + std::max(seconds, 0.0f));
+  return *this;
+}
+
+Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+  return InsertCallback(duration(), std::move(callback));
+}
+
+Sequence& Sequence::InsertCallback(float atPosition, std::function<void()> callback) {
+  const float placed = std::max(atPosition, 0.0f);
+  SetDuration(std::max(duration(), placed));
+  Element element;
+  element.start = placed;
+  element.callback = std::move(callback);
+  m_elements.push_back(std::move(element));
+  return *this;
+}
+
+void Sequence::Apply(float fraction) {
+  const float time = fraction * duration();
+  // By index: a callback may place more.
+  for (size_t i = 0; i < m_elements.size(); ++i) {
+    Element& element = m_elements[i];
+    if (time < element.start) continue;
+    if (element.callback) {
+      if (element.fired) continue;
+      element.fired = true;
+      const std::function<void()> callback = element.callback;
+      callback();
+    } else {
+      element.tween->Goto(time - element.start);
+    }
+  }
+}
+
+void Sequence::Rewind() {
+  for (Element& element : m_elements) {
+    element.fired = false;
+    if (element.tween) {
+      element.tween->m_completed = false;
+      if (element.tween->m_begun) element.tween->Goto(0.0f);
+      element.tween->m_completed = false;
+    }
+  }
+}
 
 void TweenManager::Init() {
   ManagerState& state = State();
@@ -229,6 +394,38 @@ Tween* TweenManager::To(std::function<Vector4()> getter, std::function<void(Vect
 Tween* TweenManager::To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration) {
   return Add<Color>(std::move(getter), std::move(setter), end, duration);
 }
+
+Sequence* TweenManager::CreateSequence() { return static_cast<Sequence*>(Adopt(std::make_unique<Sequence>())); }
+
+std::unique_ptr<Tween> TweenManager::Release(Tween* tween) {
+  auto& tweens = State().tweens;
+  auto it = std::find_if(tweens.begin(), tweens.end(), [tween](const auto& held) { return held.get() == tween; });
+  if (it == tweens.end() || !(*it)->IsActive()) return nullptr;
+  std::unique_ptr<Tween> released = std::move(*it);
+  // The manager's step walks by index: leave no hole in it while it runs.
+  if (State().updating) {
+    *it = std::make_unique<Sequence>();
+    (*it)->m_killed = true;
+  } else {
+    tweens.erase(it);
+  }
+  return released;
+}
+
+int TweenManager::PlayOrPause(const void* target, bool all, bool paused) {
+  int count = 0;
+  for (const auto& tween : State().tweens) {
+    if (!tween->IsActive() || (!all && tween->target() != target)) continue;
+    tween->m_paused = paused;
+    ++count;
+  }
+  return count;
+}
+
+int TweenManager::Pause(const void* target) { return target ? PlayOrPause(target, false, true) : 0; }
+int TweenManager::Play(const void* target) { return target ? PlayOrPause(target, false, false) : 0; }
+int TweenManager::PauseAll() { return PlayOrPause(nullptr, true, true); }
+int TweenManager::PlayAll() { return PlayOrPause(nullptr, true, false); }
 
 int TweenManager::Kill(const void* target, bool complete) {
   if (!target) return 0;

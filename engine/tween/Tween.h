@@ -25,9 +25,11 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenTypes.h"
 
 namespace engine {
 
+class Sequence;
 class TweenManager;
 
 class Tween : public Object {
@@ -48,6 +50,13 @@ class Tween : public Object {
   Tween& OnComplete(std::function<void()> callback);
   // Called after every step's setter.
   Tween& OnUpdate(std::function<void()> callback);
+  // An ease of one's own in place of the numbered ones (EaseFactory::FromCurve makes one of a curve).
+  Tween& SetEase(EaseFunction ease);
+  // Plays `loops` cycles (-1: until killed; 0 counts as 1) of the given type. The completion callback
+  // runs after the last cycle only.
+  Tween& SetLoops(int loops, LoopType loopType = LoopType::Restart);
+  // Called at the end of every cycle, the last included, before the completion callback.
+  Tween& OnStepComplete(std::function<void()> callback);
 
   Ease ease() const { return m_ease; }
   bool isIndependentUpdate() const { return m_independentUpdate; }
@@ -67,6 +76,11 @@ class Tween : public Object {
   void Kill(bool complete = false);
   // Jumps to the end value and completes (the completion callback runs).
   void Complete();
+  // Back to the start value, its delay and its first cycle, playing. Nothing for a tween that ended.
+  void Restart();
+  int loops() const { return m_loops; }
+  LoopType loopType() const { return m_loopType; }
+  int CompletedLoops() const { return m_completedLoops; }
 
  protected:
   Tween(float duration);
@@ -75,9 +89,23 @@ class Tween : public Object {
   virtual void Begin() = 0;
   // Sets the value at the eased fraction (unclamped: back and elastic overshoot).
   virtual void Apply(float fraction) = 0;
+  // An incremental loop's next cycle: go on from the end by the same change.
+  virtual void NextIncrement() {}
+  // Restart: the values the first cycle had.
+  virtual void Rewind() {}
+  void SetDuration(float duration) { m_duration = duration; }
+  // Straight to `elapsed` seconds into the first cycle: begins it when needed, sets its value, runs its
+  // update callback and, on reaching the end, its completion callback once. How a sequence plays the
+  // tweens it holds.
+  void Goto(float elapsed);
 
  private:
   friend class TweenManager;
+  friend class Sequence;
+
+  // The eased fraction at `elapsed` of the current cycle, backwards on a yoyo's return.
+  float Fraction(float elapsed) const;
+  bool LoopsLeft() const { return m_loops < 0 || m_completedLoops + 1 < m_loops; }
 
   // Advances by `delta` seconds of the tween's clock; true when it finished this step.
   void Step(float delta);
@@ -100,6 +128,12 @@ class Tween : public Object {
   int m_createdFrame = -1;
   std::function<void()> m_onComplete;
   std::function<void()> m_onUpdate;
+  std::function<void()> m_onStepComplete;
+  EaseFunction m_customEase;
+  int m_loops = 1;
+  LoopType m_loopType = LoopType::Restart;
+  int m_completedLoops = 0;
+  bool m_backwards = false;
 };
 
 // A tween of one value type: float, Vector2, Vector3, Vector4 or Color (colours blend per channel).
@@ -117,11 +151,49 @@ class ValueTween final : public Tween {
  private:
   void Begin() override;
   void Apply(float fraction) override;
+  void NextIncrement() override;
+  void Rewind() override;
 
   Getter m_getter;
   Setter m_setter;
   V m_start{};
   V m_end;
+  V m_firstStart{};
+  V m_firstEnd;
+};
+
+// Tweens placed on one timeline and played as one tween: Append puts a tween after everything so far,
+// Join at the start of the last one appended (or joined), Insert at a time of its own. A tween placed
+// in a sequence leaves the manager: the sequence plays it (once, without its delay or loops, which the
+// sequence has for itself), and it ends with the sequence. The sequence runs on a linear ease.
+class Sequence final : public Tween {
+ public:
+  Sequence();
+
+  // Each answers the sequence; a null tween, the sequence itself, or a tween the manager does not hold
+  // (already in a sequence, or ended) is an error: logged, and nothing is placed.
+  Sequence& Append(Tween* tween);
+  Sequence& Join(Tween* tween);
+  Sequence& Insert(float atPosition, Tween* tween);
+  Sequence& AppendInterval(float seconds);
+  Sequence& AppendCallback(std::function<void()> callback);
+  Sequence& InsertCallback(float atPosition, std::function<void()> callback);
+
+ private:
+  struct Element {
+    float start = 0.0f;
+    std::unique_ptr<Tween> tween;
+    std::function<void()> callback;
+    bool fired = false;
+  };
+
+  void Begin() override {}
+  void Apply(float fraction) override;
+  void Rewind() override;
+  bool Place(float start, Tween* tween);
+
+  std::vector<Element> m_elements;
+  float m_lastStart = 0.0f;
 };
 
 class TweenManager {
@@ -140,10 +212,17 @@ class TweenManager {
   static Tween* To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end, float duration);
   static Tween* To(std::function<Vector4()> getter, std::function<void(Vector4)> setter, Vector4 end, float duration);
   static Tween* To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration);
+  // An empty sequence, playing.
+  static Sequence* CreateSequence();
 
   // Kills every tween with this target (with `complete`, completing each first); answers how many.
   static int Kill(const void* target, bool complete = false);
   static int KillAll(bool complete = false);
+  // Pause or play every tween with this target, or every tween; answer how many.
+  static int Pause(const void* target);
+  static int Play(const void* target);
+  static int PauseAll();
+  static int PlayAll();
   // Tweens still active, optionally only those with `target`.
   static int ActiveCount(const void* target = nullptr);
 
@@ -153,9 +232,14 @@ class TweenManager {
   static void Update(float deltaTime, float unscaledDeltaTime);
 
  private:
+  friend class Sequence;
+
   template <class V>
   static Tween* Add(std::function<V()> getter, std::function<void(V)> setter, V end, float duration);
   static Tween* Adopt(std::unique_ptr<Tween> tween);
+  // Hands a tween the manager holds to a sequence; null when it holds none such.
+  static std::unique_ptr<Tween> Release(Tween* tween);
+  static int PlayOrPause(const void* target, bool all, bool paused);
   static int KillWhere(const std::function<bool(const Tween&)>& matches, bool complete);
 };
 

@@ -20,10 +20,12 @@
 #include "framework/scene/maps_lua.h"
 #include "framework/scene/scene_lua.h"
 #include "framework/scripting/behaviours_lua.h"
+#include "framework/scripting/bridges_lua.h"
 #include "framework/scripting/engine_lua.h"
 #include "framework/scripting/pools_lua.h"
 #include "framework/scripting/scripting_lua.h"
 #include "framework/scripting/sdk_lua.h"
+#include "framework/ui/tween_lua.h"
 #include "framework/ui/ui_lua.h"
 #include "framework/ui/widgets_lua.h"
 
@@ -57,4 +59,7 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterCamerasLua(env);
   RegisterAudioLua(env);
   RegisterHelpersLua(env);
+  // The world queries and the static script bridges; the tweening library's types.
+  RegisterBridgesLua(env);
+  RegisterTweenLua(env);
 }

@@ -2,8 +2,8 @@
 // the focused units that do the work, each in the folder of what it touches: hashing, folder trees,
 // time stamps and text values in the core; packaged files and device services on the platform side;
 // the HTTP GET with the network; render queues, listener events, the click lock, value tweens and
-// language strings with the UI. It sits on top of every layer, so nothing below may use it: the
-// framework's own code calls the units.
+// language strings with the UI; world queries and object copies with the scripts. It sits on top of every layer, so
+// nothing below may use it: the framework's own code calls the units.
 //
 // Its one instance stands for the click lock, which the scripts reach as Helpers.Instance.
 #pragma once
@@ -22,6 +22,8 @@
 #include "framework/net/WebRequestData.h"
 #include "framework/platform/DeviceServices.h"
 #include "framework/platform/PackagedFiles.h"
+#include "framework/scripting/WorldQueries.h"
+#include "framework/ui/DeadSceneEffect.h"
 #include "framework/ui/LanguageStrings.h"
 #include "framework/ui/ListenerEvents.h"
 #include "framework/ui/UIRenderQueues.h"
@@ -37,7 +39,9 @@ class Helpers : public SingleInstance<Helpers>,
                 public UIRenderQueues,
                 public ListenerEvents,
                 public ValueTweens,
-                public LanguageStrings {
+                public LanguageStrings,
+                public WorldQueries,
+                public DeadSceneEffect {
  public:
   using ResponseAction = WebRequestData::ResponseAction;
   using TimeOutAction = WebRequestData::TimeOutAction;

@@ -19,6 +19,7 @@
 #include "framework/entry/Helpers.h"
 #include "framework/net/NewNoticeData.h"
 #include "framework/net/WebRequestResponseData.h"
+#include "framework/scripting/LuaBehaviourBase.h"
 
 namespace {
 
@@ -196,10 +197,25 @@ void ExportUIHelpers(LuaEnv& env) {
       .StaticProperty("languageFunc", &H::languageFunc);
 }
 
+// The world queries and copies of script-bound objects.
+void ExportWorldHelpers(LuaEnv& env) {
+  using H = Helpers;
+  env.Class<Helpers>("Helpers")
+      .Static("MakeRayCast", &H::MakeRayCast)
+      .Static("FindClosestEdge", &H::FindClosestEdge)
+      .Static("SamplePosition", &H::SamplePosition)
+      .Static("Raycast", &H::Raycast)
+      .Static("Constitute", &H::Constitute)
+      .Static("CreateNewObj", &H::CreateNewObj)
+      .Static("ShowDeadSceneEffect", &H::ShowDeadSceneEffect)
+      .StaticProperty("colorCur", [] { return H::colorCur.Get(); });
+}
+
 }  // namespace
 
 void RegisterHelpersLua(LuaEnv& env) {
   ExportCoreHelpers(env);
   ExportPlatformHelpers(env);
   ExportUIHelpers(env);
+  ExportWorldHelpers(env);
 }

@@ -107,7 +107,16 @@ void ExportRendering(LuaEnv& env) {
       .Property("nearClipPlane", &Camera::nearClipPlane)
       .Property("farClipPlane", &Camera::farClipPlane)
       .Property("depth", &Camera::depth)
-      .Property("cullingMask", &Camera::cullingMask);
+      .Property("cullingMask", &Camera::cullingMask)
+      // Placement between world, viewport and screen points.
+      .Method("WorldToViewportPoint", &Camera::WorldToViewportPoint)
+      .Method("ViewportToWorldPoint", &Camera::ViewportToWorldPoint)
+      .Method("WorldToScreenPoint", &Camera::WorldToScreenPoint)
+      .Method("ScreenToWorldPoint", &Camera::ScreenToWorldPoint)
+      .Method("ScreenToViewportPoint", &Camera::ScreenToViewportPoint)
+      .Method("ViewportToScreenPoint", &Camera::ViewportToScreenPoint)
+      .Method("ScreenPointToRay", &Camera::ScreenPointToRay)
+      .Method("ViewportPointToRay", &Camera::ViewportPointToRay);
 
   // What the cameras draw with: the clear, a render on demand, and the flat quads of the software renderer.
   env.Enum<engine::CameraClearFlags>("CameraClearFlags").Values(engine::CameraClearFlagsNames());

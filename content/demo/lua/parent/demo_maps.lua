@@ -53,6 +53,44 @@ function demo_maps.OnWorldSceneLoaded(sceneName)
     log("safe area holds " .. point(spot) .. ": " .. tostring(data:IsInSafeAreaXml(spot)))
   end
   log("grass area at (-25, -25): " .. map:Get("GrassAreaXmlConfig"):GetGrassId(Vector2(-25, -25)))
+  demo_maps.QueryWorld()
+end
+
+-- The square's navigation mesh (an L round the city hall's block), its colliders and the clock.
+function demo_maps.QueryWorld()
+  local stopped, x, y, z, nx, ny, nz = LuaCallBridge.NavMeshRayCast(Vector3(0, 0, 0), Vector3(20, 0, 25), NavMesh.AllAreas)
+  log(string.format("walk from (0, 0, 0) to (20, 0, 25) stopped: %s at (%g, %g, %g) facing (%g, %g, %g)",
+                    tostring(stopped), x, y, z, nx, ny, nz))
+  local sample = Helpers.SamplePosition(Vector3(35, 0, 0), 10, NavMesh.AllAreas)
+  log("nearest mesh point to (35, 0, 0): " .. point(sample.position))
+
+  local path = NavMeshPath()
+  NavMesh.CalculatePath(Vector3(0, 0, 0), Vector3(20, 0, 25), NavMesh.AllAreas, path)
+  local corners = {}
+  for i = 0, #path.corners - 1 do
+    corners[#corners + 1] = string.format("(%g, %g, %g)", LuaCallBridge.GetNavPathCornerByIndex(path, i))
+  end
+  log("path corners " .. table.concat(corners, " "))
+
+  local agent = GameObject.Find("Walker"):GetComponent("NavMeshAgent")
+  agent:SetDestination(Vector3(20, 0, 25))
+  for _, seconds in ipairs({ 0.25, 0.5 }) do
+    TimeTaskManager.Instance:AddTask(function()
+      log(string.format("walker after %gs heads on from (%.1f, %.1f, %.1f)", seconds, LuaCallBridge.GetAgentNextPos(agent)))
+    end, seconds, "walker " .. seconds)
+  end
+
+  local camera = Camera.main
+  local crate = GameObject.Find("Crate").transform
+  local hit = Helpers.Raycast(camera:ScreenPointToRay(camera:WorldToScreenPoint(crate.position)), 500, -1)
+  log("a tap on the crate's screen point hits " .. (hit.collider and hit.collider.gameObject.name or "nothing"))
+
+  log("AddMilliseconds(0): " .. table.concat({ LuaSystemInfo.AddMilliseconds(0) }, " "))
+
+  Helpers.ShowDeadSceneEffect(true)
+  log("dead-scene effect on: " .. tostring(Helpers.colorCur.enabled) .. ", saturation " .. Helpers.colorCur.saturation)
+  Helpers.ShowDeadSceneEffect(false)
+  log("dead-scene effect off: " .. tostring(not Helpers.colorCur.enabled))
 end
 
 return demo_maps

@@ -1,0 +1,28 @@
+#include "framework/scripting/LuaCustomExport.h"
+
+std::vector<std::string> LuaCustomExport::tween_lua_call_cs_list = {
+    "AutoPlay",
+    "AxisConstraint",
+    "Ease",
+    "LogBehaviour",
+    "LoopType",
+    "PathMode",
+    "PathType",
+    "RotateMode",
+    "ScrambleMode",
+    "TweenType",
+    "UpdateType",
+    "TweenManager",
+    "TweenVirtual",
+    "EaseFactory",
+    "Tweener",
+    "Tween",
+    "Sequence",
+    "TweenParams",
+    "SequenceElement",
+    "Vector3Tweener",
+    "TweenCallback",
+    "TweenExtensions",
+    "TweenSettingsExtensions",
+    "TweenShortcuts",
+};
