@@ -4,6 +4,7 @@
 
 #include "engine/core/Player.h"
 #include "engine/core/SceneManager.h"
+#include "engine/meshbake/CombinedMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/widgets/WidgetComponents.h"
@@ -16,6 +17,7 @@ void RegisterEngineComponents() {
   RegisterRenderComponents();
   RegisterWidgetComponents();
   RegisterPhysicsComponents();
+  RegisterMeshBakeComponents();
 }
 
 std::shared_ptr<BuiltinSceneSource> InstallBuiltinContent(Player& player, std::shared_ptr<AssetResolver> resolver) {
