@@ -2,6 +2,7 @@
 
 #include "framework/core/UnitBase.h"
 #include "framework/presentation/Buff.h"
+#include "framework/presentation/CharacterViews.h"
 #include "framework/presentation/GameUnitBase.h"
 #include "framework/presentation/MonsterModelPos.h"
 
@@ -9,4 +10,5 @@ void RegisterPresentationComponents() {
   GameCommon::GameUnitCreater::RegisterGameType<MeshControllerBase>();
   GameCommon::GameUnitCreater::RegisterGameType<MonsterModelPos>();
   GameCommon::GameUnitCreater::RegisterGameType<buff>();
+  RegisterCharacterComponents();
 }

@@ -125,7 +125,34 @@ constexpr test::ScriptMember kPresentationContract[] = {
     {"ViewPanOffset", "enabled", kWrite},
 };
 
+constexpr test::ScriptMember kCharacterContract[] = {
+    {"AnimationEvent", "New", kNew},
+    {"AnimationEvent", "functionName", kWrite},
+    {"AnimationEvent", "stringParameter", kWrite},
+    {"AnimationEvent", "floatParameter", kWrite},
+    {"AnimationEvent", "intParameter", kWrite},
+    {"AnimationEvent", "time", kWrite},
+    {"CharacterViewBase", "SetLuaScriptName", kMethod},
+    {"CharacterViewBase", "SetOnEvent", kMethod},
+    {"CharacterViewBase", "SetID", kMethod},
+    {"CharacterViewBase", "OnEvent", kMethod},
+    {"CharacterViewBase", "Module", kWrite},
+    {"CharacterViewBase", "SetLuaModuleName", kMethod},
+    {"CharacterViewBase", "SetLuaModule", kMethod},
+    {"CharacterMeshControl", "OnEvent", kMethod},
+    {"CharacterMeshControl", "SetLuaModule", kMethod},
+    {"WeaponViewBase", "SetLuaModuleName", kMethod},
+    {"WeaponMeshControl", "SetLuaModuleName", kMethod},
+    {"CharacterBones", "Bones", kRead},
+    {"CharacterEvent", "SetOnEvent", kMethod},
+    {"CharacterEvent", "OnEvent", kMethod},
+};
+
 class PresentationScriptContractTest : public test::ProcessResetTest {};
+
+TEST_F(PresentationScriptContractTest, TheCharactersHaveTheirScriptShapes) {
+  test::ExpectScriptContract(kCharacterContract);
+}
 
 TEST_F(PresentationScriptContractTest, TheGameUnitsHaveTheirScriptShapes) { test::ExpectScriptContract(kUnitContract); }
 
