@@ -175,9 +175,11 @@ void CombinedMesh::Apply() {
   if (SkinnedMeshRenderer* renderer = resultRenderer()) {
     renderer->sharedMesh = m_mesh;
     renderer->bones = m_bones;
-    if (textureBakeResults && textureBakeResults->resultMaterial() &&
-        renderer->sharedMaterial() != textureBakeResults->resultMaterial())
-      renderer->SetSharedMaterial(textureBakeResults->resultMaterial());
+    const std::shared_ptr<Material> material = textureBakeResults ? textureBakeResults->resultMaterial() : nullptr;
+    if (material && material != m_resultMaterial) {
+      renderer->SetSharedMaterial(material);
+      m_resultMaterial = material;
+    }
   }
   if (m_changed) {
     m_changed = false;

@@ -99,6 +99,9 @@ class CombinedMesh final : public Behaviour {
   bool m_changed = false;
   std::shared_ptr<Mesh> m_mesh;
   Ref<GameObject> m_result;
+  // What the result renderer was given last: set again only when it changes, so that the renderer's
+  // own material instance (which a hook may have tuned) survives applies.
+  std::shared_ptr<Material> m_resultMaterial;
   std::vector<Ref<Transform>> m_bones;
   std::unordered_map<const Transform*, int> m_boneSlots;
 };

@@ -13,6 +13,7 @@
 #include "framework/platform/qsdk_lua.h"
 #include "framework/presentation/cameras_lua.h"
 #include "framework/presentation/characters_lua.h"
+#include "framework/presentation/meshes_lua.h"
 #include "framework/presentation/units_lua.h"
 #include "framework/resources/pathtable_lua.h"
 #include "framework/resources/resources_lua.h"
@@ -56,5 +57,6 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterUILua(env);
   RegisterCamerasLua(env);
   RegisterCharactersLua(env);
+  RegisterMeshesLua(env);
   RegisterHelpersLua(env);
 }
