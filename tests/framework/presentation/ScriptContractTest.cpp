@@ -148,7 +148,39 @@ constexpr test::ScriptMember kCharacterContract[] = {
     {"CharacterEvent", "OnEvent", kMethod},
 };
 
+constexpr test::ScriptMember kMeshContract[] = {
+    {"SkinnedMeshController.SkinnedMeshController", "Instance", kStaticRead},
+    {"SkinnedMeshController.SkinnedMeshController", "packingAlgorithm", kWrite},
+    {"SkinnedMeshController.SkinnedMeshController", "texturePackerForcePowerOfTwo", kWrite},
+    {"SkinnedMeshController.SkinnedMeshController", "considerNonTextureProperties", kWrite},
+    {"SkinnedMeshController.SkinnedMeshController", "mUseTimer", kWrite},
+    {"SkinnedMeshController.SkinnedMeshController", "mTypeList", kWrite},
+    {"SkinnedMeshController.SkinnedMeshController", "m_CombinedMeshGroups", kRead},
+    {"SkinnedMeshController.SkinnedMeshController", "AddSkinMesh", kMethod},
+    {"SkinnedMeshController.SkinnedMeshController", "RemoveSkinMesh", kMethod},
+    {"SkinnedMeshController.SkinnedMeshController", "AddSkinRender", kMethod},
+    {"SkinnedMeshController.SkinnedMeshController", "ShowMeshSkin", kMethod},
+    {"SkinnedMeshController.SkinnedMeshController", "RemoveMeshSkin", kMethod},
+    {"SkinnedMeshController.SkinnedMeshController", "Clear", kMethod},
+    {"SkinnedMeshController.SkinnedMeshController", "Show", kMethod},
+    {"SkinnedMeshController.SkinnedMeshController.CombinedMeshGroup", "objName", kWrite},
+    {"SkinnedMeshController.SkinnedMeshController.CombinedMeshGroup", "meshCombiner", kRead},
+    {"MonsterManager", "Instance", kStaticRead},
+    {"MonsterManager", "AddMonsterObj", kMethod},
+    {"MonsterManager", "AddSkinRender", kMethod},
+    {"SceneColorInstance", "instance", kStaticRead},
+    {"SceneColorInstance", "GetInstance", kStatic},
+    {"SceneColorInstance", "ClearColorDic", kMethod},
+    {"SceneColorInstance", "m_baseColor", kWrite},
+    {"SceneColorInstance", "m_MainCharacterColor", kWrite},
+    {"SceneColorInstance", "m_Tempcolor", kWrite},
+};
+
 class PresentationScriptContractTest : public test::ProcessResetTest {};
+
+TEST_F(PresentationScriptContractTest, TheCombinedMeshesHaveTheirScriptShapes) {
+  test::ExpectScriptContract(kMeshContract);
+}
 
 TEST_F(PresentationScriptContractTest, TheCharactersHaveTheirScriptShapes) {
   test::ExpectScriptContract(kCharacterContract);
