@@ -4,6 +4,7 @@
 #include "framework/presentation/Buff.h"
 #include "framework/presentation/CharacterViews.h"
 #include "framework/presentation/GameUnitBase.h"
+#include "framework/presentation/LightingControl.h"
 #include "framework/presentation/MonsterModelPos.h"
 #include "framework/presentation/SceneColorInstance.h"
 
@@ -15,4 +16,5 @@ void RegisterPresentationComponents() {
   GameCommon::GameUnitCreater::RegisterGameType<SceneColorInstance>()
       .Field("m_baseColor", &SceneColorInstance::m_baseColor)
       .Field("m_MainCharacterColor", &SceneColorInstance::m_MainCharacterColor);
+  RegisterLightingComponents();
 }

@@ -174,6 +174,19 @@ constexpr test::ScriptMember kMeshContract[] = {
     {"SceneColorInstance", "m_baseColor", kWrite},
     {"SceneColorInstance", "m_MainCharacterColor", kWrite},
     {"SceneColorInstance", "m_Tempcolor", kWrite},
+    {"CombinedMesh", "vertexCount", kRead},
+    {"CombinedMesh", "CombinedMeshContains", kMethod},
+    {"SkinnedMeshRenderer", "sharedMesh", kWrite},
+    {"SkinnedMeshRenderer", "sharedMaterial", kWrite},
+    {"Light", "shadowBias", kWrite},
+    {"LightingControl", "AdvancedFog", kWrite},
+    {"LightingControl", "mainSceneLight", kWrite},
+    {"LightingControl", "modifiedMaterials", kWrite},
+    {"LightingControl", "SkyBoxMap", kWrite},
+    {"LightingControl", "SkyboxMat", kWrite},
+    {"LightingControl", "EnableShadows", kStaticWrite},
+    {"LightingControl", "EnableAdvancedAmbient", kStaticWrite},
+    {"LightingControl", "EnableAdvancedFog", kStaticWrite},
 };
 
 class PresentationScriptContractTest : public test::ProcessResetTest {};
