@@ -165,16 +165,25 @@ void CombinedMesh::Rebuild() {
 void CombinedMesh::Apply() {
   EnsureResult();
   if (!m_mesh) return;
-  if (m_needsRebuild) {
+  SkinnedMeshRenderer* renderer = resultRenderer();
+  if (m_needsRebuild || !renderer) {
     Rebuild();
+    m_mesh->RecalculateBounds();
+    if (renderer) renderer->bones = m_bones;
   } else {
+    // Only what is appended is walked: an add into a large mesh costs the size of the add.
+    const size_t firstVertex = m_mesh->vertices.size();
+    const size_t firstBone = m_bones.size();
     for (Part& part : m_parts)
       if (!part.built) AppendPart(part);
+    const std::vector<Vector3>& vertices = m_mesh->vertices;
+    if (firstVertex == 0 && !vertices.empty()) m_mesh->bounds = Bounds(vertices.front(), Vector3());
+    for (size_t i = firstVertex; i < vertices.size(); ++i) m_mesh->bounds.Encapsulate(vertices[i]);
+    renderer->bones.insert(renderer->bones.end(), m_bones.begin() + static_cast<std::ptrdiff_t>(firstBone),
+                           m_bones.end());
   }
-  m_mesh->RecalculateBounds();
-  if (SkinnedMeshRenderer* renderer = resultRenderer()) {
+  if (renderer) {
     renderer->sharedMesh = m_mesh;
-    renderer->bones = m_bones;
     const std::shared_ptr<Material> material = textureBakeResults ? textureBakeResults->resultMaterial() : nullptr;
     if (material && material != m_resultMaterial) {
       renderer->SetSharedMaterial(material);
@@ -208,7 +217,13 @@ bool CombinedMesh::ShowHideGameObjects(std::span<GameObject* const> show, std::s
 
 void CombinedMesh::ApplyShowHide() {
   EnsureResult();
-  if (m_mesh && m_needsRebuild) Rebuild();
+  if (!m_mesh || !m_needsRebuild) return;
+  Rebuild();
+  m_mesh->RecalculateBounds();
+  if (SkinnedMeshRenderer* renderer = resultRenderer()) {
+    renderer->sharedMesh = m_mesh;
+    renderer->bones = m_bones;
+  }
 }
 
 bool CombinedMesh::CombinedMeshContains(const GameObject* object) const {

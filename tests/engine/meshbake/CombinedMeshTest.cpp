@@ -100,6 +100,8 @@ TEST_F(CombinedMeshTest, AnApplyAppendsTheNewObjectsWithBonesMergedAndUVsInTheir
   EXPECT_FLOAT_EQ(mesh.uv[3].x, blueRect.x + blueRect.width);
   EXPECT_FLOAT_EQ(mesh.uv[3].y, blueRect.y + blueRect.height);
   EXPECT_EQ(combined->resultRenderer()->sharedMesh, combined->mesh());
+  EXPECT_EQ(combined->resultRenderer()->bones.size(), 2u);
+  EXPECT_EQ(mesh.bounds.Max(), engine::Vector3(3, 0, 0)) << "an append grows the bounds by what it adds";
   EXPECT_FALSE(Source(a)->enabled());
   EXPECT_EQ(hooks, 2);
 }
