@@ -20,9 +20,10 @@ struct ShaderList {
   std::vector<Shader*> shaders;
 };
 
+// Never destroyed: shaders kept by other statics leave it during the process's exit.
 ShaderList& Shaders() {
-  static ShaderList list;
-  return list;
+  static ShaderList* list = new ShaderList;
+  return *list;
 }
 
 }  // namespace

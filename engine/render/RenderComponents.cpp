@@ -26,6 +26,7 @@ void RegisterRenderComponents() {
   RegisterRenderer<MeshRenderer>(materials, sortingOrder, enabled);
   RegisterRenderer<SkinnedMeshRenderer>(materials, sortingOrder, enabled);
   ComponentRegistry::Register<SkinnedMeshRenderer>()
+      .Field("mesh", &SkinnedMeshRenderer::sharedMesh)
       .Field("bones", &SkinnedMeshRenderer::bones)
       .Field("receiveShadows", &SkinnedMeshRenderer::receiveShadows)
       .Field("useLightProbes", &SkinnedMeshRenderer::useLightProbes)

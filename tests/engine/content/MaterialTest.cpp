@@ -30,15 +30,15 @@ TEST(MaterialTest, MatricesAndTexturePlacementAreKeptAndCopied) {
 }
 
 TEST(MaterialTest, APropertyIsThereWhenSetOrWhenTheLoadedShaderDeclaresIt) {
-  Material material("building", "AlphaTexture");
+  Material material("building", "MaterialTest.Fade");
   EXPECT_FALSE(material.HasProperty("_Alpha"));
   {
-    auto shader = std::make_shared<engine::Shader>("AlphaTexture", std::vector<std::string>{"_Alpha"}, 3000);
-    EXPECT_EQ(engine::Shader::Find("AlphaTexture"), shader);
+    auto shader = std::make_shared<engine::Shader>("MaterialTest.Fade", std::vector<std::string>{"_Alpha"}, 3000);
+    EXPECT_EQ(engine::Shader::Find("MaterialTest.Fade"), shader);
     EXPECT_TRUE(material.HasProperty("_Alpha"));
     EXPECT_FALSE(material.HasProperty("_Other"));
   }
-  EXPECT_EQ(engine::Shader::Find("AlphaTexture"), nullptr) << "a released shader is found no more";
+  EXPECT_EQ(engine::Shader::Find("MaterialTest.Fade"), nullptr) << "a released shader is found no more";
   EXPECT_FALSE(material.HasProperty("_Alpha"));
 }
 
