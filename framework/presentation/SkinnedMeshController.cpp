@@ -280,25 +280,32 @@ std::optional<std::vector<GameObject*>> SkinnedMeshController::AddSkinRender(int
   return overflow;
 }
 
-bool SkinnedMeshController::ShowMeshSkin(int type, GameObject* obj) {
-  if (std::find(mTypeList.begin(), mTypeList.end(), type) == mTypeList.end()) return false;
+SkinnedMeshController::ListedPart SkinnedMeshController::FindListedPart(int type, GameObject* obj) {
   SkinnedMeshRenderer* renderer = FindRenderer(obj);
   if (!renderer) {
     LogNoRenderer(obj);
-    return false;
+    return {};
   }
+  // The group is named like the object itself here, not like its renderer's object.
   CombinedMeshGroup* group = FindGroup(type, obj->name());
-  if (!group || !group->meshCombiner || !group->textureCombiner) return false;
-  GameObject* object = renderer->gameObject();
-  if (!Contains(group->textureCombiner->GetObjectsToCombine(), object)) return false;
-  engine::CombinedMesh& combined = *group->meshCombiner;
-  GameObject* const part[] = {object};
-  if (combined.CombinedMeshContains(object)) {
+  if (!group || !group->meshCombiner || !group->textureCombiner ||
+      !Contains(group->textureCombiner->GetObjectsToCombine(), renderer->gameObject()))
+    return {};
+  return {group, renderer};
+}
+
+bool SkinnedMeshController::ShowMeshSkin(int type, GameObject* obj) {
+  if (std::find(mTypeList.begin(), mTypeList.end(), type) == mTypeList.end()) return false;
+  const ListedPart listed = FindListedPart(type, obj);
+  if (!listed.group) return false;
+  engine::CombinedMesh& combined = *listed.group->meshCombiner;
+  GameObject* const part[] = {listed.renderer->gameObject()};
+  if (combined.CombinedMeshContains(part[0])) {
     combined.ShowHideGameObjects(part, {});
     combined.ApplyShowHide();
     return true;
   }
-  if (!Fits(*group, combined.vertexCount(), object, *renderer)) return false;
+  if (!Fits(*listed.group, combined.vertexCount(), part[0], *listed.renderer)) return false;
   combined.AddDeleteGameObjects(part, {}, true);
   combined.Apply();
   return true;
@@ -306,18 +313,11 @@ bool SkinnedMeshController::ShowMeshSkin(int type, GameObject* obj) {
 
 bool SkinnedMeshController::RemoveMeshSkin(int type, GameObject* obj) {
   if (!m_CombinedMeshGroups.contains(type)) return false;
-  SkinnedMeshRenderer* renderer = FindRenderer(obj);
-  if (!renderer) {
-    LogNoRenderer(obj);
-    return false;
-  }
-  CombinedMeshGroup* group = FindGroup(type, obj->name());
-  if (!group || !group->meshCombiner || !group->textureCombiner) return false;
-  GameObject* object = renderer->gameObject();
-  if (!Contains(group->textureCombiner->GetObjectsToCombine(), object)) return false;
-  GameObject* const part[] = {object};
-  group->meshCombiner->ShowHideGameObjects({}, part);
-  group->meshCombiner->ApplyShowHide();
+  const ListedPart listed = FindListedPart(type, obj);
+  if (!listed.group) return false;
+  GameObject* const part[] = {listed.renderer->gameObject()};
+  listed.group->meshCombiner->ShowHideGameObjects({}, part);
+  listed.group->meshCombiner->ApplyShowHide();
   return true;
 }
 

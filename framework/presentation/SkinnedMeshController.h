@@ -76,6 +76,13 @@ class SkinnedMeshController : public ::SingleInstance<SkinnedMeshController> {
   CombinedMeshGroup& CreateGroup(int type, const std::string& name, engine::SkinnedMeshRenderer* templateRenderer,
                                  engine::MeshBakeLogLevel logLevel);
   void FullRebuild(CombinedMeshGroup& group);
+  // The group named like `obj` whose list holds obj's renderer's object; no group when none does (and
+  // an error line without a renderer).
+  struct ListedPart {
+    CombinedMeshGroup* group = nullptr;
+    engine::SkinnedMeshRenderer* renderer = nullptr;
+  };
+  ListedPart FindListedPart(int type, engine::GameObject* obj);
   // The group's listed objects that still have a mesh, in vertices.
   static int ListedVertices(CombinedMeshGroup& group);
   // Leaves out (with an error line) an object whose mesh would take the group past the limit.
