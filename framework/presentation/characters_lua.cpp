@@ -2,12 +2,41 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/content/AnimationEvent.h"
 #include "engine/core/Behaviour.h"
 #include "engine/lua/Lua.h"
 #include "framework/presentation/CharacterViews.h"
 #include "framework/scripting/LuaBehaviourBase.h"
+
+namespace {
+
+// A callback type as a script sees it: made from a function (`luaAnimationEvent(f)`), callable like
+// one (and through Invoke), so that wherever the host takes such a callback either may be given.
+template <class Tag, class... Args>
+struct ScriptCallback {
+  engine::lua::Function<void(Args...)> function;
+};
+
+template <class Tag, class... Args>
+void ExportCallback(engine::lua::LuaEnv& env, std::string_view name) {
+  using Callback = ScriptCallback<Tag, Args...>;
+  env.Class<Callback>(name)
+      .Constructor([](engine::lua::Function<void(Args...)> function) { return Callback{std::move(function)}; })
+      .Method("Invoke", [](const Callback& self, Args... args) { self.function(std::move(args)...); })
+      .Meta("__call", [](const Callback& self, Args... args) { self.function(std::move(args)...); });
+}
+
+struct ViewEventTag;
+struct EventStringTag;
+struct MeshBonesTag;
+struct MeshEventTag;
+struct WeaponMeshBonesTag;
+struct WeaponViewBonesTag;
+
+}  // namespace
 
 void RegisterCharactersLua(engine::lua::LuaEnv& env) {
   using engine::AnimationEvent;
@@ -41,6 +70,15 @@ void RegisterCharactersLua(engine::lua::LuaEnv& env) {
   env.Class<CharacterBones, engine::Behaviour>("CharacterBones").Property("Bones", [](const CharacterBones& self) {
     return self.Bones();
   });
+  using engine::GameObject;
+  using engine::lua::Table;
+  ExportCallback<ViewEventTag, const AnimationEvent&>(env, "luaAnimationEvent");
+  ExportCallback<EventStringTag, std::string>(env, "LuaAnimationEvent");
+  ExportCallback<MeshBonesTag, const Table&, GameObject*, GameObject*, GameObject*>(
+      env, "CharacterMeshControl.luaDelegateObj");
+  ExportCallback<MeshEventTag, const Table&, std::string>(env, "CharacterMeshControl.luaDelegateString");
+  ExportCallback<WeaponMeshBonesTag>(env, "WeaponMeshControl.luaDelegateObj");
+  ExportCallback<WeaponViewBonesTag>(env, "WeaponViewBase.luaDelegateObj");
   env.Class<CharacterEvent, engine::Behaviour>("CharacterEvent")
       .Method("SetOnEvent",
               [](CharacterEvent& self, LuaAnimationEvent callback) { self.SetOnEvent(std::move(callback)); })

@@ -146,6 +146,20 @@ TEST_F(CharacterViewsTest, AViewPassesTheRecordOnceTheScriptsGaveItACallback) {
   EXPECT_EQ(view->GetID(), 7);
 }
 
+TEST_F(CharacterViewsTest, TheCallbackTypesAreMadeFromFunctionsAndCallLikeThem) {
+  CharacterViewBase* view = Bind<CharacterViewBase>("");
+  Env().Set("view", view);
+  EXPECT_EQ(test::RunSnippet(Env(), R"(
+      view:SetOnEvent(luaAnimationEvent(function(e) got = e.stringParameter end))
+      local direct = LuaAnimationEvent(function(text) said = text end)
+      direct('hello')
+      CharacterMeshControl.luaDelegateString(function(t, text) said = said .. t.tag .. text end):Invoke({ tag = '+' }, '!')
+      return said)"),
+            "hello+!");
+  engine::SendAnimationEvent(*view->gameObject(), {"OnEvent", "wrapped", 0, 0, 0});
+  EXPECT_EQ(Env().Get<std::string>("got"), "wrapped");
+}
+
 TEST_F(CharacterViewsTest, ATableSetBeforeCreationStaysAndNoInstanceIsMade) {
   engine::GameObject* object = engine::GameObject::Create("Model", nullptr, false);
   auto* mesh = object->AddComponent<CharacterMeshControl>();

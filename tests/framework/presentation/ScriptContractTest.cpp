@@ -146,6 +146,13 @@ constexpr test::ScriptMember kCharacterContract[] = {
     {"CharacterBones", "Bones", kRead},
     {"CharacterEvent", "SetOnEvent", kMethod},
     {"CharacterEvent", "OnEvent", kMethod},
+    {"luaAnimationEvent", "New", kNew},
+    {"luaAnimationEvent", "Invoke", kMethod},
+    {"LuaAnimationEvent", "New", kNew},
+    {"CharacterMeshControl.luaDelegateObj", "New", kNew},
+    {"CharacterMeshControl.luaDelegateString", "Invoke", kMethod},
+    {"WeaponMeshControl.luaDelegateObj", "New", kNew},
+    {"WeaponViewBase.luaDelegateObj", "Invoke", kMethod},
 };
 
 constexpr test::ScriptMember kMeshContract[] = {
