@@ -11,6 +11,7 @@
 #include "engine/content/Assets.h"
 #include "engine/content/BundleFormat.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/Cubemap.h"
 #include "engine/content/JsonPath.h"
 #include "engine/content/Mesh.h"
 #include "engine/content/Template.h"
@@ -192,6 +193,19 @@ std::shared_ptr<Mesh> DecodeMesh(std::string_view path, const std::vector<std::u
   }
   mesh->RecalculateBounds();
   return mesh;
+}
+
+// A cube map (".cubemap"): the headless engine keeps its face size only, { "faceSize": 256 }.
+std::shared_ptr<Cubemap> DecodeCubemap(std::string_view path, const std::vector<std::uint8_t>& bytes,
+                                       const std::string& source) {
+  const json document = ParseJson(bytes, source);
+  const JsonReader reader(source);
+  reader.CheckObject(document, "/", {"faceSize"});
+  const auto size = document.find("faceSize");
+  if (size == document.end()) reader.Fail("/faceSize", "missing (the size of each face in pixels)");
+  const int faceSize = reader.Integer(*size, "/faceSize");
+  if (faceSize < 1 || faceSize > 16384) reader.Fail("/faceSize", "expected 1 to 16384 pixels, got " + size->dump());
+  return std::make_shared<Cubemap>(std::string(bundle::AssetObjectName(path)), faceSize);
 }
 
 std::shared_ptr<Texture2D> ResolveTexture(const json& value, const std::string& at, const JsonReader& reader,
@@ -390,6 +404,7 @@ std::shared_ptr<Object> DecodeAsset(std::string_view type, std::string_view path
   if (type == bundle::kMaterial) return DecodeMaterial(path, bytes, sourceName, resolver);
   if (type == bundle::kTexture2D) return DecodeTexture(path, bytes, sourceName);
   if (type == bundle::kMesh) return DecodeMesh(path, bytes, sourceName);
+  if (type == bundle::kCubemap) return DecodeCubemap(path, bytes, sourceName);
   if (type == bundle::kAudioClip) return DecodeAudio(path, bytes, sourceName);
   if (type == bundle::kManifest)
     return std::make_shared<AssetBundleManifest>(bundle::ManifestFromJson(ParseJson(bytes, sourceName), sourceName),

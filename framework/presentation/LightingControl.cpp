@@ -65,6 +65,7 @@ void RegisterLightingComponents() {
       .Field("LitProbe", &LightingControl::LitProbe)
       .Field("AmbientProbe", &LightingControl::AmbientProbe)
       .Field("EdgeLitProbe", &LightingControl::EdgeLitProbe)
+      .Field("SkyBoxMap", &LightingControl::SkyBoxMap)
       .Field("mainSceneLight", &LightingControl::mainSceneLight)
       .Field("modifiedMaterials", &LightingControl::modifiedMaterials)
       .Field("LitMat", &LightingControl::LitMat)

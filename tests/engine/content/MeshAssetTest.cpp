@@ -1,4 +1,5 @@
-// [Mesh] decoding ".mesh" files: the streams, the bounds, and the errors that name the file and place.
+// [Mesh] [Cubemap] decoding ".mesh" and ".cubemap" files: the streams, the bounds, and the errors that name the file
+// and place.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 #include "engine/content/AssetDecoder.h"
 #include "engine/content/BundleFormat.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/Cubemap.h"
 #include "engine/content/Mesh.h"
 
 namespace {
@@ -56,6 +58,20 @@ TEST(MeshAssetTest, ABrokenMeshNamesWhatIsWrong) {
       EXPECT_NE(std::string(error.what()).find("wolf.mesh"), std::string::npos) << error.what();
     }
   }
+}
+
+TEST(MeshAssetTest, ACubeMapFileGivesItsFaceSize) {
+  const std::string good = R"({"faceSize": 128})";
+  const auto cube = std::dynamic_pointer_cast<engine::Cubemap>(
+      engine::DecodeAsset(engine::bundle::kCubemap, "world/sky.cubemap",
+                          std::vector<std::uint8_t>(good.begin(), good.end()), "sky", nullptr));
+  ASSERT_NE(cube, nullptr);
+  EXPECT_EQ(cube->width(), 128);
+  EXPECT_EQ(cube->name(), "sky");
+  const std::string bad = R"({"faceSize": 0})";
+  EXPECT_THROW(engine::DecodeAsset(engine::bundle::kCubemap, "world/sky.cubemap",
+                                   std::vector<std::uint8_t>(bad.begin(), bad.end()), "sky", nullptr),
+               engine::ContentError);
 }
 
 }  // namespace

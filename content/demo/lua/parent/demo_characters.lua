@@ -16,8 +16,9 @@ end
 
 local function LogScene()
   local colours = SceneColorInstance.instance
+  local lighting = GameObject.Find("Lighting"):GetComponent("LightingControl")
   log("scene colour " .. (colours and colour(colours.m_baseColor) or "none") .. ", frame rate " ..
-      Application.targetFrameRate .. " after the lighting set-up")
+      Application.targetFrameRate .. " after the lighting set-up, sky box faces " .. lighting.SkyBoxMap.width)
 end
 
 local function LogHero()
