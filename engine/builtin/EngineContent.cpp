@@ -5,6 +5,7 @@
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Player.h"
 #include "engine/core/SceneManager.h"
+#include "engine/meshbake/CombinedMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/NavMesh.h"
 #include "engine/render/ColorCorrectionCurves.h"
@@ -22,6 +23,7 @@ void RegisterEngineComponents() {
   RegisterAudioComponents();
   RegisterNavigationComponents();
   RegisterImageEffectComponents();
+  RegisterMeshBakeComponents();
 }
 
 std::shared_ptr<BuiltinSceneSource> InstallBuiltinContent(Player& player, std::shared_ptr<AssetResolver> resolver) {

@@ -1,6 +1,6 @@
 // The top of the engine's libraries: the one place that knows every engine folder with component
 // types content can name, so that content (the registry, the asset model, templates) stays below
-// render, widgets, physics and audio, which build on it. The client and the tests call these at start-up.
+// render, widgets, physics, audio and the mesh combiner, which build on it. The client and the tests call these at start-up.
 // Main thread only.
 #pragma once
 
@@ -14,7 +14,7 @@ namespace engine {
 class Player;
 
 // Registers every engine component type that content can name (idempotent): render, widgets, physics
-// and audio. The Transform is not among them: each object's "transform" block authors it.
+// audio and the mesh combiner. The Transform is not among them: each object's "transform" block authors it.
 void RegisterEngineComponents();
 
 // Registers the engine's components and adds the built-in scenes of the player's data folder to its

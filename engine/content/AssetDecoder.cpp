@@ -1,5 +1,6 @@
 #include "engine/content/AssetDecoder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -10,7 +11,9 @@
 #include "engine/content/Assets.h"
 #include "engine/content/BundleFormat.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/Cubemap.h"
 #include "engine/content/JsonPath.h"
+#include "engine/content/Mesh.h"
 #include "engine/content/Template.h"
 #include "engine/content/Texture2D.h"
 #include "engine/core/JsonText.h"
@@ -109,6 +112,100 @@ std::shared_ptr<Shader> DecodeShader(const std::vector<std::uint8_t>& bytes, con
   if (const auto queue = document.find("renderQueue"); queue != document.end())
     renderQueue = reader.Integer(*queue, "/renderQueue");
   return std::make_shared<Shader>(reader.String(*name, "/name"), std::move(properties), renderQueue);
+}
+
+// A mesh (".mesh"): every stream but "vertices" may be left out; one that is given has an entry per
+// vertex. Bone weights are [bone, weight] x 4 a vertex; bind poses 16 numbers each, column by column.
+//   { "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "uv": [[0, 0], [1, 0], [0, 1]], "triangles": [0, 1, 2],
+//     "boneWeights": [[0, 1, 0, 0, 0, 0, 0, 0], ...], "bindposes": [[1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]] }
+std::shared_ptr<Mesh> DecodeMesh(std::string_view path, const std::vector<std::uint8_t>& bytes,
+                                 const std::string& source) {
+  const json document = ParseJson(bytes, source);
+  const JsonReader reader(source);
+  reader.CheckObject(document, "/", {"vertices", "normals", "uv", "colors", "triangles", "boneWeights", "bindposes"});
+  auto mesh = std::make_shared<Mesh>(std::string(bundle::AssetObjectName(path)));
+  auto list = [&](const char* key, size_t expected, bool required) -> const json* {
+    const auto found = document.find(key);
+    const std::string at = std::string("/") + key;
+    if (found == document.end()) {
+      if (required) reader.Fail(at, "missing (the mesh's vertex positions)");
+      return nullptr;
+    }
+    if (!found->is_array()) reader.Fail(at, "expected an array, got " + found->dump());
+    if (expected != SIZE_MAX && found->size() != expected)
+      reader.Fail(
+          at, "expected one entry a vertex (" + std::to_string(expected) + "), got " + std::to_string(found->size()));
+    return &*found;
+  };
+  auto entry = [](const char* key, size_t i) { return std::string("/") + key + "/" + std::to_string(i); };
+  const json& vertices = *list("vertices", SIZE_MAX, true);
+  const size_t count = vertices.size();
+  for (size_t i = 0; i < count; ++i) {
+    const auto v = reader.Numbers(vertices[i], entry("vertices", i), 3, 3);
+    mesh->vertices.push_back(Vector3(v[0], v[1], v[2]));
+  }
+  if (const json* normals = list("normals", count, false))
+    for (size_t i = 0; i < count; ++i) {
+      const auto v = reader.Numbers((*normals)[i], entry("normals", i), 3, 3);
+      mesh->normals.push_back(Vector3(v[0], v[1], v[2]));
+    }
+  if (const json* uv = list("uv", count, false))
+    for (size_t i = 0; i < count; ++i) {
+      const auto v = reader.Numbers((*uv)[i], entry("uv", i), 2, 2);
+      mesh->uv.push_back(Vector2(v[0], v[1]));
+    }
+  if (const json* colors = list("colors", count, false))
+    for (size_t i = 0; i < count; ++i) {
+      const auto v = reader.Numbers((*colors)[i], entry("colors", i), 3, 4);
+      mesh->colors.push_back(Color(v[0], v[1], v[2], v.size() > 3 ? v[3] : 1.0f));
+    }
+  if (const json* poses = list("bindposes", SIZE_MAX, false))
+    for (size_t i = 0; i < poses->size(); ++i) {
+      const auto v = reader.Numbers((*poses)[i], entry("bindposes", i), 16, 16);
+      Matrix4x4 pose;
+      for (int k = 0; k < 16; ++k) pose[k] = v[static_cast<size_t>(k)];
+      mesh->bindposes.push_back(pose);
+    }
+  const size_t bones = std::max<size_t>(mesh->bindposes.size(), 1);
+  if (const json* weights = list("boneWeights", count, false))
+    for (size_t i = 0; i < count; ++i) {
+      const auto v = reader.Numbers((*weights)[i], entry("boneWeights", i), 8, 8);
+      BoneWeight weight;
+      for (size_t k = 0; k < 4; ++k) {
+        const float bone = v[k * 2];
+        if (bone < 0 || bone >= static_cast<float>(bones) || bone != static_cast<float>(static_cast<int>(bone)))
+          reader.Fail(entry("boneWeights", i), "bone " + json(bone).dump() + " is no bone of the " +
+                                                   std::to_string(bones) + " its bind poses give");
+        weight.boneIndex[k] = static_cast<int>(bone);
+        weight.weight[k] = v[k * 2 + 1];
+      }
+      mesh->boneWeights.push_back(weight);
+    }
+  if (const json* triangles = list("triangles", SIZE_MAX, false)) {
+    if (triangles->size() % 3 != 0) reader.Fail("/triangles", "expected three indices a triangle");
+    for (size_t i = 0; i < triangles->size(); ++i) {
+      const int index = reader.Integer((*triangles)[i], entry("triangles", i));
+      if (index < 0 || static_cast<size_t>(index) >= count)
+        reader.Fail(entry("triangles", i),
+                    "index " + std::to_string(index) + " is no vertex of the " + std::to_string(count));
+      mesh->triangles.push_back(index);
+    }
+  }
+  mesh->RecalculateBounds();
+  return mesh;
+}
+
+// A cube map (".cubemap"): the headless engine keeps its face size only, { "faceSize": 256 }.
+std::shared_ptr<Cubemap> DecodeCubemap(std::string_view path, const std::vector<std::uint8_t>& bytes,
+                                       const std::string& source) {
+  const json document = ParseJson(bytes, source);
+  const JsonReader reader(source);
+  reader.CheckObject(document, "/", {"faceSize"});
+  const auto size = document.find("faceSize");
+  if (size == document.end()) reader.Fail("/faceSize", "missing (the size of each face in pixels)");
+  const int faceSize = reader.Integer(*size, "/faceSize");
+  if (faceSize < 1 || faceSize > 16384) reader.Fail("/faceSize", "expected 1 to 16384 pixels, got " + size->dump());
+  return std::make_shared<Cubemap>(std::string(bundle::AssetObjectName(path)), faceSize);
 }
 
 std::shared_ptr<Texture2D> ResolveTexture(const json& value, const std::string& at, const JsonReader& reader,
@@ -306,6 +403,8 @@ std::shared_ptr<Object> DecodeAsset(std::string_view type, std::string_view path
   if (type == bundle::kShader) return DecodeShader(bytes, sourceName);
   if (type == bundle::kMaterial) return DecodeMaterial(path, bytes, sourceName, resolver);
   if (type == bundle::kTexture2D) return DecodeTexture(path, bytes, sourceName);
+  if (type == bundle::kMesh) return DecodeMesh(path, bytes, sourceName);
+  if (type == bundle::kCubemap) return DecodeCubemap(path, bytes, sourceName);
   if (type == bundle::kAudioClip) return DecodeAudio(path, bytes, sourceName);
   if (type == bundle::kManifest)
     return std::make_shared<AssetBundleManifest>(bundle::ManifestFromJson(ParseJson(bytes, sourceName), sourceName),

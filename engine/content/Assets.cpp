@@ -1,6 +1,7 @@
 #include "engine/content/Assets.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "engine/content/Texture2D.h"
 
@@ -13,6 +14,18 @@ Value Find(const Map& map, std::string_view key, Value fallback) {
   return found == map.end() ? fallback : found->second;
 }
 
+// The live shaders by name, for Shader::Find. Decoders make shaders on workers, hence the lock.
+struct ShaderList {
+  std::mutex mutex;
+  std::vector<Shader*> shaders;
+};
+
+// Never destroyed: shaders kept by other statics leave it during the process's exit.
+ShaderList& Shaders() {
+  static ShaderList* list = new ShaderList;
+  return *list;
+}
+
 }  // namespace
 
 TextAsset::TextAsset(std::string name, std::vector<std::uint8_t> bytes)
@@ -23,7 +36,28 @@ std::string_view TextAsset::text() const {
 }
 
 Shader::Shader(std::string name, std::vector<std::string> properties, int renderQueue)
-    : Object(std::move(name)), m_properties(std::move(properties)), m_renderQueue(renderQueue) {}
+    : Object(std::move(name)), m_properties(std::move(properties)), m_renderQueue(renderQueue) {
+  ShaderList& list = Shaders();
+  std::lock_guard lock(list.mutex);
+  list.shaders.push_back(this);
+}
+
+Shader::~Shader() {
+  ShaderList& list = Shaders();
+  std::lock_guard lock(list.mutex);
+  std::erase(list.shaders, this);
+}
+
+std::shared_ptr<Shader> Shader::Find(std::string_view name) {
+  ShaderList& list = Shaders();
+  std::lock_guard lock(list.mutex);
+  for (auto it = list.shaders.rbegin(); it != list.shaders.rend(); ++it) {
+    if ((*it)->name() != name || !(*it)->IsAlive()) continue;
+    // One being released has no owner left to share: it is gone for the look-up already.
+    if (std::shared_ptr<Shader> shared = (*it)->weak_from_this().lock()) return shared;
+  }
+  return nullptr;
+}
 
 bool Shader::HasProperty(std::string_view property) const {
   return std::find(m_properties.begin(), m_properties.end(), property) != m_properties.end();
@@ -39,7 +73,10 @@ Material::Material(std::string name, const Material& source)
       m_floats(source.m_floats),
       m_colors(source.m_colors),
       m_vectors(source.m_vectors),
+      m_matrices(source.m_matrices),
       m_textures(source.m_textures),
+      m_textureOffsets(source.m_textureOffsets),
+      m_textureScales(source.m_textureScales),
       m_keywords(source.m_keywords) {}
 
 float Material::GetFloat(std::string_view property) const { return Find(m_floats, property, 0.0f); }
@@ -68,9 +105,34 @@ void Material::SetTexture(std::string_view property, std::shared_ptr<Texture> te
   m_textures.insert_or_assign(std::string(property), std::move(texture));
 }
 
+Matrix4x4 Material::GetMatrix(std::string_view property) const { return Find(m_matrices, property, Matrix4x4()); }
+
+void Material::SetMatrix(std::string_view property, const Matrix4x4& value) {
+  m_matrices.insert_or_assign(std::string(property), value);
+}
+
+Vector2 Material::GetTextureOffset(std::string_view property) const {
+  return Find(m_textureOffsets, property, Vector2(0.0f, 0.0f));
+}
+
+void Material::SetTextureOffset(std::string_view property, Vector2 offset) {
+  m_textureOffsets.insert_or_assign(std::string(property), offset);
+}
+
+Vector2 Material::GetTextureScale(std::string_view property) const {
+  return Find(m_textureScales, property, Vector2(1.0f, 1.0f));
+}
+
+void Material::SetTextureScale(std::string_view property, Vector2 scale) {
+  m_textureScales.insert_or_assign(std::string(property), scale);
+}
+
 bool Material::HasProperty(std::string_view property) const {
-  return m_floats.contains(property) || m_colors.contains(property) || m_vectors.contains(property) ||
-         m_textures.contains(property);
+  if (m_floats.contains(property) || m_colors.contains(property) || m_vectors.contains(property) ||
+      m_matrices.contains(property) || m_textures.contains(property))
+    return true;
+  const std::shared_ptr<Shader> shader = Shader::Find(m_shaderName);
+  return shader && shader->HasProperty(property);
 }
 
 void Material::EnableKeyword(std::string_view keyword) { m_keywords.emplace(keyword); }

@@ -15,6 +15,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
@@ -40,13 +41,18 @@ class TextAsset final : public Object {
 // A shader as the headless engine knows one: its name (what materials and look-ups name it by), the
 // properties it declares and its default render queue. Authored as JSON (".shader"):
 //   { "name": "AlphaTexture", "properties": ["_MainTex", "_Alpha"], "renderQueue": 3000 }
-class Shader final : public Object {
+// Every live shader can be looked up by name (Find), as materials name theirs.
+class Shader final : public Object, public std::enable_shared_from_this<Shader> {
  public:
   static constexpr std::string_view AssetTypeName = "Shader";
   std::string_view GetTypeName() const override { return AssetTypeName; }
   static constexpr int kDefaultRenderQueue = 2000;
 
   Shader(std::string name, std::vector<std::string> properties, int renderQueue);
+  ~Shader() override;
+
+  // The most recently made live shader of that name; null when none is loaded. Safe from any thread.
+  static std::shared_ptr<Shader> Find(std::string_view name);
 
   const std::vector<std::string>& properties() const { return m_properties; }
   bool HasProperty(std::string_view property) const;
@@ -84,10 +90,19 @@ class Material final : public Object {
   void SetColor(std::string_view property, Color value);
   Vector4 GetVector(std::string_view property) const;
   void SetVector(std::string_view property, Vector4 value);
-  // A file's texture or one a camera draws into.
+  // Unset: the zero matrix.
+  Matrix4x4 GetMatrix(std::string_view property) const;
+  void SetMatrix(std::string_view property, const Matrix4x4& value);
+  // Any texture: a file's, a cube map, one a camera draws into.
   std::shared_ptr<Texture> GetTexture(std::string_view property) const;
   void SetTexture(std::string_view property, std::shared_ptr<Texture> texture);
-  // True when any kind of value is set under the name.
+  // Where a texture property samples: unset, offset (0, 0) and scale (1, 1).
+  Vector2 GetTextureOffset(std::string_view property) const;
+  void SetTextureOffset(std::string_view property, Vector2 offset);
+  Vector2 GetTextureScale(std::string_view property) const;
+  void SetTextureScale(std::string_view property, Vector2 scale);
+  // True when any kind of value is set under the name, or when the loaded shader of the material's
+  // shader name declares it.
   bool HasProperty(std::string_view property) const;
 
   void EnableKeyword(std::string_view keyword);
@@ -102,7 +117,10 @@ class Material final : public Object {
   std::map<std::string, float, std::less<>> m_floats;
   std::map<std::string, Color, std::less<>> m_colors;
   std::map<std::string, Vector4, std::less<>> m_vectors;
+  std::map<std::string, Matrix4x4, std::less<>> m_matrices;
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> m_textures;
+  std::map<std::string, Vector2, std::less<>> m_textureOffsets;
+  std::map<std::string, Vector2, std::less<>> m_textureScales;
   std::set<std::string, std::less<>> m_keywords;
 };
 

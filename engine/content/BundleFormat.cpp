@@ -13,12 +13,13 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kExtensionTypes{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kExtensionTypes{{
     {".prefab", kTemplate}, {".scene", kSceneTemplate}, {".shader", kShader},   {".mat", kMaterial},
     {".png", kTexture2D},   {".jpg", kTexture2D},       {".jpeg", kTexture2D},  {".wav", kAudioClip},
     {".ogg", kAudioClip},   {".txt", kTextAsset},       {".bytes", kTextAsset}, {".json", kTextAsset},
     {".xml", kTextAsset},   {".lua", kTextAsset},       {".csv", kTextAsset},   {".proto", kTextAsset},
     {".html", kTextAsset},  {".htm", kTextAsset},       {".yaml", kTextAsset},  {".fnt", kTextAsset},
+    {".mesh", kMesh},       {".cubemap", kCubemap},
 }};
 
 [[noreturn]] void Fail(const std::string& source, const std::string& at, const std::string& detail) {

@@ -39,6 +39,8 @@ inline constexpr std::string_view kSceneTemplate = "SceneTemplate";
 inline constexpr std::string_view kShader = "Shader";
 inline constexpr std::string_view kMaterial = "Material";
 inline constexpr std::string_view kTexture2D = "Texture2D";
+inline constexpr std::string_view kMesh = "Mesh";
+inline constexpr std::string_view kCubemap = "Cubemap";
 inline constexpr std::string_view kAudioClip = "AudioClip";
 inline constexpr std::string_view kManifest = "AssetBundleManifest";
 

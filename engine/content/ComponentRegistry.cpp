@@ -36,6 +36,22 @@ std::vector<const detail::FieldBinding*> ComponentType::Fields() const {
   return fields;
 }
 
+const ComponentType::Receiver* ComponentType::FindReceiver(std::string_view functionName) const {
+  std::shared_lock lock(TheRegistry().mutex);
+  for (const auto& [name, receiver] : m_receivers)
+    if (name == functionName) return receiver.get();
+  return nullptr;
+}
+
+void ComponentRegistry::AddReceiver(ComponentType& type, std::string_view functionName,
+                                    ComponentType::Receiver receiver) {
+  std::unique_lock lock(TheRegistry().mutex);
+  for (const auto& [name, kept] : type.m_receivers)
+    if (name == functionName) return;
+  type.m_receivers.emplace_back(std::string(functionName),
+                                std::make_unique<ComponentType::Receiver>(std::move(receiver)));
+}
+
 const ComponentType* ComponentRegistry::Find(std::string_view typeName) {
   auto& registry = TheRegistry();
   std::shared_lock lock(registry.mutex);

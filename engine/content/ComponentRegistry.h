@@ -16,6 +16,7 @@
 // belongs to start-up, before templates are parsed on workers.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -24,6 +25,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/content/AnimationEvent.h"
 #include "engine/content/FieldBinding.h"
 #include "engine/content/FieldCodecs.h"
 #include "engine/core/Component.h"
@@ -45,6 +47,10 @@ class ComponentType {
   const detail::FieldBinding* FindField(std::string_view name) const;
   std::vector<const detail::FieldBinding*> Fields() const;
 
+  // What takes an animation event named after it (AnimationEvent.h). Null for a name not registered.
+  using Receiver = std::function<void(Component&, const AnimationEvent&)>;
+  const Receiver* FindReceiver(std::string_view functionName) const;
+
   // True when components of this type are T's (T itself or a subclass).
   template <class T>
   bool IsA() const {
@@ -62,6 +68,8 @@ class ComponentType {
   std::type_index m_type;
   detail::TypeProbe m_probe;
   std::vector<std::unique_ptr<detail::FieldBinding>> m_fields;
+  // Owned one by one, so that a found receiver stays where it is while others are added.
+  std::vector<std::pair<std::string, std::unique_ptr<Receiver>>> m_receivers;
 };
 
 namespace detail {
@@ -126,6 +134,7 @@ class ComponentRegistry {
   static ComponentType& RegisterType(std::string_view typeName, std::type_index type, detail::TypeProbe probe,
                                      ComponentFactory::Factory factory);
   static void AddField(ComponentType& type, std::unique_ptr<detail::FieldBinding> field);
+  static void AddReceiver(ComponentType& type, std::string_view functionName, ComponentType::Receiver receiver);
 };
 
 template <class T>
@@ -153,6 +162,16 @@ class ComponentRegistry::Builder {
     using FieldCodec = detail::VectorCodec<detail::EnumCodec<E>>;
     return Add(std::make_unique<detail::MemberBinding<T, C, FieldCodec>>(std::string(name), member,
                                                                          FieldCodec{detail::EnumCodec<E>(names)}));
+  }
+
+  // An animation event named `functionName` reaches `receive` with the component. A name registered
+  // again keeps its first receiver.
+  Builder& Receiver(std::string_view functionName, std::function<void(T&, const AnimationEvent&)> receive) {
+    ComponentRegistry::AddReceiver(*m_type, functionName,
+                                   [receive = std::move(receive)](Component& component, const AnimationEvent& event) {
+                                     receive(static_cast<T&>(component), event);
+                                   });
+    return *this;
   }
 
   const ComponentType& type() const { return *m_type; }

@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/QuadRenderer.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
@@ -26,6 +27,23 @@ void RegisterRenderComponents() {
   const auto enabled = &Renderer::m_enabled;
   RegisterRenderer<MeshRenderer>(materials, sortingOrder, enabled);
   RegisterRenderer<SkinnedMeshRenderer>(materials, sortingOrder, enabled);
+  ComponentRegistry::Register<SkinnedMeshRenderer>()
+      .Field("mesh", &SkinnedMeshRenderer::sharedMesh)
+      .Field("bones", &SkinnedMeshRenderer::bones)
+      .Field("receiveShadows", &SkinnedMeshRenderer::receiveShadows)
+      .Field("useLightProbes", &SkinnedMeshRenderer::useLightProbes)
+      .Field("updateWhenOffscreen", &SkinnedMeshRenderer::updateWhenOffscreen)
+      .Field("shadowCastingMode", &SkinnedMeshRenderer::shadowCastingMode,
+             {{"Off", ShadowCastingMode::Off},
+              {"On", ShadowCastingMode::On},
+              {"TwoSided", ShadowCastingMode::TwoSided},
+              {"ShadowsOnly", ShadowCastingMode::ShadowsOnly}});
+  ComponentRegistry::Register<Light>()
+      .Field("type", &Light::type,
+             {{"Spot", LightType::Spot}, {"Directional", LightType::Directional}, {"Point", LightType::Point}})
+      .Field("color", &Light::color)
+      .Field("intensity", &Light::intensity)
+      .Field("shadowBias", &Light::shadowBias);
   RegisterRenderer<ParticleSystemRenderer>(materials, sortingOrder, enabled);
   ComponentRegistry::Register<Camera>()
       .Field("orthographic", &Camera::orthographic)

@@ -1,5 +1,6 @@
 // Registers the render components content can author: MeshRenderer, SkinnedMeshRenderer and
-// ParticleSystemRenderer ("materials", "sortingOrder"), QuadRenderer and Camera. Idempotent; start-up only.
+// ParticleSystemRenderer ("materials", "sortingOrder"; the skinned one also its bones and
+// shadow and probe flags), QuadRenderer, Camera and Light. Idempotent; start-up only.
 #pragma once
 
 namespace engine {

@@ -15,7 +15,11 @@
 #include <vector>
 
 #include "engine/content/Assets.h"
+#include "engine/content/Mesh.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Bounds.h"
 #include "engine/render/RenderComponents.h"
 
 namespace engine {
@@ -66,12 +70,24 @@ class MeshRenderer final : public Renderer {
   ~MeshRenderer() override;
 };
 
+enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
+
+// A mesh moved by bones: bone i of the mesh's bone weights is bones[i], placed by bindposes[i]. The
+// local bounds are what culling uses, since the bones move the vertices away from the mesh's own box.
 class SkinnedMeshRenderer final : public Renderer {
   ENGINE_COMPONENT(SkinnedMeshRenderer)
 
  public:
   SkinnedMeshRenderer();
   ~SkinnedMeshRenderer() override;
+
+  std::shared_ptr<Mesh> sharedMesh;
+  std::vector<Ref<Transform>> bones;
+  Bounds localBounds;
+  ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
+  bool receiveShadows = true;
+  bool useLightProbes = true;
+  bool updateWhenOffscreen = false;
 };
 
 // The renderer of a particle system: one material in practice.

@@ -13,6 +13,8 @@
 #include "framework/platform/qsdk_lua.h"
 #include "framework/presentation/audio_lua.h"
 #include "framework/presentation/cameras_lua.h"
+#include "framework/presentation/characters_lua.h"
+#include "framework/presentation/meshes_lua.h"
 #include "framework/presentation/units_lua.h"
 #include "framework/resources/pathtable_lua.h"
 #include "framework/resources/resources_lua.h"
@@ -58,6 +60,8 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterUILua(env);
   RegisterCamerasLua(env);
   RegisterAudioLua(env);
+  RegisterCharactersLua(env);
+  RegisterMeshesLua(env);
   RegisterHelpersLua(env);
   // The world queries and the static script bridges; the tweening library's types.
   RegisterBridgesLua(env);

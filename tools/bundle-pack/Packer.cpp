@@ -309,7 +309,7 @@ class Planner {
             if (holder->second->name != bundle.name) bundle.dependencies.insert(holder->second->name);
           }
         } else if (asset.type == format::kTexture2D || asset.type == format::kAudioClip ||
-                   asset.type == format::kShader) {
+                   asset.type == format::kShader || asset.type == format::kMesh || asset.type == format::kCubemap) {
           try {
             engine::DecodeAsset(asset.type, asset.path, asset.bytes, asset.source, nullptr);
           } catch (const engine::ContentError& e) {

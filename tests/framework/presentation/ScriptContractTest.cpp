@@ -203,7 +203,86 @@ constexpr test::ScriptMember kAudioContract[] = {
     {"AudioClip", "loadState", kRead},
 };
 
+constexpr test::ScriptMember kCharacterContract[] = {
+    {"AnimationEvent", "New", kNew},
+    {"AnimationEvent", "functionName", kWrite},
+    {"AnimationEvent", "stringParameter", kWrite},
+    {"AnimationEvent", "floatParameter", kWrite},
+    {"AnimationEvent", "intParameter", kWrite},
+    {"AnimationEvent", "time", kWrite},
+    {"CharacterViewBase", "SetLuaScriptName", kMethod},
+    {"CharacterViewBase", "SetOnEvent", kMethod},
+    {"CharacterViewBase", "SetID", kMethod},
+    {"CharacterViewBase", "OnEvent", kMethod},
+    {"CharacterViewBase", "Module", kWrite},
+    {"CharacterViewBase", "SetLuaModuleName", kMethod},
+    {"CharacterViewBase", "SetLuaModule", kMethod},
+    {"CharacterMeshControl", "OnEvent", kMethod},
+    {"CharacterMeshControl", "SetLuaModule", kMethod},
+    {"WeaponViewBase", "SetLuaModuleName", kMethod},
+    {"WeaponMeshControl", "SetLuaModuleName", kMethod},
+    {"CharacterBones", "Bones", kRead},
+    {"CharacterEvent", "SetOnEvent", kMethod},
+    {"CharacterEvent", "OnEvent", kMethod},
+    {"luaAnimationEvent", "New", kNew},
+    {"luaAnimationEvent", "Invoke", kMethod},
+    {"LuaAnimationEvent", "New", kNew},
+    {"CharacterMeshControl.luaDelegateObj", "New", kNew},
+    {"CharacterMeshControl.luaDelegateString", "Invoke", kMethod},
+    {"WeaponMeshControl.luaDelegateObj", "New", kNew},
+    {"WeaponViewBase.luaDelegateObj", "Invoke", kMethod},
+};
+
+constexpr test::ScriptMember kMeshContract[] = {
+    {"SkinnedMeshController.SkinnedMeshController", "Instance", kStaticRead},
+    {"SkinnedMeshController.SkinnedMeshController", "packingAlgorithm", kWrite},
+    {"SkinnedMeshController.SkinnedMeshController", "texturePackerForcePowerOfTwo", kWrite},
+    {"SkinnedMeshController.SkinnedMeshController", "considerNonTextureProperties", kWrite},
+    {"SkinnedMeshController.SkinnedMeshController", "mUseTimer", kWrite},
+    {"SkinnedMeshController.SkinnedMeshController", "mTypeList", kWrite},
+    {"SkinnedMeshController.SkinnedMeshController", "m_CombinedMeshGroups", kRead},
+    {"SkinnedMeshController.SkinnedMeshController", "AddSkinMesh", kMethod},
+    {"SkinnedMeshController.SkinnedMeshController", "RemoveSkinMesh", kMethod},
+    {"SkinnedMeshController.SkinnedMeshController", "AddSkinRender", kMethod},
+    {"SkinnedMeshController.SkinnedMeshController", "ShowMeshSkin", kMethod},
+    {"SkinnedMeshController.SkinnedMeshController", "RemoveMeshSkin", kMethod},
+    {"SkinnedMeshController.SkinnedMeshController", "Clear", kMethod},
+    {"SkinnedMeshController.SkinnedMeshController", "Show", kMethod},
+    {"SkinnedMeshController.SkinnedMeshController.CombinedMeshGroup", "objName", kWrite},
+    {"SkinnedMeshController.SkinnedMeshController.CombinedMeshGroup", "meshCombiner", kRead},
+    {"MonsterManager", "Instance", kStaticRead},
+    {"MonsterManager", "AddMonsterObj", kMethod},
+    {"MonsterManager", "AddSkinRender", kMethod},
+    {"SceneColorInstance", "instance", kStaticRead},
+    {"SceneColorInstance", "GetInstance", kStatic},
+    {"SceneColorInstance", "ClearColorDic", kMethod},
+    {"SceneColorInstance", "m_baseColor", kWrite},
+    {"SceneColorInstance", "m_MainCharacterColor", kWrite},
+    {"SceneColorInstance", "m_Tempcolor", kWrite},
+    {"CombinedMesh", "vertexCount", kRead},
+    {"CombinedMesh", "CombinedMeshContains", kMethod},
+    {"SkinnedMeshRenderer", "sharedMesh", kWrite},
+    {"SkinnedMeshRenderer", "sharedMaterial", kWrite},
+    {"Light", "shadowBias", kWrite},
+    {"LightingControl", "AdvancedFog", kWrite},
+    {"LightingControl", "mainSceneLight", kWrite},
+    {"LightingControl", "modifiedMaterials", kWrite},
+    {"LightingControl", "SkyBoxMap", kWrite},
+    {"LightingControl", "SkyboxMat", kWrite},
+    {"LightingControl", "EnableShadows", kStaticWrite},
+    {"LightingControl", "EnableAdvancedAmbient", kStaticWrite},
+    {"LightingControl", "EnableAdvancedFog", kStaticWrite},
+};
+
 class PresentationScriptContractTest : public test::ProcessResetTest {};
+
+TEST_F(PresentationScriptContractTest, TheCombinedMeshesHaveTheirScriptShapes) {
+  test::ExpectScriptContract(kMeshContract);
+}
+
+TEST_F(PresentationScriptContractTest, TheCharactersHaveTheirScriptShapes) {
+  test::ExpectScriptContract(kCharacterContract);
+}
 
 TEST_F(PresentationScriptContractTest, TheGameUnitsHaveTheirScriptShapes) { test::ExpectScriptContract(kUnitContract); }
 

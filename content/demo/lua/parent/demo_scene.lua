@@ -22,6 +22,7 @@ local function OnWorldSceneLoaded()
       tostring(AssetBundleManager.Instance:bundleLoaded("parent/scenes/city")))
   require("demo_maps").OnWorldSceneLoaded(worldScene)
   require("demo_camera").OnWorldSceneLoaded()
+  require("demo_characters").OnWorldSceneLoaded()
 
   local traveller = GameObject.Find("Portal/Traveller")
   log("the traveller stands in the gate at " .. point(traveller.transform.position))
