@@ -1,5 +1,6 @@
-// The patch archive the extraction and update benchmarks share: 2,000 entries, 200 MB, deflate level 6,
-// half the entries compressible text and half random bytes, in a temporary folder that goes with it.
+// The patch archive the extraction and update benchmarks share: 2,000 entries of 100,000 bytes that
+// unpack to 200 MB (the archive itself is about 101 MB), deflate level 6, half the entries compressible
+// text and half random bytes, in a temporary folder that goes with it.
 // It is read once after it is built, so that every reader finds it in the page cache.
 #pragma once
 

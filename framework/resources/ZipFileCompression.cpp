@@ -1,13 +1,16 @@
 // Threads: DeCompressSync and its steps (ListEntries, PlanExtraction, StageEntries, CommitStaged) run on
-// the calling thread (a pool thread under DeCompress); the Participate helpers that StageEntries posts run
-// on pool threads beside it, staging entries (Stage) and counting them (Handled). Compress runs on the
-// caller's. See the header.
+// the calling thread (a pool thread under DeCompress); the Participate helpers that StageEntries posts
+// run on pool threads beside it, staging entries (Stage) into their own folders and counting them
+// (Handled). Compress runs on the caller's. See the header.
 #include "framework/resources/ZipFileCompression.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -64,6 +67,20 @@ bool IsSymbolicLink(zip_t* archive, zip_uint64_t index) {
   zip_uint32_t attributes = 0;
   if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return false;
   return system == ZIP_OPSYS_UNIX && S_ISLNK(attributes >> 16);
+}
+
+// Each participant's buffer for one entry's bytes, made once and kept for all its entries.
+constexpr std::size_t kCopyBufferSize = std::size_t{256} << 10;
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 bool IsFolder(const std::string& name) { return !name.empty() && name.back() == '/'; }
@@ -165,6 +182,9 @@ struct ZipFileCompression::Run {
   std::string archivePath;
   fs::path staging;
   std::vector<ZipExtraction::PlannedEntry> entries;
+  // The participant whose staging folder holds each staged entry. Each slot is written by the one
+  // participant that claimed it, and read by the commit after every participant is done.
+  std::vector<std::uint32_t> stagedBy;
   std::size_t total = 0;
   ProgressAction progressFunc;
   ActionKey progressKey{nullptr};
@@ -213,9 +233,12 @@ void ZipFileCompression::Handled(Run& run) {
   if (run.progressFunc) ActionList::Instance().Add<float>(run.progressKey, run.progressFunc, value);
 }
 
-void ZipFileCompression::Participate(ZipFileCompression* self, const std::shared_ptr<Run>& shared, zip_t* archive) {
+void ZipFileCompression::Participate(ZipFileCompression* self, const std::shared_ptr<Run>& shared, zip_t* archive,
+                                     std::uint32_t participant) {
   Run& run = *shared;
   ArchiveHandle own;
+  const fs::path folder = run.staging / std::to_string(participant);
+  std::vector<char> buffer;
   for (;;) {
     const std::size_t slot = run.next.fetch_add(1);
     if (slot >= run.total) return;
@@ -226,7 +249,9 @@ void ZipFileCompression::Participate(ZipFileCompression* self, const std::shared
           own.reset(OpenArchive(run.archivePath));
           archive = own.get();
         }
-        self->Stage(run, slot, archive);
+        if (buffer.empty()) buffer.resize(kCopyBufferSize);
+        Stage(run, slot, archive, folder / std::to_string(slot), buffer);
+        run.stagedBy[slot] = participant;
       }
       self->Handled(run);
     } catch (const std::exception& e) {
@@ -238,17 +263,16 @@ void ZipFileCompression::Participate(ZipFileCompression* self, const std::shared
   }
 }
 
-void ZipFileCompression::Stage(Run& run, std::size_t slot, zip_t* archive) {
+void ZipFileCompression::Stage(const Run& run, std::size_t slot, zip_t* archive, const fs::path& staged,
+                               std::vector<char>& buffer) {
   const ZipExtraction::PlannedEntry& entry = run.entries[slot];
   zip_file_t* file = zip_fopen_index(archive, entry.index, 0);
   if (!file) throw std::runtime_error("cannot read the entry " + entry.name + ": " + zip_strerror(archive));
-  const fs::path staged = run.staging / std::to_string(slot);
-  std::FILE* out = std::fopen(staged.c_str(), "wb");
-  if (!out) {
+  const int out = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (out < 0) {
     zip_fclose(file);
     throw std::runtime_error("cannot write " + staged.string() + " for the entry " + entry.name);
   }
-  std::vector<char> buffer(std::size_t{256} << 10);
   std::uint64_t written = 0;
   std::string failure;
   for (;;) {
@@ -264,13 +288,13 @@ void ZipFileCompression::Stage(Run& run, std::size_t slot, zip_t* archive) {
       failure = "the entry " + entry.name + " holds more than its stated " + std::to_string(entry.size) + " bytes";
       break;
     }
-    if (std::fwrite(buffer.data(), 1, static_cast<std::size_t>(got), out) != static_cast<std::size_t>(got)) {
+    if (!WriteAll(out, buffer.data(), static_cast<std::size_t>(got))) {
       failure = "cannot write " + staged.string() + " for the entry " + entry.name;
       break;
     }
   }
   const int closed = zip_fclose(file);
-  if (std::fclose(out) != 0 && failure.empty()) failure = "cannot write " + staged.string();
+  if (::close(out) != 0 && failure.empty()) failure = "cannot write " + staged.string();
   if (failure.empty() && closed != 0) failure = "cannot read the entry " + entry.name + ": " + ZipErrorText(closed);
   if (failure.empty() && written != entry.size)
     failure = "the entry " + entry.name + " ends after " + std::to_string(written) + " of its " +
@@ -279,17 +303,25 @@ void ZipFileCompression::Stage(Run& run, std::size_t slot, zip_t* archive) {
 }
 
 void ZipFileCompression::StageEntries(const std::shared_ptr<Run>& run, zip_t* archive, std::size_t writes) {
-  std::error_code ec;
-  fs::remove_all(run->staging, ec);
-  fs::create_directories(run->staging, ec);
-  if (ec) throw std::runtime_error("cannot make the folder " + run->staging.string() + ": " + ec.message());
-
   // Each participant claims entries one by one; the caller works too, so the extraction finishes even
   // when every pool thread is busy (or waiting for this extractor).
-  const std::size_t participants = std::min<std::size_t>(engine::ThreadPool::WorkerCount(), writes);
-  for (std::size_t h = 1; h < participants; ++h)
-    engine::ThreadPool::Post([this, run] { Participate(this, run, nullptr); });
-  Participate(this, run, archive);
+  const std::size_t participants =
+      std::max<std::size_t>(1, std::min<std::size_t>(engine::ThreadPool::WorkerCount(), writes));
+  // Files made in one folder from several threads queue on that folder's lock, so each participant
+  // stages into a folder of its own, all made before any participant starts.
+  std::error_code ec;
+  fs::remove_all(run->staging, ec);
+  for (std::size_t p = 0; p < participants && !ec; ++p) fs::create_directories(run->staging / std::to_string(p), ec);
+  if (ec) {
+    const std::string why = ec.message();
+    fs::remove_all(run->staging, ec);
+    throw std::runtime_error("cannot make the folder " + run->staging.string() + ": " + why);
+  }
+  run->stagedBy.assign(run->total, 0);
+
+  for (std::size_t p = 1; p < participants; ++p)
+    engine::ThreadPool::Post([this, run, p] { Participate(this, run, nullptr, static_cast<std::uint32_t>(p)); });
+  Participate(this, run, archive, 0);
   {
     std::unique_lock lock(run->lock);
     run->allDone.wait(lock, [&] { return run->done == run->total; });
@@ -302,11 +334,19 @@ void ZipFileCompression::StageEntries(const std::shared_ptr<Run>& run, zip_t* ar
 
 void ZipFileCompression::CommitStaged(const Run& run) {
   std::error_code ec;
+  // Entries share their folders: each is made once.
+  std::unordered_set<std::string> made;
   for (std::size_t slot = 0; slot < run.entries.size(); ++slot) {
     const ZipExtraction::PlannedEntry& entry = run.entries[slot];
     if (!entry.write) continue;
-    if (entry.target.has_parent_path()) fs::create_directories(entry.target.parent_path(), ec);
-    if (!ec) fs::rename(run.staging / std::to_string(slot), entry.target, ec);
+    if (entry.target.has_parent_path()) {
+      const fs::path parent = entry.target.parent_path();
+      if (!made.count(parent.native())) {
+        fs::create_directories(parent, ec);
+        if (!ec) made.insert(parent.native());
+      }
+    }
+    if (!ec) fs::rename(run.staging / std::to_string(run.stagedBy[slot]) / std::to_string(slot), entry.target, ec);
     if (ec) {
       const std::string why = ec.message();
       fs::remove_all(run.staging, ec);

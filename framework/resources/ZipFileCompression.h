@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -68,15 +69,17 @@ class ZipFileCompression : public ICompression, public std::enable_shared_from_t
 
  private:
   struct Run;
-  // The stage: every entry to be written goes whole into the staging folder, pool threads helping.
-  // Throws, leaving no staging folder, when one cannot be.
+  // The stage: every entry to be written goes whole into the staging folder, pool threads helping, each
+  // participant into a folder of its own. Throws, leaving no staging folder, when one cannot be.
   void StageEntries(const std::shared_ptr<Run>& run, zip_t* archive, std::size_t writes);
   // The commit: renames the staged files over their targets, then clears the staging folder.
   static void CommitStaged(const Run& run);
   // Claims and stages entries until none is left. `archive` is the caller's open archive, or null for a
   // helper, which opens its own: a libzip archive serves one thread.
-  static void Participate(ZipFileCompression* self, const std::shared_ptr<Run>& run, zip_t* archive);
-  void Stage(Run& run, std::size_t slot, zip_t* archive);
+  static void Participate(ZipFileCompression* self, const std::shared_ptr<Run>& run, zip_t* archive,
+                          std::uint32_t participant);
+  static void Stage(const Run& run, std::size_t slot, zip_t* archive, const std::filesystem::path& staged,
+                    std::vector<char>& buffer);
   void Handled(Run& run);
 
   std::atomic<float> m_progress{0.0f};
