@@ -4,6 +4,8 @@
 // extractions left the same files with the same bytes.
 #pragma once
 
+#include <stdlib.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <cstdlib>
@@ -60,7 +62,20 @@ inline void MakeFolders(const std::filesystem::path& target, const std::vector<s
   for (const std::string& name : names) std::filesystem::create_directories((target / name).parent_path());
 }
 
-inline bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
+// Runs a command through the shell. A long one (thousands of names) is too long for one argument, so
+// it goes through a script file of its own, removed again.
+inline bool Run(const std::string& command) {
+  if (command.size() < 16384) return std::system(command.c_str()) == 0;
+  std::string path = (std::filesystem::temp_directory_path() / "bench-command-XXXXXX").string();
+  const int fd = mkstemp(path.data());
+  if (fd < 0) return false;
+  close(fd);
+  std::ofstream(path) << command << "\n";
+  const bool ok = std::system(("sh '" + path + "'").c_str()) == 0;
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  return ok;
+}
 
 // Every regular file under `root`, by its path relative to it, with its bytes.
 inline std::map<std::string, std::string> ReadTree(const std::filesystem::path& root) {

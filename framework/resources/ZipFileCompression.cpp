@@ -8,13 +8,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string_view>
@@ -185,6 +189,12 @@ struct ZipFileCompression::Run {
   // The participant whose staging folder holds each staged entry. Each slot is written by the one
   // participant that claimed it, and read by the commit after every participant is done.
   std::vector<std::uint32_t> stagedBy;
+  // The caller's open archive, shared: every participant reads its entries' packed bytes through it
+  // under `archiveLock` and unpacks them on its own. Opening an archive parses its whole directory
+  // under a process-wide lock of the C library (each entry's time), so one per helper would queue the
+  // helpers on that lock for as long as the extraction of a many-file archive takes.
+  zip_t* archive = nullptr;
+  std::mutex archiveLock;
   std::size_t total = 0;
   ProgressAction progressFunc;
   ActionKey progressKey{nullptr};
@@ -233,25 +243,158 @@ void ZipFileCompression::Handled(Run& run) {
   if (run.progressFunc) ActionList::Instance().Add<float>(run.progressKey, run.progressFunc, value);
 }
 
-void ZipFileCompression::Participate(ZipFileCompression* self, const std::shared_ptr<Run>& shared, zip_t* archive,
-                                     std::uint32_t participant) {
-  Run& run = *shared;
-  ArchiveHandle own;
-  const fs::path folder = run.staging / std::to_string(participant);
+namespace {
+
+// One staged file being written: counts and checks what goes in against what the entry states.
+class StagedFile {
+ public:
+  StagedFile(const fs::path& path, const std::string& entryName, std::uint64_t statedSize)
+      : m_path(path), m_name(entryName), m_stated(statedSize) {
+    m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (m_fd < 0) throw std::runtime_error("cannot write " + path.string() + " for the entry " + entryName);
+  }
+  ~StagedFile() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
+  // "" or why the bytes cannot go in.
+  std::string Write(const char* data, std::size_t size) {
+    m_written += size;
+    if (m_written > m_stated)
+      return "the entry " + m_name + " holds more than its stated " + std::to_string(m_stated) + " bytes";
+    m_crc = crc32_z(m_crc, reinterpret_cast<const Bytef*>(data), size);
+    if (!WriteAll(m_fd, data, size)) return "cannot write " + m_path.string() + " for the entry " + m_name;
+    return {};
+  }
+  // Throws for a failed close, a short entry, or a CRC other than `crc` (when one is to be checked).
+  void Finish(std::optional<std::uint32_t> crc) {
+    const int fd = std::exchange(m_fd, -1);
+    if (::close(fd) != 0) throw std::runtime_error("cannot write " + m_path.string());
+    if (m_written != m_stated)
+      throw std::runtime_error("the entry " + m_name + " ends after " + std::to_string(m_written) + " of its " +
+                               std::to_string(m_stated) + " bytes");
+    if (crc && *crc != m_crc) throw std::runtime_error("cannot read the entry " + m_name + ": CRC error");
+  }
+
+ private:
+  fs::path m_path;
+  std::string m_name;
+  std::uint64_t m_stated;
+  std::uint64_t m_written = 0;
+  uLong m_crc = crc32_z(0, Z_NULL, 0);
+  int m_fd = -1;
+};
+
+// Entries this size or smaller (packed) are read whole through the shared archive; larger ones stream
+// through a participant's own, so that no participant holds more than this of one entry in memory.
+constexpr std::uint64_t kPackedReadLimit = std::uint64_t{8} << 20;
+
+// The entry's packed bytes, exactly `packedSize` of them, into `packed`.
+void ReadPacked(zip_t* archive, const ZipExtraction::PlannedEntry& entry, std::uint64_t packedSize,
+                std::vector<unsigned char>& packed) {
+  zip_file_t* file = zip_fopen_index(archive, entry.index, ZIP_FL_COMPRESSED);
+  if (!file) throw std::runtime_error("cannot read the entry " + entry.name + ": " + zip_strerror(archive));
+  // Grown only by what was read: the stated size decides no allocation.
+  packed.clear();
+  std::string failure;
+  constexpr std::size_t kChunk = std::size_t{256} << 10;
+  for (;;) {
+    const std::size_t at = packed.size();
+    packed.resize(at + kChunk);
+    const zip_int64_t got = zip_fread(file, packed.data() + at, kChunk);
+    packed.resize(at + static_cast<std::size_t>(std::max<zip_int64_t>(got, 0)));
+    if (got < 0) {
+      failure = "cannot read the entry " + entry.name + ": " + zip_file_strerror(file);
+      break;
+    }
+    if (got == 0) break;
+    if (packed.size() > packedSize) {
+      failure = "the entry " + entry.name + " holds more packed bytes than its stated " + std::to_string(packedSize);
+      break;
+    }
+  }
+  const int closed = zip_fclose(file);
+  if (failure.empty() && closed != 0) failure = "cannot read the entry " + entry.name + ": " + ZipErrorText(closed);
+  if (failure.empty() && packed.size() != packedSize)
+    failure = "the entry " + entry.name + " ends after " + std::to_string(packed.size()) + " of its " +
+              std::to_string(packedSize) + " packed bytes";
+  if (!failure.empty()) throw std::runtime_error(failure);
+}
+
+// Stored or deflated bytes into the staged file, through `buffer`.
+void Unpack(const ZipExtraction::PlannedEntry& entry, bool deflated, std::vector<unsigned char>& packed,
+            std::vector<char>& buffer, StagedFile& out) {
+  if (!deflated) {
+    if (std::string failure = out.Write(reinterpret_cast<const char*>(packed.data()), packed.size()); !failure.empty())
+      throw std::runtime_error(failure);
+    return;
+  }
+  z_stream stream{};
+  if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) throw std::runtime_error("cannot unpack the entry " + entry.name);
+  stream.next_in = packed.data();
+  std::string failure;
+  int status = Z_OK;
+  // Offered in pieces: zlib counts its input in 32 bits.
+  std::size_t offered = 0;
+  while (status != Z_STREAM_END) {
+    if (stream.avail_in == 0 && offered < packed.size()) {
+      const std::size_t piece = std::min<std::size_t>(packed.size() - offered, std::size_t{1} << 30);
+      stream.avail_in = static_cast<uInt>(piece);
+      offered += piece;
+    }
+    stream.next_out = reinterpret_cast<Bytef*>(buffer.data());
+    stream.avail_out = static_cast<uInt>(buffer.size());
+    status = inflate(&stream, Z_NO_FLUSH);
+    if (status != Z_OK && status != Z_STREAM_END) {
+      failure = "cannot read the entry " + entry.name + ": damaged data (" + (stream.msg ? stream.msg : "zlib") + ")";
+      break;
+    }
+    const std::size_t got = buffer.size() - stream.avail_out;
+    if (got > 0) failure = out.Write(buffer.data(), got);
+    if (!failure.empty()) break;
+    if (status == Z_OK && got == 0 && stream.avail_in == 0 && offered == packed.size()) {
+      failure = "cannot read the entry " + entry.name + ": its data ends early";
+      break;
+    }
+  }
+  inflateEnd(&stream);
+  if (!failure.empty()) throw std::runtime_error(failure);
+}
+
+}  // namespace
+
+// What one participant keeps for all the entries it stages.
+struct ZipFileCompression::Participant {
+  std::uint32_t index = 0;
+  fs::path folder;
+  // The group folder last made (its entries' slots only grow, as they are claimed in order).
+  std::size_t madeGroup = SIZE_MAX;
   std::vector<char> buffer;
+  std::vector<unsigned char> packed;
+  // Opened only for an entry that cannot be read packed (another method, encrypted, or too large).
+  ArchiveHandle own;
+};
+
+fs::path ZipFileCompression::StagedPath(const Run& run, std::size_t slot) {
+  return run.staging / std::to_string(run.stagedBy[slot]) / std::to_string(slot / kStagingGroup) / std::to_string(slot);
+}
+
+void ZipFileCompression::Participate(ZipFileCompression* self, const std::shared_ptr<Run>& shared,
+                                     std::uint32_t index) {
+  Run& run = *shared;
+  Participant participant;
+  participant.index = index;
+  participant.folder = run.staging / std::to_string(index);
   for (;;) {
     const std::size_t slot = run.next.fetch_add(1);
     if (slot >= run.total) return;
     try {
       const ZipExtraction::PlannedEntry& entry = run.entries[slot];
       if (entry.write && !run.failed.load()) {
-        if (!archive) {
-          own.reset(OpenArchive(run.archivePath));
-          archive = own.get();
-        }
-        if (buffer.empty()) buffer.resize(kCopyBufferSize);
-        Stage(run, slot, archive, folder / std::to_string(slot), buffer);
-        run.stagedBy[slot] = participant;
+        run.stagedBy[slot] = index;
+        Stage(run, slot, participant);
       }
       self->Handled(run);
     } catch (const std::exception& e) {
@@ -263,43 +406,59 @@ void ZipFileCompression::Participate(ZipFileCompression* self, const std::shared
   }
 }
 
-void ZipFileCompression::Stage(const Run& run, std::size_t slot, zip_t* archive, const fs::path& staged,
-                               std::vector<char>& buffer) {
+void ZipFileCompression::Stage(Run& run, std::size_t slot, Participant& participant) {
   const ZipExtraction::PlannedEntry& entry = run.entries[slot];
+  const std::size_t group = slot / kStagingGroup;
+  const fs::path groupFolder = participant.folder / std::to_string(group);
+  if (group != participant.madeGroup) {
+    std::error_code ec;
+    fs::create_directory(groupFolder, ec);
+    if (ec) throw std::runtime_error("cannot make the folder " + groupFolder.string() + ": " + ec.message());
+    participant.madeGroup = group;
+  }
+  if (participant.buffer.empty()) participant.buffer.resize(kCopyBufferSize);
+  StagedFile out(groupFolder / std::to_string(slot), entry.name, entry.size);
+
+  zip_stat_t stat;
+  bool packed = false;
+  {
+    std::lock_guard lock(run.archiveLock);
+    zip_stat_init(&stat);
+    if (zip_stat_index(run.archive, entry.index, 0, &stat) != 0)
+      throw std::runtime_error("cannot read the entry " + entry.name + ": " + zip_strerror(run.archive));
+    constexpr zip_uint64_t kNeeded =
+        ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+    packed = (stat.valid & kNeeded) == kNeeded && stat.encryption_method == ZIP_EM_NONE &&
+             (stat.comp_method == ZIP_CM_STORE || stat.comp_method == ZIP_CM_DEFLATE) &&
+             stat.comp_size <= kPackedReadLimit;
+    if (packed) ReadPacked(run.archive, entry, stat.comp_size, participant.packed);
+  }
+  if (packed) {
+    Unpack(entry, stat.comp_method == ZIP_CM_DEFLATE, participant.packed, participant.buffer, out);
+    out.Finish(stat.crc);
+    return;
+  }
+  // libzip unpacks and checks the CRC itself.
+  if (!participant.own) participant.own.reset(OpenArchive(run.archivePath));
+  zip_t* archive = participant.own.get();
   zip_file_t* file = zip_fopen_index(archive, entry.index, 0);
   if (!file) throw std::runtime_error("cannot read the entry " + entry.name + ": " + zip_strerror(archive));
-  const int out = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (out < 0) {
-    zip_fclose(file);
-    throw std::runtime_error("cannot write " + staged.string() + " for the entry " + entry.name);
-  }
-  std::uint64_t written = 0;
   std::string failure;
   for (;;) {
-    const zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
+    const zip_int64_t got = zip_fread(file, participant.buffer.data(), participant.buffer.size());
     if (got < 0) {
       // A CRC mismatch shows here, at the end of the entry's data.
       failure = "cannot read the entry " + entry.name + ": " + zip_file_strerror(file);
       break;
     }
     if (got == 0) break;
-    written += static_cast<std::uint64_t>(got);
-    if (written > entry.size) {
-      failure = "the entry " + entry.name + " holds more than its stated " + std::to_string(entry.size) + " bytes";
-      break;
-    }
-    if (!WriteAll(out, buffer.data(), static_cast<std::size_t>(got))) {
-      failure = "cannot write " + staged.string() + " for the entry " + entry.name;
-      break;
-    }
+    failure = out.Write(participant.buffer.data(), static_cast<std::size_t>(got));
+    if (!failure.empty()) break;
   }
   const int closed = zip_fclose(file);
-  if (::close(out) != 0 && failure.empty()) failure = "cannot write " + staged.string();
   if (failure.empty() && closed != 0) failure = "cannot read the entry " + entry.name + ": " + ZipErrorText(closed);
-  if (failure.empty() && written != entry.size)
-    failure = "the entry " + entry.name + " ends after " + std::to_string(written) + " of its " +
-              std::to_string(entry.size) + " bytes";
   if (!failure.empty()) throw std::runtime_error(failure);
+  out.Finish(std::nullopt);
 }
 
 void ZipFileCompression::StageEntries(const std::shared_ptr<Run>& run, zip_t* archive, std::size_t writes) {
@@ -319,9 +478,10 @@ void ZipFileCompression::StageEntries(const std::shared_ptr<Run>& run, zip_t* ar
   }
   run->stagedBy.assign(run->total, 0);
 
+  run->archive = archive;
   for (std::size_t p = 1; p < participants; ++p)
-    engine::ThreadPool::Post([this, run, p] { Participate(this, run, nullptr, static_cast<std::uint32_t>(p)); });
-  Participate(this, run, archive, 0);
+    engine::ThreadPool::Post([this, run, p] { Participate(this, run, static_cast<std::uint32_t>(p)); });
+  Participate(this, run, 0);
   {
     std::unique_lock lock(run->lock);
     run->allDone.wait(lock, [&] { return run->done == run->total; });
@@ -346,7 +506,7 @@ void ZipFileCompression::CommitStaged(const Run& run) {
         if (!ec) made.insert(parent.native());
       }
     }
-    if (!ec) fs::rename(run.staging / std::to_string(run.stagedBy[slot]) / std::to_string(slot), entry.target, ec);
+    if (!ec) fs::rename(StagedPath(run, slot), entry.target, ec);
     if (ec) {
       const std::string why = ec.message();
       fs::remove_all(run.staging, ec);

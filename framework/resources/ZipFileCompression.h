@@ -74,12 +74,13 @@ class ZipFileCompression : public ICompression, public std::enable_shared_from_t
   void StageEntries(const std::shared_ptr<Run>& run, zip_t* archive, std::size_t writes);
   // The commit: renames the staged files over their targets, then clears the staging folder.
   static void CommitStaged(const Run& run);
-  // Claims and stages entries until none is left. `archive` is the caller's open archive, or null for a
-  // helper, which opens its own: a libzip archive serves one thread.
-  static void Participate(ZipFileCompression* self, const std::shared_ptr<Run>& run, zip_t* archive,
-                          std::uint32_t participant);
-  static void Stage(const Run& run, std::size_t slot, zip_t* archive, const std::filesystem::path& staged,
-                    std::vector<char>& buffer);
+  struct Participant;
+  // Staged files are grouped in folders of this many, so that no folder grows long.
+  static constexpr std::size_t kStagingGroup = 256;
+  static std::filesystem::path StagedPath(const Run& run, std::size_t slot);
+  // Claims and stages entries until none is left.
+  static void Participate(ZipFileCompression* self, const std::shared_ptr<Run>& run, std::uint32_t index);
+  static void Stage(Run& run, std::size_t slot, Participant& participant);
   void Handled(Run& run);
 
   std::atomic<float> m_progress{0.0f};

@@ -242,7 +242,17 @@ TEST_F(ZipFileCompressionTest, FailuresReplaceNothing) {
   archiveCap.maxArchiveSize = 9999;
   ExtractionLimits entryCount;
   entryCount.maxEntries = 1;
+  // Flip a byte inside a deflated stream: the inflater or the CRC check catches it.
+  bundlepack::ZipWriter deflated;
+  std::string varied;
+  for (int i = 0; i < 5000; ++i) varied += static_cast<char>('a' + (i * 7) % 26);
+  deflated.Add("a.txt", Bytes(varied));
+  std::vector<std::uint8_t> damagedDeflateBytes = deflated.Finish();
+  damagedDeflateBytes[30 + 5 + 20] ^= 0xff;
+  const fs::path damagedDeflate = m_work.path() / "damaged-deflate.zip";
+  bundlepack::WriteFileAtomically(damagedDeflate, damagedDeflateBytes);
   const std::vector<Case> cases = {{"damaged", damaged.string(), {}, "CRC"},
+                                   {"damaged deflate data", damagedDeflate.string(), {}, "cannot read the entry a.txt"},
                                    {"missing", (m_work.path() / "none.zip").string(), {}, "cannot open"},
                                    {"entry size", good, entryCap, "limit"},
                                    {"archive size", good, archiveCap, "limit"},
@@ -264,6 +274,27 @@ TEST_F(ZipFileCompressionTest, FailuresReplaceNothing) {
     }
     EXPECT_EQ(Tree(Target()), (std::map<std::string, std::string>{{"a.txt", "installed"}}));
   }
+}
+
+// However an entry is read (stored, deflated, too large to read whole, one of many sharing a staging
+// folder), its bytes come out as they went in.
+TEST_F(ZipFileCompressionTest, EveryKindOfEntryComesOutWhole) {
+  std::string large(std::size_t{9} << 20, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>((i * 131) >> 9);
+  bundlepack::ZipWriter writer;
+  std::map<std::string, std::string> expected = {
+      {"stored.txt", "kept as it is"}, {"deflated.txt", std::string(4000, 'd')}, {"large/entry.bin", large}};
+  writer.Add("stored.txt", Bytes(expected["stored.txt"]), false);
+  writer.Add("deflated.txt", Bytes(expected["deflated.txt"]));
+  writer.Add("large/entry.bin", Bytes(large));
+  for (int i = 0; i < 600; ++i) {
+    const std::string name = "many/" + std::to_string(i % 7) + "/" + std::to_string(i);
+    expected[name] = "entry " + std::to_string(i);
+    writer.Add(name, Bytes(expected[name]), i % 2 == 0);
+  }
+  ZipFileCompression().DeCompressSync(Archive(writer), Target().string(), true, {});
+  EXPECT_TRUE(Tree(Target()) == expected);
+  EXPECT_FALSE(fs::exists(Target() / ZipFileCompression::kStagingFolder));
 }
 
 // The scripts' asynchronous extraction: `ok` once on the main thread with the shared extractor, or a
