@@ -53,12 +53,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
   std::unique_ptr<GameObject> owned = std::move(*it);
   owners->erase(it);
+  GameObject::TreeChangedBelow(m_parent);
   Scene* scene = parent ? parent->gameObject()->scene() : object->scene();
   m_parent = parent;
   if (parent)
     parent->m_children.push_back(std::move(owned));
   else
     scene->m_roots.push_back(std::move(owned));
+  GameObject::TreeChangedBelow(m_parent);
   if (scene != object->scene()) object->SetSceneRecursive(scene);
 
   if (worldPositionStays) {
@@ -113,6 +115,7 @@ void Transform::SetSiblingIndex(int index) {
     std::rotate(first + target, first + current, first + current + 1);
   else if (target > current)
     std::rotate(first + current, first + current + 1, first + target + 1);
+  if (target != current) GameObject::TreeChangedBelow(m_parent);
 }
 
 void Transform::SetAsLastSibling() {
