@@ -203,8 +203,11 @@ struct ZipFileCompression::Run {
   std::atomic<bool> failed{false};
   std::mutex lock;
   std::condition_variable allDone;
-  std::size_t done = 0;
+  // Counted without the lock, which every participant would otherwise take twice an entry; the last
+  // one to finish takes it to wake the caller.
+  std::atomic<std::size_t> done{0};
   std::size_t handled = 0;
+  std::atomic<std::size_t> handledQuietly{0};
   std::string error;
 };
 
@@ -236,11 +239,18 @@ ICompression::Task ZipFileCompression::DeCompress(const std::string& sourceArchi
 }
 
 void ZipFileCompression::Handled(Run& run) {
+  if (!run.progressFunc) {
+    // Nobody is told: the value read from progress() only has to grow.
+    const float value = static_cast<float>(run.handledQuietly.fetch_add(1) + 1) / static_cast<float>(run.total);
+    for (float seen = m_progress.load(); seen < value && !m_progress.compare_exchange_weak(seen, value);) {
+    }
+    return;
+  }
   std::lock_guard lock(run.lock);
   // Counted and posted under one lock, so the values a progress callback sees only ever grow.
   const float value = static_cast<float>(++run.handled) / static_cast<float>(run.total);
   m_progress.store(value);
-  if (run.progressFunc) ActionList::Instance().Add<float>(run.progressKey, run.progressFunc, value);
+  ActionList::Instance().Add<float>(run.progressKey, run.progressFunc, value);
 }
 
 namespace {
@@ -365,6 +375,16 @@ void Unpack(const ZipExtraction::PlannedEntry& entry, bool deflated, std::vector
 
 }  // namespace
 
+// One claimed entry as read through the shared archive.
+struct ZipFileCompression::Read {
+  enum class How { Skip, Packed, Later, Stream };
+  How how = How::Skip;
+  zip_stat_t stat{};
+  std::vector<unsigned char> packed;
+  // Why reading it failed ("" when it did not): the entry's own staging reports it.
+  std::string error;
+};
+
 // What one participant keeps for all the entries it stages.
 struct ZipFileCompression::Participant {
   std::uint32_t index = 0;
@@ -372,7 +392,8 @@ struct ZipFileCompression::Participant {
   // The group folder last made (its entries' slots only grow, as they are claimed in order).
   std::size_t madeGroup = SIZE_MAX;
   std::vector<char> buffer;
-  std::vector<unsigned char> packed;
+  // What was read of each claimed entry, by its place in the claim.
+  std::vector<Read> reads;
   // Opened only for an entry that cannot be read packed (another method, encrypted, or too large).
   ArchiveHandle own;
 };
@@ -387,26 +408,70 @@ void ZipFileCompression::Participate(ZipFileCompression* self, const std::shared
   Participant participant;
   participant.index = index;
   participant.folder = run.staging / std::to_string(index);
+  participant.reads.resize(kClaim);
   for (;;) {
-    const std::size_t slot = run.next.fetch_add(1);
-    if (slot >= run.total) return;
-    try {
-      const ZipExtraction::PlannedEntry& entry = run.entries[slot];
-      if (entry.write && !run.failed.load()) {
-        run.stagedBy[slot] = index;
-        Stage(run, slot, participant);
+    const std::size_t first = run.next.fetch_add(kClaim);
+    if (first >= run.total) return;
+    const std::size_t last = std::min(run.total, first + kClaim);
+    ReadClaimed(run, first, last, participant);
+    for (std::size_t slot = first; slot < last; ++slot) {
+      try {
+        const ZipExtraction::PlannedEntry& entry = run.entries[slot];
+        if (entry.write && !run.failed.load()) {
+          run.stagedBy[slot] = index;
+          Stage(run, slot, participant, participant.reads[slot - first]);
+        }
+        self->Handled(run);
+      } catch (const std::exception& e) {
+        std::lock_guard lock(run.lock);
+        if (!run.failed.exchange(true)) run.error = e.what();
       }
-      self->Handled(run);
-    } catch (const std::exception& e) {
-      std::lock_guard lock(run.lock);
-      if (!run.failed.exchange(true)) run.error = e.what();
+      if (run.done.fetch_add(1) + 1 == run.total) {
+        std::lock_guard lock(run.lock);
+        run.allDone.notify_all();
+      }
     }
-    std::lock_guard lock(run.lock);
-    if (++run.done == run.total) run.allDone.notify_all();
   }
 }
 
-void ZipFileCompression::Stage(Run& run, std::size_t slot, Participant& participant) {
+void ZipFileCompression::ReadClaimed(Run& run, std::size_t first, std::size_t last, Participant& participant) {
+  constexpr zip_uint64_t kNeeded =
+      ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+  std::uint64_t budget = kClaimBytes;
+  std::lock_guard lock(run.archiveLock);
+  for (std::size_t slot = first; slot < last; ++slot) {
+    const ZipExtraction::PlannedEntry& entry = run.entries[slot];
+    Read& read = participant.reads[slot - first];
+    read.how = Read::How::Skip;
+    read.error.clear();
+    if (!entry.write || run.failed.load()) continue;
+    zip_stat_init(&read.stat);
+    if (zip_stat_index(run.archive, entry.index, 0, &read.stat) != 0) {
+      read.error = "cannot read the entry " + entry.name + ": " + zip_strerror(run.archive);
+      continue;
+    }
+    const zip_stat_t& stat = read.stat;
+    const bool packed = (stat.valid & kNeeded) == kNeeded && stat.encryption_method == ZIP_EM_NONE &&
+                        (stat.comp_method == ZIP_CM_STORE || stat.comp_method == ZIP_CM_DEFLATE) &&
+                        stat.comp_size <= kPackedReadLimit;
+    if (!packed) {
+      read.how = Read::How::Stream;
+    } else if (stat.comp_size > budget) {
+      // Read when its turn comes, so that a claim never holds more than its budget in memory.
+      read.how = Read::How::Later;
+    } else {
+      budget -= stat.comp_size;
+      try {
+        ReadPacked(run.archive, entry, stat.comp_size, read.packed);
+        read.how = Read::How::Packed;
+      } catch (const std::exception& e) {
+        read.error = e.what();
+      }
+    }
+  }
+}
+
+void ZipFileCompression::Stage(Run& run, std::size_t slot, Participant& participant, Read& read) {
   const ZipExtraction::PlannedEntry& entry = run.entries[slot];
   const std::size_t group = slot / kStagingGroup;
   const fs::path groupFolder = participant.folder / std::to_string(group);
@@ -419,23 +484,15 @@ void ZipFileCompression::Stage(Run& run, std::size_t slot, Participant& particip
   if (participant.buffer.empty()) participant.buffer.resize(kCopyBufferSize);
   StagedFile out(groupFolder / std::to_string(slot), entry.name, entry.size);
 
-  zip_stat_t stat;
-  bool packed = false;
-  {
+  if (!read.error.empty()) throw std::runtime_error(read.error);
+  if (read.how == Read::How::Later) {
     std::lock_guard lock(run.archiveLock);
-    zip_stat_init(&stat);
-    if (zip_stat_index(run.archive, entry.index, 0, &stat) != 0)
-      throw std::runtime_error("cannot read the entry " + entry.name + ": " + zip_strerror(run.archive));
-    constexpr zip_uint64_t kNeeded =
-        ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
-    packed = (stat.valid & kNeeded) == kNeeded && stat.encryption_method == ZIP_EM_NONE &&
-             (stat.comp_method == ZIP_CM_STORE || stat.comp_method == ZIP_CM_DEFLATE) &&
-             stat.comp_size <= kPackedReadLimit;
-    if (packed) ReadPacked(run.archive, entry, stat.comp_size, participant.packed);
+    ReadPacked(run.archive, entry, read.stat.comp_size, read.packed);
+    read.how = Read::How::Packed;
   }
-  if (packed) {
-    Unpack(entry, stat.comp_method == ZIP_CM_DEFLATE, participant.packed, participant.buffer, out);
-    out.Finish(stat.crc);
+  if (read.how == Read::How::Packed) {
+    Unpack(entry, read.stat.comp_method == ZIP_CM_DEFLATE, read.packed, participant.buffer, out);
+    out.Finish(read.stat.crc);
     return;
   }
   // libzip unpacks and checks the CRC itself.
@@ -484,7 +541,7 @@ void ZipFileCompression::StageEntries(const std::shared_ptr<Run>& run, zip_t* ar
   Participate(this, run, 0);
   {
     std::unique_lock lock(run->lock);
-    run->allDone.wait(lock, [&] { return run->done == run->total; });
+    run->allDone.wait(lock, [&] { return run->done.load() == run->total; });
   }
   if (run->failed.load()) {
     fs::remove_all(run->staging, ec);

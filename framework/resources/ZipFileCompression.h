@@ -75,12 +75,19 @@ class ZipFileCompression : public ICompression, public std::enable_shared_from_t
   // The commit: renames the staged files over their targets, then clears the staging folder.
   static void CommitStaged(const Run& run);
   struct Participant;
+  struct Read;
+  // A participant claims this many entries at a time and reads their packed bytes (up to kClaimBytes of
+  // them) under one hold of the shared archive's lock: taken once an entry, the lock would hand itself
+  // from thread to thread as often as there are entries, each time waking a sleeping one.
+  static constexpr std::size_t kClaim = 8;
+  static constexpr std::uint64_t kClaimBytes = std::uint64_t{2} << 20;
   // Staged files are grouped in folders of this many, so that no folder grows long.
   static constexpr std::size_t kStagingGroup = 256;
   static std::filesystem::path StagedPath(const Run& run, std::size_t slot);
   // Claims and stages entries until none is left.
   static void Participate(ZipFileCompression* self, const std::shared_ptr<Run>& run, std::uint32_t index);
-  static void Stage(Run& run, std::size_t slot, Participant& participant);
+  static void ReadClaimed(Run& run, std::size_t first, std::size_t last, Participant& participant);
+  static void Stage(Run& run, std::size_t slot, Participant& participant, Read& read);
   void Handled(Run& run);
 
   std::atomic<float> m_progress{0.0f};
