@@ -23,6 +23,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -189,6 +190,14 @@ struct ZipFileCompression::Run {
   // The participant whose staging folder holds each staged entry. Each slot is written by the one
   // participant that claimed it, and read by the commit after every participant is done.
   std::vector<std::uint32_t> stagedBy;
+  fs::path destination;
+  // Folders of the target that do not exist yet, each the highest missing one above a written entry,
+  // relative to the target. Their entries are staged in a copy of their tree under "new" in the
+  // staging folder, and each folder is put in place whole by one rename: a first install commits with
+  // a rename per new folder rather than one per file.
+  std::vector<fs::path> newFolders;
+  // For each slot, the new folder its entry goes in with (an index of newFolders), or -1.
+  std::vector<int> newFolderOf;
   // The caller's open archive, shared: every participant reads its entries' packed bytes through it
   // under `archiveLock` and unpacks them on its own. Opening an archive parses its whole directory
   // under a process-wide lock of the C library (each entry's time), so one per helper would queue the
@@ -391,6 +400,8 @@ struct ZipFileCompression::Participant {
   fs::path folder;
   // The group folder last made (its entries' slots only grow, as they are claimed in order).
   std::size_t madeGroup = SIZE_MAX;
+  // Folders of the staged copy of new folders that this participant made or found made.
+  std::unordered_set<std::string> madeNew;
   std::vector<char> buffer;
   // What was read of each claimed entry, by its place in the claim.
   std::vector<Read> reads;
@@ -399,6 +410,7 @@ struct ZipFileCompression::Participant {
 };
 
 fs::path ZipFileCompression::StagedPath(const Run& run, std::size_t slot) {
+  if (run.newFolderOf[slot] >= 0) return run.staging / kNewFolders / run.entries[slot].name;
   return run.staging / std::to_string(run.stagedBy[slot]) / std::to_string(slot / kStagingGroup) / std::to_string(slot);
 }
 
@@ -473,16 +485,24 @@ void ZipFileCompression::ReadClaimed(Run& run, std::size_t first, std::size_t la
 
 void ZipFileCompression::Stage(Run& run, std::size_t slot, Participant& participant, Read& read) {
   const ZipExtraction::PlannedEntry& entry = run.entries[slot];
-  const std::size_t group = slot / kStagingGroup;
-  const fs::path groupFolder = participant.folder / std::to_string(group);
-  if (group != participant.madeGroup) {
+  const fs::path staged = StagedPath(run, slot);
+  const fs::path folder = staged.parent_path();
+  if (run.newFolderOf[slot] >= 0) {
+    // Other participants may make the same folders at the same time: making one that is there is fine.
+    if (!participant.madeNew.count(folder.native())) {
+      std::error_code ec;
+      fs::create_directories(folder, ec);
+      if (ec) throw std::runtime_error("cannot make the folder " + folder.string() + ": " + ec.message());
+      participant.madeNew.insert(folder.native());
+    }
+  } else if (const std::size_t group = slot / kStagingGroup; group != participant.madeGroup) {
     std::error_code ec;
-    fs::create_directory(groupFolder, ec);
-    if (ec) throw std::runtime_error("cannot make the folder " + groupFolder.string() + ": " + ec.message());
+    fs::create_directory(folder, ec);
+    if (ec) throw std::runtime_error("cannot make the folder " + folder.string() + ": " + ec.message());
     participant.madeGroup = group;
   }
   if (participant.buffer.empty()) participant.buffer.resize(kCopyBufferSize);
-  StagedFile out(groupFolder / std::to_string(slot), entry.name, entry.size);
+  StagedFile out(staged, entry.name, entry.size);
 
   if (!read.error.empty()) throw std::runtime_error(read.error);
   if (read.how == Read::How::Later) {
@@ -534,6 +554,7 @@ void ZipFileCompression::StageEntries(const std::shared_ptr<Run>& run, zip_t* ar
     throw std::runtime_error("cannot make the folder " + run->staging.string() + ": " + why);
   }
   run->stagedBy.assign(run->total, 0);
+  FindNewFolders(*run);
 
   run->archive = archive;
   for (std::size_t p = 1; p < participants; ++p)
@@ -549,13 +570,50 @@ void ZipFileCompression::StageEntries(const std::shared_ptr<Run>& run, zip_t* ar
   }
 }
 
+void ZipFileCompression::FindNewFolders(Run& run) {
+  run.newFolders.clear();
+  run.newFolderOf.assign(run.total, -1);
+  std::unordered_map<std::string, bool> exists;
+  std::unordered_map<std::string, int> indexOf;
+  for (std::size_t slot = 0; slot < run.total; ++slot) {
+    const ZipExtraction::PlannedEntry& entry = run.entries[slot];
+    if (!entry.write) continue;
+    // The entry's folders from the top down; the first that is missing is the one to put in place.
+    fs::path prefix;
+    const fs::path relative = fs::path(entry.name).parent_path();
+    for (const fs::path& part : relative) {
+      prefix /= part;
+      auto known = exists.find(prefix.native());
+      if (known == exists.end()) {
+        std::error_code ec;
+        known = exists.emplace(prefix.native(), fs::exists(run.destination / prefix, ec) || ec).first;
+      }
+      if (known->second) continue;
+      auto [at, added] = indexOf.emplace(prefix.native(), static_cast<int>(run.newFolders.size()));
+      if (added) run.newFolders.push_back(prefix);
+      run.newFolderOf[slot] = at->second;
+      break;
+    }
+  }
+}
+
 void ZipFileCompression::CommitStaged(const Run& run) {
   std::error_code ec;
+  for (const fs::path& folder : run.newFolders) {
+    fs::rename(run.staging / kNewFolders / folder, run.destination / folder, ec);
+    if (ec) {
+      const std::string why = ec.message();
+      fs::remove_all(run.staging, ec);
+      throw std::runtime_error("cannot put the folder " + folder.generic_string() + " in place at " +
+                               (run.destination / folder).string() + ": " + why);
+    }
+    UpdateSteps::Reached(UpdateSteps::kRenamed);
+  }
   // Entries share their folders: each is made once.
   std::unordered_set<std::string> made;
   for (std::size_t slot = 0; slot < run.entries.size(); ++slot) {
     const ZipExtraction::PlannedEntry& entry = run.entries[slot];
-    if (!entry.write) continue;
+    if (!entry.write || run.newFolderOf[slot] >= 0) continue;
     if (entry.target.has_parent_path()) {
       const fs::path parent = entry.target.parent_path();
       if (!made.count(parent.native())) {
@@ -609,6 +667,7 @@ void ZipFileCompression::DeCompressSync(const std::string& sourceArchiveFileName
 
   if (run->total > 0) {
     run->staging = destination / kStagingFolder;
+    run->destination = destination;
     StageEntries(run, archive.get(), plan.writes);
     UpdateSteps::Reached(UpdateSteps::kStaged);
     // Every entry came through: only now is anything of the target replaced.

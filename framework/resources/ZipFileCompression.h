@@ -72,7 +72,8 @@ class ZipFileCompression : public ICompression, public std::enable_shared_from_t
   // The stage: every entry to be written goes whole into the staging folder, pool threads helping, each
   // participant into a folder of its own. Throws, leaving no staging folder, when one cannot be.
   void StageEntries(const std::shared_ptr<Run>& run, zip_t* archive, std::size_t writes);
-  // The commit: renames the staged files over their targets, then clears the staging folder.
+  // The commit: renames the new folders into place, then the other staged files over their targets,
+  // then clears the staging folder.
   static void CommitStaged(const Run& run);
   struct Participant;
   struct Read;
@@ -83,7 +84,10 @@ class ZipFileCompression : public ICompression, public std::enable_shared_from_t
   static constexpr std::uint64_t kClaimBytes = std::uint64_t{2} << 20;
   // Staged files are grouped in folders of this many, so that no folder grows long.
   static constexpr std::size_t kStagingGroup = 256;
+  // The staging folder's copy of the target's new folders.
+  static constexpr const char* kNewFolders = "new";
   static std::filesystem::path StagedPath(const Run& run, std::size_t slot);
+  static void FindNewFolders(Run& run);
   // Claims and stages entries until none is left.
   static void Participate(ZipFileCompression* self, const std::shared_ptr<Run>& run, std::uint32_t index);
   static void ReadClaimed(Run& run, std::size_t first, std::size_t last, Participant& participant);

@@ -297,6 +297,37 @@ TEST_F(ZipFileCompressionTest, EveryKindOfEntryComesOutWhole) {
   EXPECT_FALSE(fs::exists(Target() / ZipFileCompression::kStagingFolder));
 }
 
+// Folders the target lacks are staged whole and put in place with their files; entries of folders it
+// has are put in place one by one beside what is there. A damaged entry leaves neither kind behind.
+TEST_F(ZipFileCompressionTest, NewFoldersArriveWholeBesideExistingOnes) {
+  fs::create_directories(Target() / "old");
+  std::ofstream(Target() / "old" / "keep.txt") << "kept";
+  bundlepack::ZipWriter writer;
+  writer.Add("old/a.txt", Bytes("a"));
+  writer.Add("fresh/deep/b.txt", Bytes("b"));
+  writer.Add("fresh/c.txt", Bytes("c"), false);
+  writer.Add("top.txt", Bytes("top"));
+  ZipFileCompression().DeCompressSync(Archive(writer), Target().string(), true, {});
+  EXPECT_EQ(Tree(Target()), (std::map<std::string, std::string>{{"fresh/c.txt", "c"},
+                                                                {"fresh/deep/b.txt", "b"},
+                                                                {"old/a.txt", "a"},
+                                                                {"old/keep.txt", "kept"},
+                                                                {"top.txt", "top"}}));
+
+  bundlepack::ZipWriter damagedWriter;
+  damagedWriter.Add("later/x.txt", Bytes(std::string(64, 'x')), false);
+  damagedWriter.Add("old/y.txt", Bytes("y"));
+  std::vector<std::uint8_t> damaged = damagedWriter.Finish();
+  damaged[30 + 11 + 10] ^= 0xff;
+  const fs::path damagedPath = m_work.path() / "damaged-new.zip";
+  bundlepack::WriteFileAtomically(damagedPath, damaged);
+  EXPECT_THROW(ZipFileCompression().DeCompressSync(damagedPath.string(), Target().string(), true, {}),
+               std::runtime_error);
+  EXPECT_FALSE(fs::exists(Target() / "later"));
+  EXPECT_FALSE(fs::exists(Target() / "old" / "y.txt"));
+  EXPECT_FALSE(fs::exists(Target() / ZipFileCompression::kStagingFolder));
+}
+
 // The scripts' asynchronous extraction: `ok` once on the main thread with the shared extractor, or a
 // logged failure and no `ok`.
 TEST_F(ZipFileCompressionTest, DecompressAsyncCallsBackWithTheSharedExtractorOrLogsTheFailure) {
