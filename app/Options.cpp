@@ -1,8 +1,11 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
+
+#include "engine/core/JsonText.h"
 
 namespace client {
 
@@ -33,6 +36,20 @@ std::string AddSetting(std::string_view text, nlohmann::json& settings) {
   const std::string_view key = text.substr(0, equals);
   const std::string_view value = text.substr(equals + 1);
   if (key.empty()) return "--set '" + std::string(text) + "' has an empty key";
+  nlohmann::json parsed;
+  try {
+    parsed = engine::ParseJsonText(value);
+  } catch (const engine::JsonTextError& e) {
+    // Only text that is no JSON at all is a string; JSON nested past the bound is refused like in a file.
+    if (e.kind() == engine::JsonTextError::Kind::TooDeep) return "--set " + std::string(key) + ": " + e.what();
+    parsed = std::string(value);
+  }
+  // Each part of the key is a level of the settings, which keep one bound on their nesting (and are
+  // copied before they get there).
+  const int parts = static_cast<int>(std::count(key.begin(), key.end(), '.')) + 1;
+  if (parts + engine::JsonDepth(parsed) > engine::kMaxJsonDepth)
+    return "--set " + std::string(key.substr(0, 80)) + (key.size() > 80 ? "..." : "") +
+           ": the key and its value nest deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels";
   nlohmann::json* slot = &settings;
   size_t start = 0;
   while (true) {
@@ -45,8 +62,6 @@ std::string AddSetting(std::string_view text, nlohmann::json& settings) {
     if (dot == std::string_view::npos) break;
     start = dot + 1;
   }
-  nlohmann::json parsed = nlohmann::json::parse(value, nullptr, false);
-  if (parsed.is_discarded()) parsed = std::string(value);
   // An object merges into what earlier --set options put there, as the overrides merge over the file.
   if (parsed.is_object() && slot->is_object())
     slot->update(parsed, true);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/DemoComponents.h"
@@ -13,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/java/DesktopJava.h"
 #include "framework/entry/Framework.h"
+#include "framework/entry/Game.h"
 
 int main(int argc, char** argv) {
   const auto parsed = client::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -31,6 +33,14 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // A client without its first scene or its scripts can only idle until the limit: the run ends at once
+  // instead, with a failure status and the error, so that whoever started it sees it. Declared before
+  // the Player, whose handlers use it for as long as the Player lives.
+  std::string failure;
+  const auto fail = [&failure](std::string why) {
+    if (failure.empty()) failure = std::move(why);
+    if (engine::Player* player = engine::Player::Current()) player->RequestQuit(1);
+  };
   try {
     engine::Player player(engine::PlayerOptions{options.dataPath, options.settings});
     engine::InstallDesktopJava();
@@ -39,10 +49,24 @@ int main(int argc, char** argv) {
     client::RegisterDemoComponents();
 
     const std::string firstScene = player.settings().GetString("firstScene", "Scenes/Splash");
-    if (!engine::SceneManager::LoadScene(firstScene)) return 1;
+    const auto firstLoad = engine::SceneManager::LoadSceneAsync(firstScene);
+    if (!firstLoad) {
+      std::fprintf(stderr, "client: the first scene \"%s\" cannot be loaded\n", firstScene.c_str());
+      return 1;
+    }
+    // The handler belongs to the operation, so it holds no owning pointer to it.
+    firstLoad->OnCompleted([&fail, firstScene, load = firstLoad.get()] {
+      if (load->Failed()) fail("the first scene \"" + firstScene + "\" failed to load: " + load->Error());
+    });
+    // The entry behaviour starts the client while its scene wakes up, before the scene is announced.
+    engine::SceneManager::sceneLoaded().Subscribe([&fail](engine::Scene&, engine::LoadSceneMode) {
+      if (!Game::StartUpError().empty()) fail("the client's start-up failed: " + Game::StartUpError());
+    });
     if (options.fps > 0) engine::Application::SetTargetFrameRate(options.fps);
     engine::Debug::Log("client: running " + options.dataPath.string() + " from " + firstScene);
-    return player.RunRealtime(options.frames, options.seconds);
+    const int status = player.RunRealtime(options.frames, options.seconds);
+    if (!failure.empty()) std::fprintf(stderr, "client: %s\n", failure.c_str());
+    return status;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "client: %s\n", e.what());
     return 1;

@@ -3,6 +3,7 @@
 // Fair: the same server, half file and bytes written; ours also runs its frames. Goal: at
 // least 0.9x curl's throughput.
 #include <filesystem>
+#include <fstream>
 
 #include "support/LoopbackFile.h"
 #include "support/Ratio.h"
@@ -20,6 +21,12 @@ void Halve(const std::filesystem::path& complete, const std::filesystem::path& i
   if (into != complete) std::filesystem::rename(complete, into);
 }
 
+// A partial file of DownloadScript is continued only beside the version its first half came from, as the
+// cut download it stands for would have left it.
+void KeepVersion(const std::filesystem::path& target) {
+  std::ofstream(HttpNet::DownloadScript::ValidatorPathOf(target), std::ios::binary) << bench::kFileVersion;
+}
+
 void BM_DownloadScriptResume(benchmark::State& state) {
   const auto target = File().root() / "script" / "file.bin";
   bench::DownloadRunner runner(File().root() / "data");
@@ -28,6 +35,7 @@ void BM_DownloadScriptResume(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     Halve(target, HttpNet::DownloadScript::PartialPathOf(target));
+    KeepVersion(target);
     state.ResumeTiming();
     if (!runner.Download(File().Url(), target)) {
       state.SkipWithError("DownloadScript failed");

@@ -1,6 +1,6 @@
 // What the download benchmarks share: a 256 MB file served over loopback by cpp-httplib (ranges
-// answered, so that a resume gets 206 and the tail), a Player on a temporary folder for DownloadScript,
-// and curl, the peer, run through the shell in the same process run.
+// answered, so that a resume gets 206 and the tail, and the file's version as its ETag), a Player on a temporary folder
+// for DownloadScript, and curl, the peer, run through the shell in the same process run.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,8 @@
 namespace bench {
 
 constexpr uint64_t kFileSize = 256ull << 20;
+// The version of the file, sent as its ETag: a resume continues only a partial file of it.
+constexpr const char* kFileVersion = "\"file-v1\"";
 
 class LoopbackFile {
  public:
@@ -25,7 +27,7 @@ class LoopbackFile {
     for (uint64_t i = 0; i < kFileSize; ++i) (*m_body)[i] = static_cast<char>((i * 131) >> 7);
     m_root = std::filesystem::temp_directory_path() / ("download-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(m_root);
-    m_http.ServeBody("/file.bin", m_body, "application/octet-stream");
+    m_http.ServeBody("/file.bin", m_body, "application/octet-stream", kFileVersion);
     m_http.Start();
   }
   ~LoopbackFile() {

@@ -25,8 +25,11 @@ class LoopbackHttp {
 
   // Routes are added before Start.
   httplib::Server& server() { return m_server; }
-  void ServeBody(const std::string& path, std::shared_ptr<const std::string> body, const char* type) {
-    m_server.Get(path, [body = std::move(body), type](const httplib::Request&, httplib::Response& response) {
+  // `etag`, when given, is sent with every answer, as a server that versions its files does.
+  void ServeBody(const std::string& path, std::shared_ptr<const std::string> body, const char* type,
+                 std::string etag = {}) {
+    m_server.Get(path, [body = std::move(body), type, etag](const httplib::Request&, httplib::Response& response) {
+      if (!etag.empty()) response.set_header("ETag", etag);
       response.set_content_provider(body->size(), type, [body](size_t offset, size_t length, httplib::DataSink& sink) {
         sink.write(body->data() + offset, std::min<size_t>(length, 1 << 20));
         return true;

@@ -17,8 +17,11 @@ namespace engine {
 class AssetBundleManifest final : public Object {
  public:
   static constexpr std::string_view AssetTypeName = "AssetBundleManifest";
+  std::string_view GetTypeName() const override { return AssetTypeName; }
 
-  explicit AssetBundleManifest(std::vector<bundle::ManifestRecord> records);
+  // `source` names the manifest in warnings. A bundle listed more than once keeps its first record;
+  // the others are dropped with one warning naming the bundle.
+  explicit AssetBundleManifest(std::vector<bundle::ManifestRecord> records, std::string_view source = {});
 
   // Every bundle, sorted by name; the manifest bundle itself is not among them.
   std::vector<std::string> GetAllAssetBundles() const;

@@ -13,6 +13,7 @@
 #include "engine/content/JsonPath.h"
 #include "engine/content/Template.h"
 #include "engine/content/Texture2D.h"
+#include "engine/core/JsonText.h"
 
 namespace engine {
 namespace {
@@ -25,8 +26,8 @@ std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
 
 json ParseJson(const std::vector<std::uint8_t>& bytes, const std::string& source) {
   try {
-    return json::parse(AsText(bytes));
-  } catch (const json::exception& e) {
+    return ParseJsonText(AsText(bytes));
+  } catch (const JsonTextError& e) {
     throw ContentError(source, "", std::string("invalid JSON: ") + e.what());
   }
 }
@@ -307,7 +308,8 @@ std::shared_ptr<Object> DecodeAsset(std::string_view type, std::string_view path
   if (type == bundle::kTexture2D) return DecodeTexture(path, bytes, sourceName);
   if (type == bundle::kAudioClip) return DecodeAudio(path, bytes, sourceName);
   if (type == bundle::kManifest)
-    return std::make_shared<AssetBundleManifest>(bundle::ManifestFromJson(ParseJson(bytes, sourceName), sourceName));
+    return std::make_shared<AssetBundleManifest>(bundle::ManifestFromJson(ParseJson(bytes, sourceName), sourceName),
+                                                 sourceName);
   throw ContentError(sourceName, "", "unknown asset type \"" + std::string(type) + "\"");
 }
 

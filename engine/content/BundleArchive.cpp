@@ -1,4 +1,5 @@
-// Runs on the thread pool (Open, for asynchronous bundle opens) and on the main thread (Open and Read).
+// Runs on the thread pool (Open, for asynchronous bundle opens) and on the main thread (Open, OpenMemory
+// and Read).
 #include "engine/content/BundleArchive.h"
 
 #include <zip.h>
@@ -7,14 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "engine/content/ContentError.h"
+#include "engine/core/JsonText.h"
 
 namespace engine::detail {
 namespace {
@@ -135,7 +137,38 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(BundleFile bundleFile, std::u
     zip_error_fini(&error);
     throw BundleOpenError("libzip cannot read it: " + why);
   }
+  zip_error_fini(&error);
   file = nullptr;
+  return OpenSource(source, std::move(buffer), {});
+}
+
+std::unique_ptr<BundleArchive> BundleArchive::OpenMemory(std::vector<std::uint8_t> bytes, std::uint32_t crc) {
+  if (bytes.size() < kLocalHeader.size() || !std::equal(kLocalHeader.begin(), kLocalHeader.end(), bytes.begin()))
+    throw BundleOpenError("its " + std::to_string(bytes.size()) + " bytes do not start a zip archive (not a bundle)");
+  if (crc != 0) {
+    const auto actual = static_cast<std::uint32_t>(
+        crc32_z(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+    if (actual != crc)
+      throw BundleOpenError("its CRC-32 is " + std::to_string(actual) + ", not the expected " + std::to_string(crc) +
+                            " (an outdated or damaged copy)");
+  }
+  zip_error_t error;
+  zip_error_init(&error);
+  // The source reads the vector in place; the archive keeps the vector, whose heap block stays put.
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  if (!source) {
+    const std::string why = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    throw BundleOpenError("libzip cannot read it: " + why);
+  }
+  zip_error_fini(&error);
+  return OpenSource(source, nullptr, std::move(bytes));
+}
+
+std::unique_ptr<BundleArchive> BundleArchive::OpenSource(zip_source_t* source, std::unique_ptr<char[]> buffer,
+                                                         std::vector<std::uint8_t> memory) {
+  zip_error_t error;
+  zip_error_init(&error);
   zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
   if (!archive) {
     zip_source_free(source);
@@ -145,18 +178,20 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(BundleFile bundleFile, std::u
   }
   zip_error_fini(&error);
   std::unique_ptr<BundleArchive> opened(new BundleArchive(archive, std::move(buffer)));
+  opened->m_memory = std::move(memory);
 
   std::vector<std::uint8_t> indexBytes;
   try {
     indexBytes = opened->ReadLocked(bundle::kIndexEntry);
   } catch (const std::exception& e) {
-    throw BundleOpenError(std::string("not a bundle: ") + e.what());
+    const bool hasIndex = zip_name_locate(archive, std::string(bundle::kIndexEntry).c_str(), 0) >= 0;
+    throw BundleOpenError(std::string(hasIndex ? "its index cannot be read: " : "not a bundle: ") + e.what());
   }
   try {
     opened->m_index =
         bundle::ParseIndex(std::string_view(reinterpret_cast<const char*>(indexBytes.data()), indexBytes.size()),
                            std::string(bundle::kIndexEntry));
-  } catch (const nlohmann::json::exception& e) {
+  } catch (const JsonTextError& e) {
     throw BundleOpenError(std::string("its index is not JSON: ") + e.what());
   } catch (const ContentError& e) {
     throw BundleOpenError(std::string("its index is damaged: ") + e.what());
@@ -180,14 +215,25 @@ std::vector<std::uint8_t> BundleArchive::ReadLocked(std::string_view entry) {
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (zip_stat(m_archive, name.c_str(), 0, &stat) != 0) throw std::runtime_error("no entry \"" + name + "\"");
+  // The size is what the archive claims, not what it holds: a few hundred bytes may claim gigabytes.
+  const zip_uint64_t declared = (stat.valid & ZIP_STAT_SIZE) != 0 ? stat.size : 0;
+  if (declared > kMaxEntryBytes)
+    throw std::runtime_error("the entry \"" + name + "\" declares " + std::to_string(declared) +
+                             " bytes, more than the " + std::to_string(kMaxEntryBytes) +
+                             " an entry may hold; it was not read");
   zip_file_t* file = zip_fopen_index(m_archive, stat.index, 0);
   if (!file) throw std::runtime_error("cannot read \"" + name + "\": " + zip_strerror(m_archive));
-  std::vector<std::uint8_t> bytes(static_cast<size_t>(stat.size));
+  // The buffer grows with what the entry yields, so it is never more than twice what was read (or the
+  // first chunk); an entry as small as it claims is read into one buffer of its size.
+  std::vector<std::uint8_t> bytes(static_cast<size_t>(std::min<zip_uint64_t>(declared, kFirstReadBytes)));
   zip_uint64_t done = 0;
-  while (done < stat.size) {
-    const zip_int64_t got = zip_fread(file, bytes.data() + done, stat.size - done);
+  while (done < declared) {
+    if (done == bytes.size()) bytes.resize(static_cast<size_t>(std::min<zip_uint64_t>(declared, done * 2)));
+    const zip_int64_t got = zip_fread(file, bytes.data() + done, bytes.size() - done);
     if (got <= 0) {
-      const std::string why = got < 0 ? zip_file_strerror(file) : "the entry ends early";
+      const std::string why = got < 0 ? zip_file_strerror(file)
+                                      : "the entry ends after " + std::to_string(done) + " of the " +
+                                            std::to_string(declared) + " bytes it declares";
       zip_fclose(file);
       throw std::runtime_error("cannot read \"" + name + "\": " + why);
     }

@@ -20,6 +20,8 @@
 #include "engine/content/BundleFormat.h"
 
 struct zip;
+struct zip_source;
+typedef struct zip_source zip_source_t;
 
 namespace engine::detail {
 
@@ -64,6 +66,8 @@ class BundleArchive {
                                              std::uint64_t offset);
   // The same, for a file opened already.
   static std::unique_ptr<BundleArchive> Open(BundleFile file, std::uint32_t crc, std::uint64_t offset);
+  // The same, for an archive held in memory (a fetched bundle); the archive keeps the bytes.
+  static std::unique_ptr<BundleArchive> OpenMemory(std::vector<std::uint8_t> bytes, std::uint32_t crc);
   ~BundleArchive();
   BundleArchive(const BundleArchive&) = delete;
   BundleArchive& operator=(const BundleArchive&) = delete;
@@ -72,18 +76,30 @@ class BundleArchive {
   // Hands the index over to its bundle, which keeps it past the archive; index() is empty after it.
   bundle::BundleIndex TakeIndex() { return std::move(m_index); }
 
-  // The bytes of an entry. Throws std::runtime_error when it is missing or cannot be read (a file
-  // damaged after it was opened).
+  // The largest entry a bundle may hold (its index included): 256 MiB, far above any asset a phone
+  // can use. An entry that declares more is refused before anything of it is read.
+  static constexpr std::uint64_t kMaxEntryBytes = std::uint64_t{256} << 20;
+  // What is allocated for an entry before its first bytes arrive; past it the buffer grows with them.
+  static constexpr std::uint64_t kFirstReadBytes = std::uint64_t{64} << 10;
+
+  // The bytes of an entry. Throws std::runtime_error naming the entry when it is missing, declares
+  // more than kMaxEntryBytes, or cannot be read (holds less than it declares, or the file was damaged
+  // after it was opened); the caller names the bundle. Memory follows what the entry really yields.
   std::vector<std::uint8_t> Read(std::string_view entry);
 
  private:
   BundleArchive(zip* archive, std::unique_ptr<char[]> buffer);
+  // Opens the archive behind `source` (taken over: freed on failure) and reads and checks its index.
+  static std::unique_ptr<BundleArchive> OpenSource(zip_source_t* source, std::unique_ptr<char[]> buffer,
+                                                   std::vector<std::uint8_t> memory);
   std::vector<std::uint8_t> ReadLocked(std::string_view entry);
 
   std::mutex m_mutex;
   zip* m_archive;
   // The buffer of the stream the archive reads through; freed only after the archive closed the stream.
   std::unique_ptr<char[]> m_buffer;
+  // The bytes of an archive opened from memory, which the archive reads in place.
+  std::vector<std::uint8_t> m_memory;
   bundle::BundleIndex m_index;
 };
 

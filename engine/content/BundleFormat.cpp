@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/content/ContentError.h"
+#include "engine/core/JsonText.h"
 
 namespace engine::bundle {
 namespace {
@@ -184,7 +185,7 @@ std::optional<BundleIndex> ReadPackedIndex(std::string_view text) {
 
 BundleIndex ParseIndex(std::string_view text, const std::string& source) {
   if (std::optional<BundleIndex> packed = ReadPackedIndex(text)) return std::move(*packed);
-  return BundleIndex::FromJson(json::parse(text.begin(), text.end()), source);
+  return BundleIndex::FromJson(ParseJsonText(text), source);
 }
 
 json BundleIndex::ToJson() const {
@@ -245,6 +246,17 @@ std::vector<ManifestRecord> ManifestFromJson(const json& document, const std::st
         Strings(Member(entry, "dependencies", source, at + "/dependencies"), source, at + "/dependencies");
     record.allDependencies =
         Strings(Member(entry, "allDependencies", source, at + "/allDependencies"), source, at + "/allDependencies");
+    // Every name here becomes a file under the bundle folders and an address on the update server.
+    // Quoted as JSON: a name that is refused may hold a line break.
+    if (const std::string why = CheckRelativePath(record.name); !why.empty())
+      Fail(source, at + "/name",
+           "the bundle name " + json(record.name).dump() + " could leave the bundle folder: " + why);
+    for (const auto* list : {&record.directDependencies, &record.allDependencies})
+      for (const std::string& dependency : *list)
+        if (const std::string why = CheckRelativePath(dependency); !why.empty())
+          Fail(source, at,
+               "the bundle " + json(record.name).dump() + " depends on " + json(dependency).dump() +
+                   ", a name that could leave the bundle folder: " + why);
     records.push_back(std::move(record));
   }
   return records;
@@ -291,6 +303,9 @@ std::string CheckRelativePath(std::string_view path) {
   if (path.empty()) return "the path is empty";
   if (path.find('\\') != std::string_view::npos) return "backslashes are not allowed";
   if (path.find('\0') != std::string_view::npos) return "NUL characters are not allowed";
+  // A line break or a terminal escape in a name would forge log lines and lists that hold one name a line.
+  for (const char c : path)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "control characters are not allowed";
   if (path.starts_with('/')) return "absolute paths are not allowed";
   std::string_view rest = path;
   while (true) {

@@ -68,8 +68,8 @@ struct BundleIndex {
   static BundleIndex FromJson(const nlohmann::json& document, const std::string& source);
 };
 
-// The index from the bytes of its entry. Throws nlohmann::json::exception for text that is no JSON and
-// ContentError (as FromJson) for JSON that is no index.
+// The index from the bytes of its entry. Throws JsonTextError for text that is no JSON document (see
+// ParseJsonText) and ContentError (as FromJson) for JSON that is no index.
 BundleIndex ParseIndex(std::string_view text, const std::string& source);
 // The fast path of ParseIndex: reads the index as the packer writes it, straight into a BundleIndex,
 // and answers nullopt for anything it is not sure of (escapes, non-ASCII text, unknown or repeated
@@ -89,7 +89,8 @@ struct ManifestRecord {
 };
 
 nlohmann::json ManifestToJson(const std::vector<ManifestRecord>& records);
-// Throws ContentError naming `source`.
+// Throws ContentError naming `source` and the record, also for a bundle or dependency name that fails
+// CheckRelativePath.
 std::vector<ManifestRecord> ManifestFromJson(const nlohmann::json& document, const std::string& source);
 
 // The asset type a content file becomes, by its last extension (".prefab" → "Template"); "" for an
@@ -104,7 +105,8 @@ std::string_view FileName(std::string_view path);
 // The last path part without its last extension: what an asset is called ("bg.png" → "bg").
 std::string_view AssetObjectName(std::string_view path);
 // Empty for a relative path with "/" separators and no empty, "." or ".." parts, no backslash, no
-// colon and no NUL; otherwise why not. Keeps names from scripts and content inside their folder.
+// colon and no control character; otherwise why not. The one rule that keeps every name from scripts,
+// content and servers inside the folder it is joined to (the framework's ContainedPath is its face).
 std::string CheckRelativePath(std::string_view path);
 
 }  // namespace engine::bundle

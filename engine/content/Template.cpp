@@ -6,6 +6,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldCodecs.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -32,8 +33,9 @@ class TreeReader final : public ReadContext {
  public:
   TreeReader(std::string source, AssetResolver* resolver) : m_resolver(resolver) { m_tree.source = std::move(source); }
 
-  TemplateTree Read(const json& root, const JsonPath& at) {
-    ReadNode(root, at, -1);
+  // `level` is how deeply the root's object nests in its document (a template's root is level 1).
+  TemplateTree Read(const json& root, const JsonPath& at, int level) {
+    ReadNode(root, at, -1, level);
     PrepareFields();
     return std::move(m_tree);
   }
@@ -55,7 +57,7 @@ class TreeReader final : public ReadContext {
     const json* fields;
   };
 
-  void ReadNode(const json& value, const JsonPath& at, int parent);
+  void ReadNode(const json& value, const JsonPath& at, int parent, int level);
   void ReadTransform(const json& value, const JsonPath& at, TemplateNode& node);
   void ReadComponent(const json& value, const JsonPath& at, int node);
   void PrepareFields();
@@ -75,7 +77,11 @@ class TreeReader final : public ReadContext {
   const std::vector<OutsideValue>* m_outside = nullptr;
 };
 
-void TreeReader::ReadNode(const json& value, const JsonPath& at, int parent) {
+void TreeReader::ReadNode(const json& value, const JsonPath& at, int parent, int level) {
+  // A parsed text never gets here that deep; a document built by other means must not recurse past
+  // the bound either.
+  if (level > kMaxJsonDepth)
+    Fail(at, "the object tree nests deeper than " + std::to_string(kMaxJsonDepth) + " JSON levels");
   if (!value.is_object()) Fail(at, "expected an object {\"name\": ...}, got " + DescribeJson(value));
   detail::CheckKeys(value, at, *this, {"name", "active", "layer", "tag", "transform", "components", "children"});
   const auto name = value.find("name");
@@ -112,7 +118,7 @@ void TreeReader::ReadNode(const json& value, const JsonPath& at, int parent) {
   if (auto it = value.find("children"); it != value.end()) {
     const JsonPath childrenAt = at.Key("children");
     if (!it->is_array()) Fail(childrenAt, "expected an array of objects, got " + DescribeJson(*it));
-    for (size_t i = 0; i < it->size(); ++i) ReadNode((*it)[i], childrenAt.Index(i), index);
+    for (size_t i = 0; i < it->size(); ++i) ReadNode((*it)[i], childrenAt.Index(i), index, level + 2);
   }
 }
 
@@ -403,21 +409,12 @@ void CaptureNode(const GameObject& object, int parent, const std::string& jsonPa
   }
 }
 
-std::string StripParserPrefix(std::string message) {
-  // nlohmann's messages start with "[json.exception.parse_error.101] ", which says nothing to an artist.
-  if (message.starts_with("[json.exception.")) {
-    const size_t end = message.find("] ");
-    if (end != std::string::npos) message.erase(0, end + 2);
-  }
-  return message;
-}
-
 json ParseDocument(std::string_view text, std::string_view sourceName) {
   try {
-    return json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
+    return ParseJsonText(text);
+  } catch (const JsonTextError& e) {
     throw ContentError(std::string(sourceName), "",
-                       "malformed JSON at byte " + std::to_string(e.byte) + ": " + StripParserPrefix(e.what()));
+                       "malformed JSON at byte " + std::to_string(e.byte()) + ": " + e.what());
   }
 }
 
@@ -493,7 +490,7 @@ std::shared_ptr<Template> TemplateLoader::LoadTemplate(std::string_view text, st
 std::shared_ptr<Template> TemplateLoader::LoadTemplateDocument(const json& document,
                                                                std::string_view sourceName) const {
   TreeReader reader(std::string(sourceName), m_resolver);
-  return std::make_shared<Template>(reader.Read(document, JsonPath()));
+  return std::make_shared<Template>(reader.Read(document, JsonPath(), 1));
 }
 
 std::shared_ptr<SceneTemplate> TemplateLoader::LoadScene(std::string_view text, std::string_view sourceName) const {
@@ -522,7 +519,8 @@ std::shared_ptr<SceneTemplate> TemplateLoader::LoadSceneDocument(const json& doc
   trees.reserve(roots->size());
   for (size_t i = 0; i < roots->size(); ++i) {
     TreeReader reader(source, m_resolver);
-    trees.push_back(std::make_shared<Template>(reader.Read((*roots)[i], rootsAt.Index(i))));
+    // The scene's object and its "roots" array are the two levels above each root.
+    trees.push_back(std::make_shared<Template>(reader.Read((*roots)[i], rootsAt.Index(i), 3)));
   }
   return std::make_shared<SceneTemplate>(std::move(name), source, std::move(trees));
 }

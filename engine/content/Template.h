@@ -14,7 +14,9 @@
 //   { "name": "Start", "roots": [ { "name": "Main", ... }, { "name": "Light" } ] }
 //
 // Parsing checks everything and resolves component types, fields, references and assets once, so
-// instantiating runs no JSON. Every problem is a ContentError naming the source and the JSON path.
+// instantiating runs no JSON. Every problem is a ContentError naming the source and the JSON path;
+// a text that is no JSON document the client reads (arrays and objects nested past kMaxJsonDepth, a
+// number no double holds) is one too, naming the byte.
 // Parsing touches no scene and may run on any thread; the results are immutable and shared.
 #pragma once
 
@@ -37,6 +39,7 @@ class Scene;
 class Template final : public Object {
  public:
   static constexpr std::string_view AssetTypeName = "Template";
+  std::string_view GetTypeName() const override { return AssetTypeName; }
 
   // Made by TemplateLoader.
   explicit Template(detail::TemplateTree tree);
@@ -54,6 +57,7 @@ class Template final : public Object {
 class SceneTemplate final : public Object {
  public:
   static constexpr std::string_view AssetTypeName = "SceneTemplate";
+  std::string_view GetTypeName() const override { return AssetTypeName; }
 
   SceneTemplate(std::string name, std::string sourceName, std::vector<std::shared_ptr<const Template>> roots);
   ~SceneTemplate() override;

@@ -96,7 +96,7 @@ GameObject* GameObject::Make(std::string name, Scene* scene, Transform* parent, 
     TreeChangedBelow(parent);
   } else {
     raw->m_scene = scene;
-    scene->m_roots.push_back(std::move(object));
+    scene->m_roots.Add(std::move(object));
   }
   // Only the Transform so far: setting the flag runs no callbacks.
   raw->m_activeInHierarchy = raw->m_activeSelf && raw->ParentActiveInHierarchy();
@@ -292,11 +292,8 @@ void GameObject::DestroyNow() {
   }
   for (Behaviour* behaviour : behaviours) player->Unregister(*behaviour);
 
-  auto* owners = m_transform->OwnerList();
-  auto it = std::find_if(owners->begin(), owners->end(), [this](const auto& owned) { return owned.get() == this; });
-  if (it == owners->end()) return;
-  std::unique_ptr<GameObject> owned = std::move(*it);
-  owners->erase(it);
+  std::unique_ptr<GameObject> owned = m_transform->Detach();
+  if (!owned) return;
   TreeChangedBelow(m_transform->m_parent);
   owned.reset();
 }

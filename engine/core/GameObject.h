@@ -24,6 +24,9 @@ namespace engine {
 
 class Behaviour;
 class Scene;
+namespace detail {
+class RootList;
+}
 
 class GameObject final : public Object {
  public:
@@ -36,6 +39,8 @@ class GameObject final : public Object {
   static GameObject* CreateIn(Scene& scene, std::string name, bool active = true);
 
   ~GameObject() override;
+
+  std::string_view GetTypeName() const override { return "GameObject"; }
 
   Transform* transform() const { return m_transform; }
   Scene* scene() const { return m_scene; }
@@ -100,6 +105,7 @@ class GameObject final : public Object {
   friend class Object;
   friend class Player;
   friend class SceneManager;
+  friend class detail::RootList;
 
   explicit GameObject(std::string name);
 
@@ -141,6 +147,8 @@ class GameObject final : public Object {
   bool m_activeInHierarchy = false;
   bool m_destroying = false;
   std::uint64_t m_treeVersion = NextTreeVersion();
+  // Where its scene's root list holds it, while it is a root (see RootList).
+  size_t m_rootSlot = 0;
 };
 
 template <class T>

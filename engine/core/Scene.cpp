@@ -8,11 +8,6 @@ Scene::Scene(std::string name, int handle) : m_name(std::move(name)), m_handle(h
 
 Scene::~Scene() = default;
 
-std::vector<GameObject*> Scene::GetRootGameObjects() const {
-  std::vector<GameObject*> roots;
-  roots.reserve(m_roots.size());
-  for (const auto& root : m_roots) roots.push_back(root.get());
-  return roots;
-}
+std::vector<GameObject*> Scene::GetRootGameObjects() const { return m_roots.Objects(); }
 
 }  // namespace engine

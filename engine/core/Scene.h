@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RootList.h"
+
 namespace engine {
 
 class GameObject;
@@ -37,7 +39,7 @@ class Scene {
   std::string m_name;
   int m_handle;
   bool m_loaded = false;
-  std::vector<std::unique_ptr<GameObject>> m_roots;
+  detail::RootList m_roots;
 };
 
 }  // namespace engine

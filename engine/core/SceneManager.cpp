@@ -174,12 +174,9 @@ bool SceneManager::IsLoadedScene(const Scene& scene) const {
 void SceneManager::MakePersistent(GameObject& root) {
   Scene* from = root.scene();
   if (!from || from == m_persistent.get()) return;
-  auto it =
-      std::find_if(from->m_roots.begin(), from->m_roots.end(), [&](const auto& owned) { return owned.get() == &root; });
-  if (it == from->m_roots.end()) return;
-  std::unique_ptr<GameObject> owned = std::move(*it);
-  from->m_roots.erase(it);
-  m_persistent->m_roots.push_back(std::move(owned));
+  std::unique_ptr<GameObject> owned = from->m_roots.Take(root);
+  if (!owned) return;
+  m_persistent->m_roots.Add(std::move(owned));
   root.SetSceneRecursive(m_persistent.get());
   // A root of a scene still being built wakes up now rather than with that scene.
   const bool before = root.activeInHierarchy();
@@ -211,7 +208,7 @@ void SceneManager::ProcessRequests() {
 bool SceneManager::DestroyScene(Scene& scene) {
   for (int round = 0; round < kDestroyRounds && !scene.m_roots.empty(); ++round) {
     std::vector<Ref<GameObject>> roots;
-    for (const auto& root : scene.m_roots) roots.emplace_back(root.get());
+    for (GameObject* root : scene.m_roots.Objects()) roots.emplace_back(root);
     for (const auto& root : roots) Object::DestroyImmediate(root.Get());
   }
   if (!scene.m_roots.empty()) {
@@ -269,8 +266,10 @@ void SceneManager::Load(Request& request) {
   }
 
   loaded->m_loaded = true;
+  // Before anything of it wakes up: its Awake and OnEnable already count from its load.
+  if (Player* player = Player::Current()) player->m_time.levelLoadTime = player->m_time.time;
   std::vector<Ref<GameObject>> roots;
-  for (const auto& root : loaded->m_roots) roots.emplace_back(root.get());
+  for (GameObject* root : loaded->m_roots.Objects()) roots.emplace_back(root);
   // Every flag first: an Awake may look for any object of the scene.
   for (const auto& root : roots) root->RefreshActiveFlags();
   for (const auto& root : roots)

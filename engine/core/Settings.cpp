@@ -1,11 +1,13 @@
 #include "engine/core/Settings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <optional>
 #include <sstream>
 
 #include "engine/core/Debug.h"
+#include "engine/core/JsonText.h"
 
 namespace engine {
 namespace {
@@ -27,16 +29,37 @@ json& SlotFor(json& target, std::string_view key) {
 }
 
 // Deep merge that also spells dotted keys out as nested objects, so lookups need only one form.
-void MergeInto(json& target, const json& source) {
+// `depth` is the nesting of `target` (the settings themselves are level 1). A dotted key nests as
+// deeply as it has parts, so a short file could still build a tree past the bound that every JSON
+// reader keeps (and that the copies and dumps of the settings recurse through): such a member is
+// refused, naming where it comes from, and the rest of the source still merges.
+void MergeInto(json& target, const json& source, int depth, std::string& path, std::string_view origin) {
   for (const auto& [key, value] : source.items()) {
-    json& slot = SlotFor(target, key);
-    if (value.is_object()) {
-      if (!slot.is_object()) slot = json::object();
-      MergeInto(slot, value);
+    const size_t pathLength = path.size();
+    if (!path.empty()) path += '.';
+    path += key;
+    const int parts = static_cast<int>(std::count(key.begin(), key.end(), '.')) + 1;
+    const int nesting = depth + parts - 1 + (value.is_object() ? 1 : JsonDepth(value));
+    if (nesting > kMaxJsonDepth) {
+      Debug::LogError("Settings: " + std::string(origin) + ": the setting '" + path.substr(0, 200) +
+                      (path.size() > 200 ? "...'" : "'") + " nests deeper than " + std::to_string(kMaxJsonDepth) +
+                      " levels; ignored");
     } else {
-      slot = value;
+      json& slot = SlotFor(target, key);
+      if (value.is_object()) {
+        if (!slot.is_object()) slot = json::object();
+        MergeInto(slot, value, depth + parts, path, origin);
+      } else {
+        slot = value;
+      }
     }
+    path.resize(pathLength);
   }
+}
+
+void MergeInto(json& target, const json& source, std::string_view origin) {
+  std::string path;
+  MergeInto(target, source, 1, path, origin);
 }
 
 // The file is optional; a broken one costs the run its contents, never the run itself.
@@ -51,12 +74,12 @@ json ReadSettingsFile(const std::filesystem::path& file) {
   std::stringstream text;
   text << in.rdbuf();
   try {
-    json parsed = json::parse(text.str());
+    json parsed = ParseJsonText(text.str());
     if (parsed.is_object()) return parsed;
     Debug::LogError("Settings: " + file.string() + " holds a JSON " + parsed.type_name() +
                     ", not an object; using the overrides only");
-  } catch (const json::parse_error& e) {
-    // The parser's message carries the line and column.
+  } catch (const JsonTextError& e) {
+    // The message carries the line and column.
     Debug::LogError("Settings: cannot parse " + file.string() + ": " + e.what() + "; using the overrides only");
   }
   return json::object();
@@ -65,9 +88,12 @@ json ReadSettingsFile(const std::filesystem::path& file) {
 }  // namespace
 
 Settings::Settings(json overrides, std::filesystem::path dataPath) {
-  if (!dataPath.empty()) MergeInto(m_json, ReadSettingsFile(dataPath / "settings.json"));
+  if (!dataPath.empty()) {
+    const std::filesystem::path file = dataPath / "settings.json";
+    MergeInto(m_json, ReadSettingsFile(file), file.string());
+  }
   if (overrides.is_object()) {
-    MergeInto(m_json, overrides);
+    MergeInto(m_json, overrides, "the overrides");
   } else if (!overrides.is_null()) {
     Debug::LogError(std::string("Settings: the overrides are a JSON ") + overrides.type_name() +
                     ", not an object; ignored");

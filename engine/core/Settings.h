@@ -15,7 +15,9 @@ class Settings {
  public:
   Settings() = default;
   // Reads the optional `<dataPath>/settings.json` (a JSON object), then merges `overrides` over it,
-  // object into object. A dotted key ("screen.width") in either source means the nested path.
+  // object into object. A dotted key ("screen.width") in either source means the nested path. A file
+  // that cannot be read as JSON (kMaxJsonDepth included) is logged and left out; so is a member whose
+  // dotted keys would nest the settings deeper than kMaxJsonDepth.
   Settings(nlohmann::json overrides, std::filesystem::path dataPath);
 
   Settings(const Settings& other);

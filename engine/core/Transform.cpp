@@ -22,10 +22,18 @@ Transform::Transform() = default;
 
 Transform::~Transform() = default;
 
-std::vector<std::unique_ptr<GameObject>>* Transform::OwnerList() const {
-  if (m_parent) return &m_parent->m_children;
-  Scene* scene = gameObject()->scene();
-  return scene ? &scene->m_roots : nullptr;
+std::unique_ptr<GameObject> Transform::Detach() {
+  GameObject* object = gameObject();
+  if (!m_parent) {
+    Scene* scene = object->scene();
+    return scene ? scene->m_roots.Take(*object) : nullptr;
+  }
+  auto& siblings = m_parent->m_children;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& owned) { return owned.get() == object; });
+  if (it == siblings.end()) return nullptr;
+  std::unique_ptr<GameObject> owned = std::move(*it);
+  siblings.erase(it);
+  return owned;
 }
 
 // ---- Hierarchy -----------------------------------------------------------------------------------
@@ -42,24 +50,19 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Debug::LogError("SetParent: " + name() + " or its new parent is being destroyed; the hierarchy is unchanged");
     return;
   }
-  auto* owners = OwnerList();
-  if (!owners) return;
-  auto it = std::find_if(owners->begin(), owners->end(), [&](const auto& owned) { return owned.get() == object; });
-  if (it == owners->end()) return;
-
   const Vector3 worldPosition = position();
   const Quaternion worldRotation = rotation();
   const Vector3 worldScale = lossyScale();
 
-  std::unique_ptr<GameObject> owned = std::move(*it);
-  owners->erase(it);
+  std::unique_ptr<GameObject> owned = Detach();
+  if (!owned) return;
   GameObject::TreeChangedBelow(m_parent);
   Scene* scene = parent ? parent->gameObject()->scene() : object->scene();
   m_parent = parent;
   if (parent)
     parent->m_children.push_back(std::move(owned));
   else
-    scene->m_roots.push_back(std::move(owned));
+    scene->m_roots.Add(std::move(owned));
   GameObject::TreeChangedBelow(m_parent);
   if (scene != object->scene()) object->SetSceneRecursive(scene);
 
@@ -98,19 +101,27 @@ Transform* Transform::GetChild(int index) const {
 }
 
 int Transform::GetSiblingIndex() const {
-  const auto* owners = OwnerList();
-  if (!owners) return 0;
-  for (size_t i = 0; i < owners->size(); ++i)
-    if ((*owners)[i].get() == gameObject()) return static_cast<int>(i);
+  const GameObject* object = gameObject();
+  if (!m_parent) {
+    const Scene* scene = object->scene();
+    return scene ? std::max(scene->m_roots.IndexOf(*object), 0) : 0;
+  }
+  const auto& siblings = m_parent->m_children;
+  for (size_t i = 0; i < siblings.size(); ++i)
+    if (siblings[i].get() == object) return static_cast<int>(i);
   return 0;
 }
 
 void Transform::SetSiblingIndex(int index) {
-  auto* owners = OwnerList();
-  if (!owners || owners->empty()) return;
+  if (!m_parent) {
+    if (Scene* scene = gameObject()->scene()) scene->m_roots.Move(*gameObject(), index);
+    return;
+  }
+  auto& siblings = m_parent->m_children;
+  if (siblings.empty()) return;
   const int current = GetSiblingIndex();
-  const int target = std::clamp(index, 0, static_cast<int>(owners->size()) - 1);
-  auto first = owners->begin();
+  const int target = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
+  auto first = siblings.begin();
   if (target < current)
     std::rotate(first + target, first + current, first + current + 1);
   else if (target > current)
@@ -119,7 +130,11 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::SetAsLastSibling() {
-  if (auto* owners = OwnerList()) SetSiblingIndex(static_cast<int>(owners->size()) - 1);
+  if (m_parent) {
+    SetSiblingIndex(m_parent->childCount() - 1);
+    return;
+  }
+  if (Scene* scene = gameObject()->scene()) SetSiblingIndex(static_cast<int>(scene->m_roots.size()) - 1);
 }
 
 Transform* Transform::Find(std::string_view path) const {

@@ -105,8 +105,9 @@ class Transform final : public Component {
   Transform();
 
   void Turn(Quaternion turn, Space relativeTo);
-  // The vector that owns this transform's GameObject: the parent's children or the scene's roots.
-  std::vector<std::unique_ptr<GameObject>>* OwnerList() const;
+  // Takes this transform's GameObject out of what owns it (the parent's children or the scene's
+  // roots) and hands it to the caller; null when neither holds it.
+  std::unique_ptr<GameObject> Detach();
 
   Vector3 m_localPosition = Vector3::zero;
   Quaternion m_localRotation = Quaternion::identity;

@@ -7,8 +7,9 @@
 namespace engine::lua {
 namespace {
 
+// `depth` counts the arrays and objects around `value`.
 void PushAt(lua_State* L, const nlohmann::json& value, int depth) {
-  if (depth > Stack<nlohmann::json>::kMaxDepth)
+  if (value.is_structured() && depth >= Stack<nlohmann::json>::kMaxDepth)
     throw LuaError("a JSON value nested deeper than " + std::to_string(Stack<nlohmann::json>::kMaxDepth) +
                    " levels has no Lua conversion");
   // A table, a key and a value per level.

@@ -5,15 +5,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/lua/Stack.h"
 
 namespace engine::lua {
 
 template <>
 struct Stack<nlohmann::json> {
-  // Nesting deeper than kMaxDepth (a value that came from outside: a settings file) is a LuaError
-  // rather than a C stack that grows with the input.
-  static constexpr int kMaxDepth = 64;
+  // Arrays and objects nested deeper than kMaxDepth levels (a value that came from outside: a settings
+  // file) are a LuaError rather than a C stack that grows with the input. The bound of every JSON
+  // document the client reads, so whatever was read can be handed on.
+  static constexpr int kMaxDepth = kMaxJsonDepth;
   static void Push(lua_State* L, const nlohmann::json& value);
 };
 

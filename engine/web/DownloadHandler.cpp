@@ -12,7 +12,7 @@ std::string ErrnoText(int code) { return std::error_code(code, std::generic_cate
 
 }  // namespace
 
-bool DownloadHandlerBuffer::BeginBody(long, std::string&) {
+bool DownloadHandlerBuffer::BeginBody(long, const WebHeaders&, std::string&) {
   m_data.clear();
   return true;
 }
@@ -29,7 +29,7 @@ DownloadHandlerFile::~DownloadHandlerFile() {
   if (m_file) std::fclose(m_file);
 }
 
-bool DownloadHandlerFile::BeginBody(long statusCode, std::string& error) {
+bool DownloadHandlerFile::BeginBody(long statusCode, const WebHeaders&, std::string& error) {
   const bool success = statusCode == 0 || (statusCode >= 200 && statusCode < 300);
   if (!success) return true;  // the body is counted and dropped; the file stays as it was
 

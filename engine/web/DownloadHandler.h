@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/web/WebHeaders.h"
+
 namespace engine {
 
 namespace detail {
@@ -27,11 +29,11 @@ class DownloadHandler {
  protected:
   DownloadHandler() = default;
 
-  // The final answer (after redirects) begins, with its status code (0 for a non-HTTP URL). Comes
-  // before the first byte, or at the end of an answer that had no body, so that an empty download
-  // still reaches its destination. Returning false, with `error` set, fails the request as a
+  // The final answer (after redirects) begins, with its status code (0 for a non-HTTP URL) and its
+  // headers. Comes before the first byte, or at the end of an answer that had no body, so that an empty
+  // download still reaches its destination. Returning false, with `error` set, fails the request as a
   // data-processing error.
-  virtual bool BeginBody(long statusCode, std::string& error) { return true; }
+  virtual bool BeginBody(long statusCode, const WebHeaders& headers, std::string& error) { return true; }
   // The next piece of the body. A false return stops the transfer, as above.
   virtual bool ReceiveData(const char* data, size_t size, std::string& error) = 0;
   // Once for every BeginBody: the transfer is over; `complete` is false when it broke off. What the
@@ -50,7 +52,7 @@ class DownloadHandlerBuffer final : public DownloadHandler {
   std::string text() const { return std::string(m_data.begin(), m_data.end()); }
 
  protected:
-  bool BeginBody(long statusCode, std::string& error) override;
+  bool BeginBody(long statusCode, const WebHeaders& headers, std::string& error) override;
   bool ReceiveData(const char* data, size_t size, std::string& error) override;
 
  private:
@@ -76,7 +78,7 @@ class DownloadHandlerFile final : public DownloadHandler {
   uint64_t bytesWritten() const { return m_written; }
 
  protected:
-  bool BeginBody(long statusCode, std::string& error) override;
+  bool BeginBody(long statusCode, const WebHeaders& headers, std::string& error) override;
   bool ReceiveData(const char* data, size_t size, std::string& error) override;
   bool EndBody(bool complete, std::string& error) override;
 

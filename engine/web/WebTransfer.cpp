@@ -208,7 +208,8 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) noexcept 
   }
 }
 
-// Runs the handler's BeginBody once, with the final answer's status and length.
+// Runs the handler's BeginBody once, with the final answer's status, length and headers (all of them are
+// in by the first byte of its body).
 bool BeginBody(WebTransfer& transfer) {
   auto& curl = *transfer.curl;
   curl.bodyBegun = true;
@@ -220,7 +221,7 @@ bool BeginBody(WebTransfer& transfer) {
   // Before the first byte is counted, so that a reader who sees bytes also sees the length.
   transfer.expectedBytes.store(length);
   if (!transfer.handler) return true;
-  if (DownloadHandlerHooks::Begin(*transfer.handler, code, curl.handlerError)) return true;
+  if (DownloadHandlerHooks::Begin(*transfer.handler, code, transfer.responseHeaders, curl.handlerError)) return true;
   curl.handlerFailed = true;
   return false;
 }

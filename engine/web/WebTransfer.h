@@ -25,8 +25,8 @@
 namespace engine::detail {
 
 struct DownloadHandlerHooks {
-  static bool Begin(DownloadHandler& handler, long statusCode, std::string& error) {
-    return handler.BeginBody(statusCode, error);
+  static bool Begin(DownloadHandler& handler, long statusCode, const WebHeaders& headers, std::string& error) {
+    return handler.BeginBody(statusCode, headers, error);
   }
   static bool Receive(DownloadHandler& handler, const char* data, size_t size, std::string& error) {
     return handler.ReceiveData(data, size, error);

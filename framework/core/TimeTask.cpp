@@ -1,6 +1,7 @@
 #include "framework/core/TimeTask.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <iterator>
 #include <sstream>
@@ -69,18 +70,64 @@ bool TimeTask::Update(float time) {
   if (m_bIsStop) return false;
   m_time += time;
   m_updateCount += time;
-  // The stop flag and the callback are read afresh on each pass: a callback that stops or removes its
-  // task ends the catch-up at once, one that drops itself is not called again in it.
-  while (!m_bIsStop && m_updateTime <= m_updateCount) {
-    if (m_fun) CallFun();
-    m_updateCount -= m_updateTime;
-  }
+  PayOut();
   if (m_bIsStop) return false;
   if (m_tagTime > 0.0f && m_time >= m_tagTime) {
     RunOver();
     return true;
   }
   return false;
+}
+
+std::uint64_t TimeTask::WholeIntervals(double count, double interval) {
+  // Written as a negated test so that NaN owes nothing.
+  if (!(count >= interval)) return 0;
+  const double quotient = std::floor(count / interval);
+  if (!(quotient <= static_cast<double>(kMaxCatchUpCalls))) return kMaxCatchUpCalls + 1;
+  auto owed = static_cast<std::uint64_t>(quotient);
+  // The division rounds; the products below are exact for counts this small.
+  if (static_cast<double>(owed) * interval > count) --owed;
+  if (static_cast<double>(owed + 1) * interval <= count) ++owed;
+  return owed;
+}
+
+void TimeTask::PayOut() {
+  // Counted, not found by subtracting one interval at a time: an interval far below the accumulator's
+  // precision would never bring it down, and a tiny one would cost millions of passes.
+  const std::uint64_t owed = WholeIntervals(m_updateCount, m_updateTime);
+  if (owed == 0) return;
+  // Every whole interval paid: what is left is the part of one that has begun.
+  const auto payAll = [this] {
+    m_updateCount = static_cast<float>(std::fmod(static_cast<double>(m_updateCount), m_updateTime));
+    if (!std::isfinite(m_updateCount)) m_updateCount = 0.0f;
+  };
+  const std::uint64_t calls = std::min(owed, kMaxCatchUpCalls);
+  std::uint64_t made = 0;
+  // The stop flag and the callback are read afresh on each call: a callback that stops or removes its
+  // task ends the catch-up at once, one that drops itself is not called again in it.
+  while (made < calls && !m_bIsStop) {
+    if (!m_fun) {
+      // Nothing runs for the intervals left, so they are counted at once, however many.
+      payAll();
+      return;
+    }
+    CallFun();
+    ++made;
+  }
+  if (made < owed && !m_bIsStop) {
+    // The rest is dropped, not carried: carried, it would be owed again at every later step.
+    payAll();
+    if (!m_surplusLogged) {
+      m_surplusLogged = true;
+      std::ostringstream message;
+      message << "TimeTask " << m_name << ": one step owed more than " << kMaxCatchUpCalls << " calls of its "
+              << m_updateTime << " s interval; " << kMaxCatchUpCalls
+              << " were made and the rest dropped (logged once per task)";
+      DebugHelper::LogWarning(DebugTypeEnum::RunningLog, message.str());
+    }
+    return;
+  }
+  m_updateCount = static_cast<float>(static_cast<double>(m_updateCount) - static_cast<double>(made) * m_updateTime);
 }
 
 void TimeTask::CallFun() {
@@ -148,6 +195,11 @@ void TimeTaskManager::Update() {
   const float realStep = lastUpdateTime != 0.0 ? static_cast<float>(std::max(0.0, now - lastUpdateTime)) : frameStep;
   StepTasks(realStep, frameStep);
   lastUpdateTime = now;
+}
+
+std::size_t TimeTaskManager::TaskCount() const {
+  const auto listed = std::count_if(m_taskList.begin(), m_taskList.end(), [](const TaskPtr& task) { return task; });
+  return static_cast<std::size_t>(listed) + m_willAdd.size();
 }
 
 void TimeTaskManager::JoinAdded() {

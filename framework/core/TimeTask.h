@@ -5,6 +5,7 @@
 
 #include <any>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,11 @@ class TimeTask {
   TimeTask(TimeTaskFun fun, float time, std::any o, bool runInBackground = true);
   TimeTask(TimeTaskFun fun, float time, float updateTime, std::any o, bool runInBackground = true);
   TimeTask(TimeTaskFun fun, float time, float updateTime, OverFun over, std::any o, bool runInBackground = true);
+
+  // The most callback calls one step makes. A step that owes more (a long pause, an interval far below
+  // the frame time) makes these and drops the rest of its whole intervals, keeping only the part of an
+  // interval it had begun; the first time for each task this is logged as a warning.
+  static constexpr std::uint64_t kMaxCatchUpCalls = 1000;
 
   // Steps by `time` seconds; true when the task has finished. A stopped task does nothing.
   bool Update(float time);
@@ -60,6 +66,10 @@ class TimeTask {
  private:
   friend class TimeTaskManager;
 
+  // How many whole intervals `count` holds; kMaxCatchUpCalls + 1 for anything above kMaxCatchUpCalls.
+  static std::uint64_t WholeIntervals(double count, double interval);
+  // The calls the accumulator owes, within kMaxCatchUpCalls.
+  void PayOut();
   void CallFun();
   void RunOver();
 
@@ -73,6 +83,8 @@ class TimeTask {
   bool m_bIsStop = false;
   // Whether the running callback replaced or dropped itself (see m_running).
   bool m_funReplaced = false;
+  // Whether a step's dropped calls were logged already.
+  bool m_surplusLogged = false;
   // Where the manager's list holds the task, so that a removal finds it without a search; kNotListed
   // while it is not in the list.
   static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
@@ -105,6 +117,10 @@ class TimeTaskManager : public SingleInstance<TimeTaskManager> {
   void RemoveTask(const TaskPtr& task);
 
   void Update();
+
+  // The tasks in the list and those waiting to join it; a removed or finished task counts until the
+  // stepping update that drops it.
+  std::size_t TaskCount() const;
 
   // Forgets every task without running any finish action.
   void Release();

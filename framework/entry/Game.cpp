@@ -21,7 +21,9 @@
 #include "framework/ui/UIManager.h"
 
 Game::~Game() {
-  if (s_started == this) s_started = nullptr;
+  if (s_started != this) return;
+  s_started = nullptr;
+  s_startUpError.clear();
 }
 
 void Game::Init(bool debugMode, bool checkUpdate, int channelType, int version, bool recordLoadedBundles) {
@@ -31,6 +33,19 @@ void Game::Init(bool debugMode, bool checkUpdate, int channelType, int version, 
   }
   // Claimed before the first step: a start-up that fails half way has still opened the bundles.
   s_started = this;
+  s_startUpError.clear();
+  try {
+    RunStartUp(debugMode, checkUpdate, channelType, version, recordLoadedBundles);
+  } catch (const std::exception& e) {
+    s_startUpError = e.what();
+    throw;
+  } catch (...) {
+    s_startUpError = "an unknown error";
+    throw;
+  }
+}
+
+void Game::RunStartUp(bool debugMode, bool checkUpdate, int channelType, int version, bool recordLoadedBundles) {
   ApplicationSettings::SetDebugMode(debugMode);
   ApplicationSettings::SetCheckUpdate(checkUpdate);
   ApplicationSettings::SetChannelType(channelType);

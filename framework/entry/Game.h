@@ -3,6 +3,8 @@
 // the scripts. Main thread only.
 #pragma once
 
+#include <string>
+
 #include "engine/lua/Function.h"
 
 class Game {
@@ -29,13 +31,20 @@ class Game {
 
   // True from the start of the first Init until that Game is gone, whether or not its start-up finished.
   static bool ClientStarted() { return s_started != nullptr; }
+  // What ended the start-up of that Game early ("" while none did): a host that cannot run without the
+  // scripts ends its run with it. The error still goes on to the engine, which logs it.
+  static const std::string& StartUpError() { return s_startUpError; }
 
   Action gameUpdate;
   Action gameFixedUpdate;
   Action gameExit;
 
  private:
+  // Init's steps, once the start-up is claimed.
+  void RunStartUp(bool debugMode, bool checkUpdate, int channelType, int version, bool recordLoadedBundles);
+
   static inline const Game* s_started = nullptr;
+  static inline std::string s_startUpError;
 
   // Set by OnDestroy: "Exit" belongs to the environment that is gone by then.
   bool m_destroyed = false;

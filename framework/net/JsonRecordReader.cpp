@@ -1,28 +1,20 @@
 #include "framework/net/JsonRecordReader.h"
 
+#include "engine/core/JsonText.h"
+
 #include <stdexcept>
 
 namespace NetWork {
 
 using nlohmann::json;
 
-namespace {
-
-// Thrown out of the parser's callback: nlohmann's parser itself keeps no bound on nesting.
-struct TooDeep {};
-
-}  // namespace
 
 json JsonRecordReader::ParseObject(std::string_view text) const {
   json document;
   try {
-    document = json::parse(text, [](int depth, json::parse_event_t, json&) {
-      if (depth > kMaxDepth) throw TooDeep{};
-      return true;
-    });
-  } catch (const TooDeep&) {
-    throw std::runtime_error(m_record + ": the text nests deeper than " + std::to_string(kMaxDepth) + " levels");
-  } catch (const json::parse_error& e) {
+    document = engine::ParseJsonText(text);
+  } catch (const engine::JsonTextError& e) {
+    // Its text says what: malformed, nested deeper than the bound, or a number no double holds.
     throw std::runtime_error(m_record + ": the text is not JSON: " + e.what());
   }
   if (!document.is_object()) Fail("the text", "should be a JSON object but is " + Shown(document));

@@ -16,14 +16,11 @@ namespace NetWork {
 
 class JsonRecordReader {
  public:
-  // Records nest a few levels at most; a document deeper than this is no record, and is refused before
-  // anything walks it.
-  static constexpr int kMaxDepth = 32;
-
   // `record` names the record in every error ("NewNoticeData").
   explicit JsonRecordReader(std::string record) : m_record(std::move(record)) {}
 
-  // The document, which must be a JSON object. Throws std::runtime_error otherwise.
+  // The document, which must be a JSON object nested no deeper than engine::kMaxJsonDepth. Throws
+  // std::runtime_error otherwise.
   nlohmann::json ParseObject(std::string_view text) const;
 
   // Each reads `key` of `object` into `field`, found at `at` + `key`; nothing changes when it is absent.

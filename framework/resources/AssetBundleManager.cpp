@@ -15,14 +15,20 @@
 #include "engine/content/BundleFormat.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/MainThreadQueue.h"
 #include "framework/core/CoroutineHelper.h"
 #include "framework/platform/PackagedFiles.h"
 #include "framework/resources/AssetBundlePath.h"
+#include "framework/resources/ContainedPath.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::string_view kPackageInfo = "Android/PackageInfo.txt";
+// What content that cannot be used is renamed to, beside itself.
+constexpr std::string_view kSetAsideSuffix = ".bad";
 constexpr std::string_view kManifestAsset = "AssetBundleManifest";
 // However long a synchronous load waits for the engine to finish an open already under way; an open
 // reads only the archive's directory and index, so this is reached only when the open is stuck.
@@ -108,11 +114,15 @@ bool IsFile(const std::string& path) {
 
 std::string ReadCurrentVersion() {
   try {
-    const nlohmann::json info = nlohmann::json::parse(PackagedFiles::ReadTextFromStreamingAssets(kPackageInfo));
+    const nlohmann::json info = engine::ParseJsonText(PackagedFiles::ReadTextFromStreamingAssets(kPackageInfo));
     if (!info.is_object()) throw std::runtime_error("it holds no JSON object");
     const auto found = info.find("appVer");
     if (found == info.end() || found->is_null()) throw std::runtime_error("it has no \"appVer\"");
-    return found->is_string() ? found->get<std::string>() : found->dump();
+    std::string version = found->is_string() ? found->get<std::string>() : found->dump();
+    // It names the version's download folder.
+    if (const std::string why = ContainedPath::WhyNotOneName(version); !why.empty())
+      throw std::runtime_error("its \"appVer\" " + ContainedPath::Quoted(version) + " cannot name a folder: " + why);
+    return version;
   } catch (const std::exception& e) {
     engine::Debug::LogError("获取当前版本出错: " + std::string(kPackageInfo) + ": " + e.what() +
                             "; the content version stays empty");
@@ -220,21 +230,53 @@ void AssetBundleManager::Init(bool record) {
   m_assetBundleManifest.reset();
   m_dependencies.clear();
 
-  const std::string path = GetAssetBundlePath(m_manifestFilePath);
-  std::shared_ptr<engine::AssetBundle> bundle = engine::AssetBundle::LoadFromFile(path, 0, offSet);
-  if (!bundle)
-    throw std::runtime_error("AssetBundleManager.Init: cannot open the manifest bundle " + Quoted(m_manifestFilePath) +
-                             " at " + path + " (the console says why); no bundle can be loaded without it");
-  auto manifest = bundle->LoadAsset<engine::AssetBundleManifest>(kManifestAsset);
-  if (!manifest) {
-    bundle->Unload(true);
-    throw std::runtime_error("AssetBundleManager.Init: the manifest bundle " + Quoted(m_manifestFilePath) + " at " +
-                             path + " holds no asset " + Quoted(kManifestAsset) +
-                             "; no bundle can be loaded without it");
+  // Each failed try sets one writable folder aside, so the packaged manifest is tried at the latest third.
+  for (int attempt = 0;; ++attempt) {
+    const std::string path = GetAssetBundlePath(m_manifestFilePath);
+    std::string why;
+    std::shared_ptr<engine::AssetBundle> bundle = engine::AssetBundle::LoadFromFile(path, 0, offSet);
+    std::shared_ptr<engine::AssetBundleManifest> manifest;
+    if (!bundle) {
+      why = "cannot open the manifest bundle " + Quoted(m_manifestFilePath) + " at " + path + " (the console says why)";
+    } else if (manifest = bundle->LoadAsset<engine::AssetBundleManifest>(kManifestAsset); !manifest) {
+      bundle->Unload(true);
+      why = "the manifest bundle " + Quoted(m_manifestFilePath) + " at " + path + " holds no readable asset " +
+            Quoted(kManifestAsset) + " (the console says why)";
+    }
+    if (manifest) {
+      m_assetBundleManifest = std::move(manifest);
+      AddToDic(m_manifestFilePath);
+      loaded(m_manifestFilePath, bundle);
+      return;
+    }
+    if (path == AssetBundlePath::Join({m_streamingAssetBundlePath, m_manifestFilePath}) || attempt >= 2)
+      throw std::runtime_error("AssetBundleManager.Init: " + why + "; no bundle can be loaded without it");
+    SetAsideContentOf(path, why);
   }
-  m_assetBundleManifest = std::move(manifest);
-  AddToDic(m_manifestFilePath);
-  loaded(m_manifestFilePath, bundle);
+}
+
+void AssetBundleManager::SetAsideContentOf(const std::string& manifestPath, const std::string& why) {
+  // The folder the manifest came from holds the content it describes: bundles of that content are
+  // not to be opened under another manifest.
+  const std::string folder = manifestPath == AssetBundlePath::Join({assetBundleVersionPath, m_manifestFilePath})
+                                 ? assetBundleVersionPath
+                                 : m_cachedAssetBundlePath;
+  const std::string record = AssetBundlePath::CachedResVersionPath();
+  std::string moved;
+  for (const std::string& path : {folder, record}) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) continue;
+    const std::string aside = path + std::string(kSetAsideSuffix);
+    // Only the latest of the content set aside is kept: it is the one that explains this start.
+    fs::remove_all(aside, ec);
+    fs::rename(path, aside, ec);
+    if (ec)
+      throw std::runtime_error("AssetBundleManager.Init: " + why + ", and " + path + " cannot be set aside as " +
+                               aside + " (" + ec.message() + "); no bundle can be loaded without a manifest");
+    moved += (moved.empty() ? "" : " and ") + path + " as " + aside;
+  }
+  engine::Debug::LogError("AssetBundleManager.Init: " + why + "; set aside " + moved +
+                          ", so the client starts from the shipped content and the next check patches again");
 }
 
 bool AssetBundleManager::CanLoad(const std::string& name, std::string_view caller) const {
@@ -243,8 +285,10 @@ bool AssetBundleManager::CanLoad(const std::string& name, std::string_view calle
                             ": the manifest is not loaded (Init has not run, or failed)");
     return false;
   }
-  if (const std::string why = engine::bundle::CheckRelativePath(name); !why.empty()) {
-    engine::Debug::LogError(std::string(caller) + ": refused the bundle name " + Quoted(name) + ": " + why);
+  // Dependency names come from the manifest, whose reader holds them to the same rule.
+  if (const std::string why = ContainedPath::Why(name); !why.empty()) {
+    engine::Debug::LogError(std::string(caller) + ": refused the bundle name " + ContainedPath::Quoted(name) + ": " +
+                            why);
     return false;
   }
   return true;

@@ -7,6 +7,10 @@
 // A bundle name is a relative path inside the bundle folder, lower case, with "/" between folders
 // ("ui/login", "parent/scenes/city"). Whatever callers pass is turned into one by NormalizeBundleName
 // wherever a name is counted or looked up, so "UI\Login" and "ui/login" are the same bundle everywhere.
+// No name becomes a path before the one containment rule (ContainedPath) has passed it: requested names
+// here, dependency names in the manifest's reader, record names as the records are read, the package's
+// "appVer" as the version is read; a name that fails it is refused and logged, and nothing is opened,
+// made or fetched for it.
 //
 // Main thread only. Asynchronous opens and asset loads are the engine's asynchronous requests, waited on
 // by routines on CoroutineHelper; every callback, registration and count change runs on the main thread.
@@ -103,9 +107,12 @@ class AssetBundleManager : public SingleInstance<AssetBundleManager> {
   // Lower case (ASCII), every "\" turned into "/".
   static std::string NormalizeBundleName(std::string_view path);
 
-  // Start-up, before any load: the load records' switch, the bundle folders, and the manifest. Throws
-  // std::runtime_error when the manifest bundle cannot be opened or holds no manifest: nothing can be
-  // loaded without it, so start-up must not go on.
+  // Start-up, before any load: the load records' switch, the bundle folders, and the manifest. A
+  // manifest from a writable folder that cannot be opened or read is set aside with its folder and the
+  // installed version record (each renamed with ".bad" appended, replacing an earlier one), logged, and
+  // the next folder's is read: a broken patch must not keep the client from starting, nor from fetching
+  // the patch that mends it. Throws std::runtime_error when the packaged manifest bundle cannot be
+  // opened or holds no manifest, or something cannot be set aside: nothing can be loaded without it.
   void Init(bool record);
 
   // Counted synchronous load of a bundle's main asset: the bundle and each of its dependencies gain one
@@ -177,6 +184,8 @@ class AssetBundleManager : public SingleInstance<AssetBundleManager> {
   using Dependencies = std::shared_ptr<const std::vector<std::string>>;
   class OpenInFlight;
 
+  // Renames the folder the manifest at `manifestPath` came from and the installed version record.
+  void SetAsideContentOf(const std::string& manifestPath, const std::string& why);
   // Logs why a name cannot be loaded (no manifest yet, or a name that would leave the bundle folders).
   bool CanLoad(const std::string& name, std::string_view caller) const;
   // The manifest's dependencies of a bundle, direct and indirect, in the order they are opened.

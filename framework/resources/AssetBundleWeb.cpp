@@ -16,9 +16,11 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonText.h"
 #include "framework/core/ApplicationSettings.h"
 #include "framework/resources/AssetBundleManager.h"
 #include "framework/resources/AssetBundlePath.h"
+#include "framework/resources/ContainedPath.h"
 #include "framework/resources/DownloadScript.h"
 
 namespace {
@@ -50,7 +52,7 @@ std::vector<std::string> ParseRecord(std::string_view text) {
   // An editor may have saved it with a byte-order mark.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   if (IsBlank(text)) return {};
-  const nlohmann::json parsed = nlohmann::json::parse(text);
+  const nlohmann::json parsed = engine::ParseJsonText(text);
   if (!parsed.is_array()) throw std::runtime_error("it holds no JSON array");
   std::vector<std::string> names;
   names.reserve(parsed.size());
@@ -128,7 +130,21 @@ AssetBundleManager::Record AssetBundleManager::ReadRecord(const std::string& pat
     SetAside(path, e.what());
     return record;
   }
-  for (const std::string& name : names) record.Add(name);
+  // A record names bundles, and a bundle name is a path: one that could leave the bundle folders is no
+  // bundle of this client, whatever wrote it.
+  std::size_t refused = 0;
+  std::string firstRefused;
+  for (const std::string& name : names) {
+    if (const std::string why = ContainedPath::Why(name); !why.empty()) {
+      if (refused++ == 0) firstRefused = ContainedPath::Quoted(name) + " (" + why + ")";
+      continue;
+    }
+    record.Add(name);
+  }
+  if (refused > 0)
+    engine::Debug::LogError("AssetBundleManager: the load record " + path + " names " + std::to_string(refused) +
+                            " bundle(s) that could leave the bundle folders, first " + firstRefused +
+                            "; they are left out");
   return record;
 }
 
@@ -183,9 +199,17 @@ bool AssetBundleManager::CheckAsset(const std::string& name) const {
 }
 
 engine::Routine AssetBundleManager::LoadWeb(std::string name) {
+  // The name becomes a file and an address: one that could leave the download folder (or the server's
+  // bundle folder) is never fetched, whoever asks.
+  if (const std::string why = ContainedPath::Why(name); !why.empty()) {
+    engine::Debug::LogError("AssetBundleManager: the web fallback refused the bundle name " +
+                            ContainedPath::Quoted(name) + ": " + why);
+    co_return;
+  }
   const std::string path = AssetBundlePath::Join({assetBundleVersionPath, name});
   if (!m_webLoadBundles.insert(path).second) co_return;
-  const std::string url = AssetBundlePath::GetWebUrl() + "/" + name;
+  // The platform's join: an empty web path must not leave "//" in the address.
+  const std::string url = AssetBundlePath::Join({AssetBundlePath::GetWebUrl(), name});
   engine::Debug::LogError("webPath:" + url);
 
   // The routines below use the object, and this frame outlives them.
@@ -194,7 +218,8 @@ engine::Routine AssetBundleManager::LoadWeb(std::string name) {
   try {
     co_await download->GetFileSize(url, path, [size](std::uint64_t length) { *size = length; });
   } catch (const std::exception& e) {
-    engine::Debug::LogError("AssetBundleManager: the web fallback cannot learn the size of " + url + ": " + e.what());
+    engine::Debug::LogError("AssetBundleManager: the web fallback for " + ContainedPath::Quoted(name) +
+                            " cannot learn its size at " + url + ": " + e.what());
   }
   if (!*size) co_return;
   if (**size == kAbsentOnServerSize) {
@@ -203,9 +228,14 @@ engine::Routine AssetBundleManager::LoadWeb(std::string name) {
   }
   HttpNet::DownloadScript::SpeedAction speed = m_downloadAction;
   if (!speed) speed = [](HttpNet::DownloadScript&) {};
-  // The download logs its own failure; the open that follows reports the bundle missing.
+  // The open that follows reports the bundle missing; this says where it was looked for.
   co_await download->DownloadFile(
-      url, path, [](float) {}, [] {}, [](const std::string&) {}, std::move(speed));
+      url, path, [](float) {}, [] {},
+      [name, url](const std::string& error) {
+        engine::Debug::LogError("AssetBundleManager: the web fallback download of " + ContainedPath::Quoted(name) +
+                                " from " + url + " failed: " + error);
+      },
+      std::move(speed));
 }
 
 engine::Routine AssetBundleManager::DownAsset(std::string assetBundleName) {

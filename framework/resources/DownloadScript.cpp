@@ -1,7 +1,10 @@
+// Threads: PartialFileHandler's hooks run on the web thread while a request runs; everything else runs on
+// the main thread.
 #include "framework/resources/DownloadScript.h"
 
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -10,14 +13,24 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/web/DownloadHandler.h"
+#include "engine/web/WebHeaders.h"
 #include "engine/web/WebRequest.h"
 #include "framework/core/CoroutineHelper.h"
+#include "framework/resources/ContainedPath.h"
 #include "framework/resources/DownloadScriptSteps.h"
 
 namespace fs = std::filesystem;
 
 namespace HttpNet {
 namespace {
+
+// A validator goes back to the server in a header, so it must be one that fits there.
+bool UsableValidator(std::string_view value) {
+  if (value.empty() || value.size() > DownloadSteps::kMaxValidator) return false;
+  for (const char c : value)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  return true;
+}
 
 // Strict decimal: a header such as "12abc" or "-5" is no length at all.
 bool ParseUnsigned(std::string_view text, uint64_t& value) {
@@ -57,22 +70,63 @@ void RemoveFile(const fs::path& file) {
   fs::remove(file, ec);
 }
 
-// Writes a successful answer to the partial file: a 206 continues it, any other 2xx answer is the whole
-// file and starts it again from empty, so a server that ignores the range never doubles the start of the
-// file. Nothing of an error answer is written.
+// The validator file: one line of text, ours, but read like anything on disk that a crash or a hand may
+// have changed.
+std::string ReadValidator(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {};
+  std::string text(DownloadSteps::kMaxValidator + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  // Held to the rules of a validator from a header: an edited file may hold anything.
+  return UsableValidator(text) ? text : std::string();
+}
+
+// Without it the partial file is merely not resumed, so a failed write is no reason to stop.
+void WriteValidator(const fs::path& file, const std::string& validator) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(validator.data(), static_cast<std::streamsize>(validator.size()));
+  out.close();
+  if (!out) RemoveFile(file);
+}
+
+std::string HeaderOf(const engine::WebHeaders& headers, std::string_view name) {
+  const std::string* value = engine::FindHeader(headers, name);
+  return value ? *value : std::string();
+}
+
+// Writes a successful answer to the partial file. A 206 continues it, and only when it comes from the
+// version the partial file was begun with (`expected`, sent as "If-Range"); any other 2xx answer is the
+// whole file and starts it again from empty, under the answer's own validator, so a server that ignores
+// the range never doubles the start of the file. Nothing of an error answer is written.
 class PartialFileHandler final : public engine::DownloadHandler {
  public:
   static constexpr size_t kWriteBuffer = 1 << 20;
 
-  explicit PartialFileHandler(fs::path file) : m_path(std::move(file)) {}
+  PartialFileHandler(fs::path file, fs::path validatorFile, std::string expected)
+      : m_path(std::move(file)), m_validatorPath(std::move(validatorFile)), m_expected(std::move(expected)) {}
   ~PartialFileHandler() override {
     if (m_file) std::fclose(m_file);
   }
 
  protected:
-  bool BeginBody(long statusCode, std::string& error) override {
+  bool BeginBody(long statusCode, const engine::WebHeaders& headers, std::string& error) override {
     if (statusCode < 200 || statusCode >= 300) return true;
-    m_file = std::fopen(m_path.c_str(), statusCode == 206 ? "ab" : "wb");
+    const std::string validator =
+        DownloadSteps::ValidatorOf(HeaderOf(headers, "ETag"), HeaderOf(headers, "Last-Modified"));
+    if (statusCode == 206 && !m_expected.empty()) {
+      if (validator != m_expected) {
+        error = "the answer continues another version of the file (validator " + ContainedPath::Quoted(validator) +
+                ", the partial file's " + ContainedPath::Quoted(m_expected) + ")";
+        return false;
+      }
+      m_file = std::fopen(m_path.c_str(), "ab");
+    } else {
+      // The old validator goes first: no stop may leave it beside bytes of another version.
+      RemoveFile(m_validatorPath);
+      m_file = std::fopen(m_path.c_str(), "wb");
+      if (m_file && !validator.empty()) WriteValidator(m_validatorPath, validator);
+    }
     if (!m_file) {
       error = "cannot open " + m_path.string() + " for writing";
       return false;
@@ -99,6 +153,8 @@ class PartialFileHandler final : public engine::DownloadHandler {
 
  private:
   fs::path m_path;
+  fs::path m_validatorPath;
+  std::string m_expected;
   std::FILE* m_file = nullptr;
 };
 
@@ -119,15 +175,28 @@ std::string Commit(const fs::path& partial, const std::string& target) {
 
 namespace DownloadSteps {
 
+std::string ValidatorOf(std::string_view etag, std::string_view lastModified) {
+  if (!etag.starts_with("W/") && UsableValidator(etag)) return std::string(etag);
+  if (UsableValidator(lastModified)) return std::string(lastModified);
+  return {};
+}
+
 Reconciled ReconcileLocalFiles(const LocalFiles& files) {
   Reconciled local;
   local.alreadyDownloaded = files.alreadyDownloaded;
+  if (files.target && files.totalLength == files.alreadyDownloaded) {
+    local.action = Reconciled::Action::Finished;
+    return local;
+  }
   std::optional<uint64_t> partial = files.partial;
+  if (partial && files.validator.empty()) {
+    // Bytes of no known version: neither continued nor taken for complete.
+    local.unvalidated = true;
+    local.removePartial = true;
+    partial.reset();
+    if (!files.target) local.alreadyDownloaded = 0;
+  }
   if (files.target) {
-    if (files.totalLength == files.alreadyDownloaded) {
-      local.action = Reconciled::Action::Finished;
-      return local;
-    }
     // Only complete files are ever renamed into place, so one that is not of the expected size is not
     // ours to resume: it goes, and the download continues from the partial file if there is one.
     if (files.alreadyDownloaded > files.totalLength) local.oversized.push_back(files.alreadyDownloaded);
@@ -136,6 +205,7 @@ Reconciled ReconcileLocalFiles(const LocalFiles& files) {
   } else if (files.totalLength > 0 && files.totalLength == files.alreadyDownloaded && partial == files.totalLength) {
     // Complete, but not yet renamed when the last attempt ended.
     local.action = Reconciled::Action::CommitPartial;
+    local.removeValidator = true;
     return local;
   }
   if (local.alreadyDownloaded > files.totalLength) {
@@ -148,17 +218,30 @@ Reconciled ReconcileLocalFiles(const LocalFiles& files) {
   local.offset = partial.value_or(0);
   if (files.totalLength > 0 && local.offset > files.totalLength) {
     local.removePartial = true;
+    partial.reset();
     local.offset = 0;
     local.alreadyDownloaded = 0;
   }
+  if (local.offset > 0) local.ifRange = files.validator;
+  // A validator vouches only for the partial file beside it.
+  local.removeValidator = !files.validator.empty() && !partial;
   local.action = Reconciled::Action::Fetch;
   return local;
 }
 
-Verdict ReadAnswer(const Answer& answer, uint64_t offset, uint64_t totalLength, uint64_t partialLength) {
+Verdict ReadAnswer(const Answer& answer, uint64_t offset, std::string_view ifRange, uint64_t totalLength,
+                   uint64_t partialLength) {
   Verdict verdict;
   verdict.expected = totalLength;
   verdict.length = partialLength;
+  // A part must come from the version the partial file holds; the handler wrote none of another. An
+  // answer of no part (416) need not name one, but one that names another version is not believed.
+  if (offset > 0 && ((answer.status == 206 && (answer.validator.empty() || answer.validator != ifRange)) ||
+                     (answer.status == 416 && !answer.validator.empty() && answer.validator != ifRange))) {
+    verdict.kind = Verdict::Kind::Restart;
+    verdict.reason = "the server's file is not the version the partial file was begun with";
+    return verdict;
+  }
   if (answer.status == 416 && offset > 0) {
     // The range starts at the end: the partial file is complete only if it has the expected length.
     uint64_t first = 0, total = 0;
@@ -167,6 +250,7 @@ Verdict ReadAnswer(const Answer& answer, uint64_t offset, uint64_t totalLength, 
       verdict.expected = total;
     if (verdict.expected == 0 || offset != verdict.expected) {
       verdict.kind = Verdict::Kind::Restart;
+      verdict.reason = "the range at the end of the partial file is not the end of the server's file";
       return verdict;
     }
   } else if (answer.result != engine::WebRequestResult::Success || answer.status < 200 || answer.status >= 300) {
@@ -179,6 +263,7 @@ Verdict ReadAnswer(const Answer& answer, uint64_t offset, uint64_t totalLength, 
     bool totalKnown = false;
     if (!ParseContentRange(answer.contentRange, first, total, totalKnown) || first != offset) {
       verdict.kind = Verdict::Kind::Restart;
+      verdict.reason = "the server answered with another part of the file than the one asked for";
       return verdict;
     }
     if (verdict.expected == 0 && totalKnown) verdict.expected = total;
@@ -200,6 +285,12 @@ fs::path DownloadScript::PartialPathOf(const fs::path& target) {
   fs::path partial = target;
   partial += ".part";
   return partial;
+}
+
+fs::path DownloadScript::ValidatorPathOf(const fs::path& target) {
+  fs::path validator = PartialPathOf(target);
+  validator += ".validator";
+  return validator;
 }
 
 engine::Routine DownloadScript::GetFileSize(std::string url, std::string path, LengthAction onGetContentLength) {
@@ -243,11 +334,15 @@ void DownloadScript::UpdateProgress(uint64_t received) {
           : static_cast<float>(static_cast<double>(m_alreadyDownloaded + received) / static_cast<double>(totalLength));
 }
 
-engine::Routine DownloadScript::RunRequest(std::string url, uint64_t offset, SpeedAction speedFunc,
+engine::Routine DownloadScript::RunRequest(std::string url, uint64_t offset, std::string ifRange, SpeedAction speedFunc,
                                            std::shared_ptr<DownloadSteps::Answer> answer) {
   auto request = engine::WebRequest::Get(url);
-  if (offset > 0) request->SetRequestHeader("Range", "bytes=" + std::to_string(offset) + "-");
-  request->SetDownloadHandler(std::make_shared<PartialFileHandler>(PartialPathOf(path)));
+  if (offset > 0) {
+    request->SetRequestHeader("Range", "bytes=" + std::to_string(offset) + "-");
+    request->SetRequestHeader("If-Range", ifRange);
+  }
+  request->SetDownloadHandler(
+      std::make_shared<PartialFileHandler>(PartialPathOf(path), ValidatorPathOf(path), offset > 0 ? ifRange : ""));
   request->SendWebRequest();
   uint64_t lastReceived = 0;
   float lastReport = engine::Time::time();
@@ -272,6 +367,8 @@ engine::Routine DownloadScript::RunRequest(std::string url, uint64_t offset, Spe
   answer->error = RequestError(*request);
   answer->contentRange = request->GetResponseHeader("Content-Range");
   answer->contentLength = request->GetResponseHeader("Content-Length");
+  answer->validator =
+      DownloadSteps::ValidatorOf(request->GetResponseHeader("ETag"), request->GetResponseHeader("Last-Modified"));
 }
 
 engine::Routine DownloadScript::DownloadFile(std::string url, std::string path, ProgressAction onProgressChange,
@@ -282,17 +379,22 @@ engine::Routine DownloadScript::DownloadFile(std::string url, std::string path, 
   this->path = path;
   const fs::path target(path);
   const fs::path partial = PartialPathOf(target);
+  const fs::path validator = ValidatorPathOf(target);
   auto fail = [&](const std::string& error) {
     engine::Debug::LogError(error);
     onDownloadFail(error);
   };
 
   const std::optional<uint64_t> done = FileLength(target);
-  const Reconciled local =
-      DownloadSteps::ReconcileLocalFiles({totalLength, m_alreadyDownloaded, done, FileLength(partial)});
+  const Reconciled local = DownloadSteps::ReconcileLocalFiles(
+      {totalLength, m_alreadyDownloaded, done, FileLength(partial), ReadValidator(validator)});
   for (const uint64_t length : local.oversized)
     engine::Debug::LogError("已下载部分异常过大，重新下载" + std::to_string(length) + "   " +
                             std::to_string(totalLength) + "   " + url);
+  if (local.unvalidated)
+    engine::Debug::LogError("DownloadScript: " + partial.string() +
+                            " has no validator of the version it came from, so it is not continued: " + url +
+                            " is downloaded from the start");
   switch (local.action) {
     case Reconciled::Action::Finished:
       engine::Debug::LogError("文件已下载完成，已下载" + std::to_string(*done));
@@ -303,6 +405,7 @@ engine::Routine DownloadScript::DownloadFile(std::string url, std::string path, 
         fail(error);
         co_return;
       }
+      RemoveFile(validator);
       engine::Debug::LogError("文件已下载完成，已下载" + std::to_string(totalLength));
       onDownloadSuccess();
       co_return;
@@ -310,8 +413,10 @@ engine::Routine DownloadScript::DownloadFile(std::string url, std::string path, 
   }
   if (local.removeTarget) RemoveFile(target);
   if (local.removePartial) RemoveFile(partial);
+  if (local.removeValidator) RemoveFile(validator);
   m_alreadyDownloaded = local.alreadyDownloaded;
   uint64_t offset = local.offset;
+  std::string ifRange = local.ifRange;
 
   std::error_code ec;
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
@@ -324,19 +429,24 @@ engine::Routine DownloadScript::DownloadFile(std::string url, std::string path, 
   // ours) gets one more chance at the whole file; a second odd answer is a failure.
   for (int round = 0; round < 2; ++round) {
     auto answer = std::make_shared<DownloadSteps::Answer>();
-    co_await RunRequest(url, offset, speedFunc, answer);
+    co_await RunRequest(url, offset, ifRange, speedFunc, answer);
     co_await engine::NextFrame{};
-    const Verdict verdict = DownloadSteps::ReadAnswer(*answer, offset, totalLength, FileLength(partial).value_or(0));
+    const Verdict verdict =
+        DownloadSteps::ReadAnswer(*answer, offset, ifRange, totalLength, FileLength(partial).value_or(0));
     switch (verdict.kind) {
       case Verdict::Kind::Failed: fail(answer->error); co_return;
       case Verdict::Kind::Restart:
+        engine::Debug::LogError("DownloadScript: " + url + ": " + verdict.reason + "; it is downloaded from the start");
         RemoveFile(partial);
+        RemoveFile(validator);
         offset = 0;
+        ifRange.clear();
         m_alreadyDownloaded = 0;
         continue;
       case Verdict::Kind::Incomplete:
         // No later range could make this file right, so nothing of it is kept.
         RemoveFile(partial);
+        RemoveFile(validator);
         fail("downloaded " + std::to_string(verdict.length) + " bytes of " + std::to_string(verdict.expected) +
              " from " + url);
         co_return;
@@ -345,6 +455,7 @@ engine::Routine DownloadScript::DownloadFile(std::string url, std::string path, 
           fail(error);
           co_return;
         }
+        RemoveFile(validator);
         progress = 1.0f;
         speedFunc(*this);
         onDownloadSuccess();

@@ -4,7 +4,11 @@
 //
 // Nothing but a complete file ever stands under the destination name: the body goes to a partial file
 // beside it (PartialPathOf) and is renamed into place only once its length is the expected total. A
-// failed or broken download leaves the partial file for the next attempt to resume.
+// failed or broken download leaves the partial file for the next attempt to resume. Beside it goes the
+// validator of the answer that began it (ValidatorPathOf: its ETag, else its Last-Modified): a resume
+// asks for the rest only "If-Range" the server's file is still that version, and a partial file without
+// a validator, or an answer of another version, starts again from byte 0, so the bytes of one file never
+// come from two versions of it.
 //
 // One object carries one download: GetFileSize runs to its end first, then DownloadFile on the same
 // object, which counts from the size and offset the probe found. Both are routines that use the object,
@@ -54,6 +58,8 @@ class DownloadScript : public std::enable_shared_from_this<DownloadScript> {
 
   // The file the body of a download into `path` goes to until it is complete.
   static std::filesystem::path PartialPathOf(const std::filesystem::path& path);
+  // The file beside it that names the version of the server's file the partial file holds.
+  static std::filesystem::path ValidatorPathOf(const std::filesystem::path& path);
 
   // Full size in bytes, from the HEAD answer.
   uint64_t totalLength = 0;
@@ -68,7 +74,7 @@ class DownloadScript : public std::enable_shared_from_this<DownloadScript> {
 
  private:
   // One GET: sends it, reports speed and progress every frame until it is done and fills `answer`.
-  engine::Routine RunRequest(std::string url, uint64_t offset, SpeedAction speedFunc,
+  engine::Routine RunRequest(std::string url, uint64_t offset, std::string ifRange, SpeedAction speedFunc,
                              std::shared_ptr<DownloadSteps::Answer> answer);
   void UpdateProgress(uint64_t received);
 

@@ -1,17 +1,25 @@
+// Threads: ApplyPatch's extraction, bundle check and placing (CheckIncomingBundles, PlaceIncoming) run on a
+// thread-pool task; the rest of it, and everything else here, on the main thread.
 #include "framework/resources/ResourcesUpdateHelper.h"
 
-#include <charconv>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
 #include <unordered_set>
 
+#include "engine/content/AssetBundle.h"
+#include "engine/content/BundleFormat.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Text.h"
+#include "engine/core/ThreadPool.h"
 #include "framework/core/ApplicationSettings.h"
+#include "framework/core/DecimalText.h"
 #include "framework/core/ICompression.h"
+#include "framework/resources/AssetBundleManager.h"
 #include "framework/resources/AssetBundlePath.h"
 #include "framework/resources/ContainedPath.h"
 #include "framework/resources/UpdateSteps.h"
@@ -33,12 +41,9 @@ std::pair<std::string, int> ResourcesUpdateHelper::parseVersion(std::string_view
   if (amp == std::string_view::npos) return {"", 0};
   std::string_view number = text.substr(amp + 1);
   if (const std::size_t next = number.find('&'); next != std::string_view::npos) number = number.substr(0, next);
-  number = engine::Trim(number, engine::kWhitespace);
-  if (number.starts_with('+')) number.remove_prefix(1);
-  int value = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (number.empty() || error != std::errc() || end != number.data() + number.size()) return {"", 0};
-  return {std::string(text.substr(0, amp)), value};
+  const std::optional<int> value = ParseDecimalInt(number);
+  if (!value) return {"", 0};
+  return {std::string(text.substr(0, amp)), *value};
 }
 
 void ResourcesUpdateHelper::CalculateVersionDiff(const Md5Table* oldDic, const Md5Table& newDic,
@@ -71,19 +76,28 @@ void ResourcesUpdateHelper::ProcessDiff(const std::string& zipPath, const std::s
 
 void ResourcesUpdateHelper::ApplyPatch(const std::string& zipPath, const std::string& resPath,
                                        const std::string& version, bool removeArchive, ApplyDone done) {
+  const fs::path target = WithoutTrailingSeparator(resPath);
+  const fs::path incoming = IncomingFolderFor(resPath);
+  // Left by an apply that stopped: the patch comes whole again from the archive.
+  std::error_code staleError;
+  fs::remove_all(incoming, staleError);
   // A delete list still in the folder was left by an apply that stopped before using it: it belongs to
   // that patch, and the one this archive carries (if any) replaces it.
-  std::error_code staleError;
-  fs::remove(fs::path(resPath) / kDeleteList, staleError);
+  fs::remove(target / kDeleteList, staleError);
   std::shared_ptr<ICompression> extractor = ApplicationSettings::GlobalCompresser();
-  ICompression::Task task = extractor->DeCompress(zipPath, resPath, true, {});
-  task->OnCompleted([task, extractor, zipPath, resPath, version, removeArchive, done = std::move(done)] {
+  ICompression::Task task = engine::ThreadPool::Run([extractor, zipPath, target, incoming] {
+    extractor->DeCompressSync(zipPath, incoming.string(), true, {});
+    CheckIncomingBundles(incoming);
+    PlaceIncoming(incoming, target);
+  });
+  task->OnCompleted([task, zipPath, resPath, incoming, version, removeArchive, done = std::move(done)] {
     std::error_code ec;
     auto finish = [&](bool ok, const std::string& error) {
       if (!ok) {
         engine::Debug::LogError("ProcessDiff: the patch " + zipPath + " was not applied to " + resPath + ": " + error +
                                 "; the installed version stays, so the next check applies the patch again");
       }
+      fs::remove_all(incoming, ec);
       if (removeArchive) fs::remove(zipPath, ec);
       if (done) done(ok, error);
     };
@@ -107,6 +121,60 @@ void ResourcesUpdateHelper::ApplyPatch(const std::string& zipPath, const std::st
     }
     finish(true, {});
   });
+}
+
+std::string ResourcesUpdateHelper::IncomingFolderFor(const std::string& resPath) {
+  fs::path incoming = WithoutTrailingSeparator(resPath);
+  incoming += ".incoming";
+  return incoming.string();
+}
+
+namespace {
+
+// The files of the incoming folder, by path relative to it, in the order they are put in place: the
+// manifest bundle last, as the packer writes it, so that a stop half-way never leaves a manifest that
+// names bundles not yet there.
+std::vector<std::pair<std::string, fs::path>> IncomingFiles(const fs::path& incoming) {
+  std::vector<std::pair<std::string, fs::path>> files;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(incoming, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::file_status status = it->symlink_status(ec);
+    if (ec) break;
+    if (fs::is_regular_file(status))
+      files.emplace_back(it->path().lexically_relative(incoming).generic_string(), it->path());
+  }
+  if (ec) throw std::runtime_error("cannot list the extracted patch in " + incoming.string() + ": " + ec.message());
+  const std::string manifest(engine::bundle::kManifestBundleName);
+  std::sort(files.begin(), files.end(), [&manifest](const auto& a, const auto& b) {
+    return std::make_pair(a.first == manifest, a.first) < std::make_pair(b.first == manifest, b.first);
+  });
+  return files;
+}
+
+}  // namespace
+
+void ResourcesUpdateHelper::CheckIncomingBundles(const std::string& incoming) {
+  for (const auto& [name, file] : IncomingFiles(incoming)) {
+    if (name == kDeleteList) continue;
+    if (const std::string why = engine::AssetBundle::Check(file, AssetBundleManager::offSet); !why.empty())
+      throw std::runtime_error("the patch's bundle " + ContainedPath::Quoted(name) + " cannot be opened: " + why);
+  }
+}
+
+void ResourcesUpdateHelper::PlaceIncoming(const std::string& incoming, const std::string& resPath) {
+  const fs::path target(resPath);
+  for (const auto& [name, file] : IncomingFiles(incoming)) {
+    const fs::path destination = target / name;
+    std::error_code ec;
+    fs::create_directories(destination.parent_path(), ec);
+    if (!ec) fs::rename(file, destination, ec);
+    if (ec)
+      throw std::runtime_error("cannot put the patch's file " + name + " in place at " + destination.string() + ": " +
+                               ec.message());
+    UpdateSteps::Reached(UpdateSteps::kPlaced);
+  }
+  std::error_code ec;
+  fs::remove_all(incoming, ec);
 }
 
 std::vector<std::string> ResourcesUpdateHelper::ApplyDeleteList(const std::string& resPath) {
@@ -173,7 +241,12 @@ void ResourcesUpdateHelper::WriteVersionFile(const std::string& path, std::strin
 }
 
 std::string ResourcesUpdateHelper::UnsafeMd5Reason(std::string_view md5) {
+  // First, so that nothing below (nor the caller's message) walks a text of megabytes.
+  if (md5.size() > kMaxMd5Length)
+    return "it is " + std::to_string(md5.size()) + " characters long, more than the " + std::to_string(kMaxMd5Length) +
+           " a version's MD5 text may have";
   if (md5.empty()) return "the text is empty";
+  if (std::string why = ContainedPath::WhyNotOneName(md5); !why.empty()) return why;
   if (md5.find("..") != std::string_view::npos) return "\"..\" is not allowed";
   // "." alone is a path part that names the folder it stands in, and an address drops it.
   if (md5.find_first_not_of('.') == std::string_view::npos) return "a text of dots only is not allowed";

@@ -1,15 +1,17 @@
 // The content updater's static helpers: reading version texts, comparing MD5 tables and applying a
 // patch archive to a bundle folder. Exported to the scripts.
-// Main thread only; the extraction inside an apply runs on the thread pool.
+// Main thread only; the extraction, the bundle check and the placing inside an apply run on the thread
+// pool (CheckIncomingBundles and PlaceIncoming run on the calling thread).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "framework/resources/InsertionOrderedMap.h"
+#include "framework/core/InsertionOrderedMap.h"
 
 class ResourcesUpdateHelper {
  public:
@@ -17,8 +19,9 @@ class ResourcesUpdateHelper {
   // Told whether the apply went through, and why not.
   using ApplyDone = std::function<void(bool ok, const std::string& error)>;
 
-  // "<md5>&<number>": the MD5 text as it stands and the number as a signed 32-bit decimal, white space
-  // around it allowed, further "&" pieces ignored. Any failure gives "" and 0 together.
+  // "<md5>&<number>": the MD5 text as it stands and the number as ParseDecimalInt reads it (a signed
+  // 32-bit decimal, white space around it allowed), further "&" pieces ignored. Any failure gives ""
+  // and 0 together.
   static std::pair<std::string, int> parseVersion(std::string_view text);
 
   // Walks `newDic` in its order: new keys and keys whose MD5 changed go to `toUpdate`; `toDelete` gets
@@ -29,12 +32,14 @@ class ResourcesUpdateHelper {
   // Applies `zipPath` to `resPath`: ApplyPatch without removing the archive or a completion handler.
   static void ProcessDiff(const std::string& zipPath, const std::string& resPath, const std::string& version);
 
-  // Extracts the archive into `resPath` (replacing files) through the shared extractor; once it has
-  // finished, applies and removes "delete.txt"; removes the archive when `removeArchive` is set (before
-  // the version is written, so that no stop leaves it behind once the content is current); and last
-  // writes `version` to the version file beside `resPath`, through a temporary file and a rename. An
-  // extraction that fails writes no version, so the next check applies the patch again; it is logged
-  // and reported through `done`, never as done.
+  // Extracts the archive through the shared extractor into the incoming folder beside `resPath`, opens
+  // every bundle it brings (a patch that would leave the client unable to start must never be
+  // installed), and only then renames its files over those of `resPath`; once that has finished, applies
+  // and removes "delete.txt"; removes the archive when `removeArchive` is set (before the version is
+  // written, so that no stop leaves it behind once the content is current); and last writes `version`
+  // to the version file beside `resPath`, through a temporary file and a rename. An extraction or a
+  // bundle that fails writes no version and replaces nothing, so the installed version stays and the
+  // next check applies the patch again; it is logged and reported through `done`, never as done.
   static void ApplyPatch(const std::string& zipPath, const std::string& resPath, const std::string& version,
                          bool removeArchive, ApplyDone done);
 
@@ -44,15 +49,30 @@ class ResourcesUpdateHelper {
   // deleted.
   static std::vector<std::string> ApplyDeleteList(const std::string& resPath);
 
+  // Where ApplyPatch extracts the archive before anything of `resPath` is replaced: beside it, so that
+  // its files are renamed into place on the same file system, and outside it, so that no bundle name
+  // can reach into it.
+  static std::string IncomingFolderFor(const std::string& resPath);
+  // Opens every file of the extracted patch but its delete list as a bundle (archive, index, and a
+  // manifest it holds); throws std::runtime_error naming the first that does not open.
+  static void CheckIncomingBundles(const std::string& incoming);
+  // Renames every file of the extracted patch over its place in `resPath`, the manifest bundle last,
+  // then removes the incoming folder. Throws std::runtime_error.
+  static void PlaceIncoming(const std::string& incoming, const std::string& resPath);
+
   // "UpdateVersion.txt" in the folder that contains `resPath`.
   static std::string VersionFileFor(const std::string& resPath);
   // Writes `text` (no line end, no byte-order mark) beside `path` and renames it over `path`. Throws
   // std::runtime_error.
   static void WriteVersionFile(const std::string& path, std::string_view text);
 
-  // Why an MD5 text from the server cannot be put into an address or a file name ("" when it can): the
-  // text must be letters, digits, "-", "_" and "." only, with no "..", not dots only, and not empty.
+  // Why an MD5 text of a version file cannot be put into an address or a file name ("" when it can): it
+  // must be one name by the containment rule (ContainedPath), no longer than kMaxMd5Length, and letters,
+  // digits, "-", "_" and "." only, with no "..", not dots only, and not empty.
   static std::string UnsafeMd5Reason(std::string_view md5);
+  // An MD5 is 32 hexadecimal characters; the cap leaves room for a longer digest and for a channel's
+  // own naming, and refuses a text that would only cost memory in every address and log line.
+  static constexpr std::size_t kMaxMd5Length = 64;
 
   static constexpr const char* kDeleteList = "delete.txt";
 };

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
@@ -11,6 +11,7 @@
 #include "framework/core/ApplicationSettings.h"
 #include "framework/platform/PackagedFiles.h"
 #include "framework/resources/AssetBundlePath.h"
+#include "framework/resources/ContainedPath.h"
 #include "framework/resources/HttpClientDownload.h"
 #include "framework/resources/ResourcesUpdateHelper.h"
 #include "framework/resources/UpdateSteps.h"
@@ -55,11 +56,14 @@ void ResourcesUpdateManager::GetCacheVersion() {
     return;
   }
   try {
+    // A folder opens as a stream too, and reads as an empty text.
+    std::error_code ec;
+    if (!fs::is_regular_file(cacheVersionPath, ec)) throw std::runtime_error(cacheVersionPath + " is no file");
     std::ifstream in(cacheVersionPath, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) throw std::runtime_error("cannot read " + cacheVersionPath);
-    std::tie(localVersionMd5, localVersionNum) = ResourcesUpdateHelper::parseVersion(text.str());
+    if (!in) throw std::runtime_error("cannot open " + cacheVersionPath);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw std::runtime_error("cannot read " + cacheVersionPath);
+    std::tie(localVersionMd5, localVersionNum) = ResourcesUpdateHelper::parseVersion(text);
   } catch (const std::exception& e) {
     engine::Debug::LogError(std::string("read version file error:") + e.what());
   }
@@ -82,7 +86,25 @@ void ResourcesUpdateManager::CheckUpdate() {
     engine::Debug::LogError("网络不可达");
     return;
   }
-  DownloadVersion();
+  if (m_checking) {
+    // A second check would download the same archive into the same file as the first.
+    engine::Debug::Log(
+        "ResourcesUpdateManager.CheckUpdate: a check is running already; this call joins it, and the completion "
+        "callback comes when it ends");
+    return;
+  }
+  m_checking = true;
+  try {
+    DownloadVersion();
+  } catch (...) {
+    EndCheck();
+    throw;
+  }
+}
+
+void ResourcesUpdateManager::EndCheck() {
+  m_checking = false;
+  m_patching = false;
 }
 
 void ResourcesUpdateManager::DownloadVersion() {
@@ -91,6 +113,7 @@ void ResourcesUpdateManager::DownloadVersion() {
     return;
   }
   if (!downLoadHandler) {
+    EndCheck();
     engine::Debug::LogError(
         "ResourcesUpdateManager.DownloadVersion: there is no download handler (Init has not run, or a script took it "
         "away); the check ends here without a completion callback");
@@ -121,9 +144,10 @@ void ResourcesUpdateManager::ProcessVersion(const std::string& text) {
   }
   engine::Debug::Log("version inconsistent");
   if (!ApplicationSettings::GetCheckUpdate()) {
+    EndCheck();
     engine::Debug::LogError(
         "ResourcesUpdateManager.ProcessVersion: update checking is off, so the newer published version " +
-        serverVersionMd5 + "&" + std::to_string(serverVersionNum) +
+        ContainedPath::Quoted(serverVersionMd5, 80) + "&" + std::to_string(serverVersionNum) +
         " is not downloaded; the check ends here without a completion callback");
     return;
   }
@@ -131,22 +155,31 @@ void ResourcesUpdateManager::ProcessVersion(const std::string& text) {
 }
 
 void ResourcesUpdateManager::DownloadPatch() {
+  if (m_patching) {
+    // Only a script calling ProcessVersion itself gets here: the running download ends the check.
+    engine::Debug::LogError(
+        "ResourcesUpdateManager.ProcessVersion: a patch is being downloaded or applied already; this request is "
+        "refused, and the running one ends the check");
+    return;
+  }
   // Both texts become part of an address and of a file name: one that could change either is refused.
   for (const std::string* md5 : {&serverVersionMd5, &localVersionMd5}) {
     if (md5 == &localVersionMd5 && md5->empty()) continue;
     if (const std::string why = ResourcesUpdateHelper::UnsafeMd5Reason(*md5); !why.empty()) {
-      engine::Debug::LogError("Update Error!refused the MD5 text \"" + *md5 + "\" (" + why +
+      engine::Debug::LogError("Update Error!refused the MD5 text " + ContainedPath::Quoted(*md5, 80) + " (" + why +
                               "); no patch is downloaded");
       UpdateOver();
       return;
     }
   }
   if (!downLoadHandler) {
+    EndCheck();
     engine::Debug::LogError(
         "ResourcesUpdateManager.ProcessVersion: there is no download handler; the check ends here without a "
         "completion callback");
     return;
   }
+  m_patching = true;
   const std::string archiveName = localVersionMd5 + "-" + serverVersionMd5 + ".zip";
   const std::string url = AssetBundlePath::ServerFolder() + "/" + serverVersionMd5 + "/" + archiveName;
   const std::string bundleFolder = AssetBundlePath::GetCachedBundlePath();
@@ -184,6 +217,7 @@ void ResourcesUpdateManager::DownloadPatch() {
 float ResourcesUpdateManager::GetProgress() { return downLoadHandler ? downLoadHandler->GetProgress() : 0.0f; }
 
 void ResourcesUpdateManager::UpdateOver() {
+  EndCheck();
   if (!UpdateOverCallback) {
     engine::Debug::LogError(
         "ResourcesUpdateManager.UpdateOver: Init was given no completion callback; nothing to call");

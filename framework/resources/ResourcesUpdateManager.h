@@ -27,7 +27,9 @@ class ResourcesUpdateManager : public SingleInstance<ResourcesUpdateManager> {
 
   // Reads the local version anew and makes a new download handler and a new `compression`.
   void Init(Action callback);
-  // Starts a check unless the internet is unreachable ("网络不可达", no callback).
+  // Starts a check unless the internet is unreachable ("网络不可达", no callback). While a check runs, a
+  // second call joins it (logged): the running check's completion callback answers both, and nothing is
+  // downloaded twice.
   void CheckUpdate();
   void DownloadVersion();
   void OnGetVersionOK(const std::string& text);
@@ -65,4 +67,11 @@ class ResourcesUpdateManager : public SingleInstance<ResourcesUpdateManager> {
   using SingleInstance<ResourcesUpdateManager>::Init;
 
   void DownloadPatch();
+  // Every end of a check, with or without its callback.
+  void EndCheck();
+
+  // From CheckUpdate to the end of the check.
+  bool m_checking = false;
+  // From the patch download's start to the end of its apply.
+  bool m_patching = false;
 };

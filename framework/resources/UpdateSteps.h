@@ -14,6 +14,7 @@ inline constexpr std::string_view kDownloadStarted = "download-started";
 inline constexpr std::string_view kDownloaded = "downloaded";
 inline constexpr std::string_view kStaged = "staged";
 inline constexpr std::string_view kRenamed = "renamed";
+inline constexpr std::string_view kPlaced = "placed";
 inline constexpr std::string_view kExtracted = "extracted";
 inline constexpr std::string_view kDeleteListApplied = "delete-list-applied";
 inline constexpr std::string_view kArchiveRemoved = "archive-removed";

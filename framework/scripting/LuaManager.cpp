@@ -10,6 +10,7 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Time.h"
 #include "engine/lua/PbModule.h"
@@ -60,9 +61,10 @@ void LuaManager::InitLibrary() {
   engine::lua::LuaEnv& env = Env("LuaManager.InitLibrary");
   env.RegisterNativeModule("rapidjson", &engine::lua::OpenRapidJson);
   env.RegisterNativeModule("pb", &engine::lua::OpenPb);
-  // Every module's text comes from the bundles (or, failing that, Lua's own text files); a native
-  // library from disk would be code that no bundle or patch vouches for, loaded from wherever the
-  // process happens to run.
+  // Every module's text comes from the bundles. A Lua file or a native library found on the default
+  // search paths (the working folder among them) would be code that no bundle or patch vouches for,
+  // loaded from wherever the process happens to run; the standard searchers stay, with nothing to search.
+  env.Set("package.path", std::string());
   env.Set("package.cpath", std::string());
 }
 
@@ -77,8 +79,8 @@ void LuaManager::LoadBaseMap() {
                              "\" is not among the built-in resources; no script module can be found");
   nlohmann::json map;
   try {
-    map = nlohmann::json::parse(asset->text());
-  } catch (const nlohmann::json::exception& error) {
+    map = engine::ParseJsonText(asset->text());
+  } catch (const engine::JsonTextError& error) {
     throw std::runtime_error(std::string("LuaManager.Init: the module map \"") + kModuleMapAsset +
                              "\" is not JSON: " + error.what());
   }

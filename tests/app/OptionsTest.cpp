@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "support/NestedJson.h"
 
 namespace {
 
@@ -50,7 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"demo", {{"a", 1}, {"b", 2}}}}},
         SetCase{"DeeperKeyReplacesAValue", {"--set", "demo=1", "--set", "demo.a=2"}, {{"demo", {{"a", 2}}}}},
         SetCase{"ValueReplacesATable", {"--set", "demo.a=1", "--set", "demo=2"}, {{"demo", 2}}},
-        SetCase{"EqualsInTheValue", {"--set", "q=a=b"}, {{"q", "a=b"}}}),
+        SetCase{"EqualsInTheValue", {"--set", "q=a=b"}, {{"q", "a=b"}}},
+        SetCase{"NumberNoDoubleHoldsIsText", {"--set", "big=1e999"}, {{"big", "1e999"}}},
+        SetCase{"ValueAtTheDepthBound",
+                {"--set", "a=" + test::NestedArrays(511)},
+                {{"a", json::parse(test::NestedArrays(511))}}},
+        SetCase{"KeyAtTheDepthBound", {"--set", test::DottedKey(512) + "=1"}, json::parse(test::NestedObjects(512))}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ErrorCase {
@@ -78,7 +84,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"EmptyPart", {"--data", "d", "--set", "demo..port=5"}, "has an empty part"},
                       ErrorCase{"TrailingDot", {"--data", "d", "--set", "demo.=5"}, "has an empty part"},
                       ErrorCase{"BadFrames", {"--data", "d", "--frames", "0"}, "bad value '0' for --frames"},
-                      ErrorCase{"BadSeconds", {"--data", "d", "--seconds", "inf"}, "bad value 'inf'"}),
+                      ErrorCase{"BadSeconds", {"--data", "d", "--seconds", "inf"}, "bad value 'inf'"},
+                      ErrorCase{"ValuePastTheDepthBound",
+                                {"--data", "d", "--set", "a=" + test::NestedArrays(512)},
+                                "the key and its value nest deeper than 512 levels"},
+                      ErrorCase{"ValueOf100000Levels",
+                                {"--data", "d", "--set", "a=" + test::NestedArrays(100000)},
+                                "--set a: nesting error at line 1, column 513"},
+                      ErrorCase{"KeyPastTheDepthBound",
+                                {"--data", "d", "--set", test::DottedKey(513) + "=1"},
+                                "nest deeper than 512 levels"},
+                      ErrorCase{"KeyOf100000Parts",
+                                {"--data", "d", "--set", test::DottedKey(100000) + "=1"},
+                                "nest deeper than 512 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OptionsTest, HelpNeedsNoDataFolderAndTheUsageNamesEveryOption) {

@@ -94,19 +94,31 @@ struct HttpTestServer::Impl {
       response.status = 503;
       return;
     }
+    if (route.honourIfRange && request.has_header("If-Range") && !request.ranges.empty()) {
+      const std::string* validator = Find(route.headers, "ETag", true);
+      if (!validator) validator = Find(route.headers, "Last-Modified", true);
+      // cpp-httplib 0.11 knows no "If-Range": it slices every answer by the ranges it parsed, so they go
+      // when the answer must be the whole file. The request it hands over is its own, not a constant.
+      if (!validator || *validator != request.get_header_value("If-Range"))
+        const_cast<httplib::Request&>(request).ranges.clear();
+    }
     // Left unset for 200, so that cpp-httplib answers a Range request with 206 and the slice.
     if (route.status != 200) response.status = route.status;
     for (const auto& [name, value] : route.headers) response.set_header(name, value);
-    if (route.pieceSize == 0) {
+    if (route.pieceSize == 0 && route.breakAfter == 0) {
       response.set_content(route.body, route.contentType);
       return;
     }
     auto body = std::make_shared<std::string>(std::move(route.body));
+    const size_t piece = route.pieceSize > 0 ? route.pieceSize : body->size();
     response.set_content_provider(body->size(), route.contentType,
-                                  [this, body, piece = route.pieceSize, pause = route.pieceDelay](
+                                  [this, body, piece, pause = route.pieceDelay, cut = route.breakAfter](
                                       size_t offset, size_t length, httplib::DataSink& sink) {
+                                    if (cut > 0 && offset >= cut) return false;
                                     if (offset > 0 && !Wait(pause)) return false;
-                                    sink.write(body->data() + offset, std::min(piece, length));
+                                    size_t size = std::min(piece, length);
+                                    if (cut > 0) size = std::min(size, cut - offset);
+                                    sink.write(body->data() + offset, size);
                                     return true;
                                   });
   }

@@ -18,7 +18,9 @@ namespace test {
 using HttpFields = std::vector<std::pair<std::string, std::string>>;
 
 // What one path answers, to GET, HEAD and POST alike (HEAD gets the headers of the GET answer). A GET
-// with a Range header gets 206 with the asked slice of `body`.
+// with a Range header gets 206 with the asked slice of `body`, unless it also carries an "If-Range" that
+// is not the route's ETag header (else its Last-Modified header): then it gets the whole body, as HTTP
+// says.
 struct HttpRoute {
   int status = 200;
   std::string body = {};
@@ -30,6 +32,11 @@ struct HttpRoute {
   // known from the start (a slow download whose progress can be watched).
   size_t pieceSize = 0;
   std::chrono::milliseconds pieceDelay{0};
+  // Above 0: the answer breaks off after this many bytes of the body (counted from the start of the
+  // body, not of the slice) and the connection is dropped, as when a phone loses its network.
+  size_t breakAfter = 0;
+  // False: "If-Range" is ignored and every range is answered from `body`, as some servers do.
+  bool honourIfRange = true;
 };
 
 struct HttpRequestRecord {

@@ -24,6 +24,11 @@ TempFolder::TempFolder(std::string_view prefix) {
   m_path = buffer.data();
 }
 
+TempFolder::TempFolder(const std::filesystem::path& parent, std::string_view name) : m_path(parent / name) {
+  if (!std::filesystem::create_directory(m_path))
+    throw std::runtime_error("TempFolder: " + m_path.string() + " exists already");
+}
+
 TempFolder::~TempFolder() {
   std::error_code ignored;
   std::filesystem::remove_all(m_path, ignored);
@@ -39,7 +44,12 @@ std::filesystem::path TempFolder::Write(const std::filesystem::path& relative, s
 }
 
 void PlayerFixture::SetUp() {
-  m_folder = std::make_unique<TempFolder>();
+  if (NestsDataFolder()) {
+    m_outer = std::make_unique<TempFolder>("client-test-outer");
+    m_folder = std::make_unique<TempFolder>(m_outer->path(), "data");
+  } else {
+    m_folder = std::make_unique<TempFolder>();
+  }
   m_log = std::make_unique<engine::LogCapture>();
   RestartPlayer(PlayerSettings());
 }
@@ -53,6 +63,7 @@ void PlayerFixture::TearDown() {
   if (g_processReset) g_processReset();
   m_log.reset();
   m_folder.reset();
+  m_outer.reset();
 }
 
 void PlayerFixture::RestartPlayer(nlohmann::json settings) {

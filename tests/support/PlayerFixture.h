@@ -19,6 +19,8 @@ namespace test {
 class TempFolder {
  public:
   explicit TempFolder(std::string_view prefix = "client-test");
+  // A new folder `name` inside `parent`, which exists; throws when `name` is there already.
+  TempFolder(const std::filesystem::path& parent, std::string_view name);
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
@@ -46,9 +48,14 @@ class PlayerFixture : public ::testing::Test {
 
   // Overrides merged over the data folder's settings.json when the Player starts.
   virtual nlohmann::json PlayerSettings() const { return nlohmann::json::object(); }
+  // True: the data folder is "data" inside a temporary folder of the test's own (outerPath), so that a
+  // test can see everything that happens beside the data folder, and nothing else shares that folder.
+  virtual bool NestsDataFolder() const { return false; }
 
   engine::Player& player() { return *m_player; }
   const std::filesystem::path& dataPath() const { return m_folder->path(); }
+  // The folder that holds the data folder; the test's own only when NestsDataFolder().
+  std::filesystem::path outerPath() const { return m_folder->path().parent_path(); }
   const TempFolder& dataFolder() const { return *m_folder; }
   engine::LogCapture& log() { return *m_log; }
   size_t ErrorCount(std::string_view fragment) const { return m_log->Count(engine::LogType::Error, fragment); }
@@ -63,6 +70,7 @@ class PlayerFixture : public ::testing::Test {
   bool RunUntil(const std::function<bool()>& done, int maxFrames = 2000);
 
  private:
+  std::unique_ptr<TempFolder> m_outer;
   std::unique_ptr<TempFolder> m_folder;
   std::unique_ptr<engine::LogCapture> m_log;
   std::unique_ptr<engine::Player> m_player;

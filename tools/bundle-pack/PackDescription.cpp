@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/content/BundleFormat.h"
+#include "engine/core/JsonText.h"
 #include "tools/bundle-pack/PackFiles.h"
 
 namespace bundlepack {
@@ -83,8 +84,8 @@ PackDescription PackDescription::Read(const std::filesystem::path& file) {
   const std::vector<std::uint8_t> bytes = ReadFileBytes(file);
   json document;
   try {
-    document = json::parse(bytes.begin(), bytes.end());
-  } catch (const json::exception& e) {
+    document = engine::ParseJsonText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  } catch (const engine::JsonTextError& e) {
     throw PackError(name, "", std::string("not valid JSON: ") + e.what());
   }
   return Parse(document, name);

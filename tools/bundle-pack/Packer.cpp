@@ -4,12 +4,14 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <string_view>
 #include <system_error>
 
 #include "engine/content/AssetDecoder.h"
 #include "engine/content/BundleFormat.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/JsonPath.h"
+#include "engine/core/JsonText.h"
 #include "tools/bundle-pack/ProtoCompiler.h"
 #include "tools/bundle-pack/ZipWriter.h"
 
@@ -292,8 +294,9 @@ class Planner {
             asset.type == format::kMaterial) {
           json document;
           try {
-            document = json::parse(asset.bytes.begin(), asset.bytes.end());
-          } catch (const json::exception& e) {
+            document = engine::ParseJsonText(
+                std::string_view(reinterpret_cast<const char*>(asset.bytes.data()), asset.bytes.size()));
+          } catch (const engine::JsonTextError& e) {
             throw PackError(asset.source, "", std::string("not valid JSON: ") + e.what());
           }
           if (!document.is_object()) throw PackError(asset.source, "/", "expected an object, got " + document.dump());
@@ -341,6 +344,10 @@ std::vector<std::string> AllDependencies(const PlannedBundle& root,
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
+std::string ManifestText(const std::vector<format::ManifestRecord>& records) {
+  return format::ManifestToJson(records).dump(1);
+}
+
 std::vector<std::uint8_t> BuildArchive(const format::BundleIndex& index, std::vector<SourceAsset>& assets) {
   ZipWriter writer;
   writer.Add(std::string(format::kIndexEntry), Bytes(index.ToJson().dump()));
@@ -372,6 +379,17 @@ void RemoveStale(const std::filesystem::path& folder, const std::set<std::filesy
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> ManifestArchive(const std::vector<engine::bundle::ManifestRecord>& records) {
+  format::BundleIndex index;
+  index.name = std::string(format::kManifestBundleName);
+  index.mainAsset = std::string(format::kManifestAssetPath);
+  index.assets.push_back(format::IndexAsset{index.mainAsset, std::string(format::kManifest)});
+  ZipWriter writer;
+  writer.Add(std::string(format::kIndexEntry), Bytes(index.ToJson().dump()));
+  writer.Add(index.mainAsset, Bytes(ManifestText(records)));
+  return writer.Finish();
+}
 
 std::filesystem::path DataLayout::PlatformFolder(const std::filesystem::path& dataFolder) {
   return dataFolder / "StreamingAssets" / kPlatform;
@@ -433,22 +451,14 @@ PackResult Pack(const PackOptions& options, std::optional<int> version) {
     result.bundles.push_back(std::move(packed));
   }
 
-  const std::string manifestText = format::ManifestToJson(records).dump(1);
-  format::BundleIndex manifestIndex;
-  manifestIndex.name = std::string(format::kManifestBundleName);
-  manifestIndex.mainAsset = std::string(format::kManifestAssetPath);
-  manifestIndex.assets.push_back(format::IndexAsset{manifestIndex.mainAsset, std::string(format::kManifest)});
-  ZipWriter manifestWriter;
-  manifestWriter.Add(std::string(format::kIndexEntry), Bytes(manifestIndex.ToJson().dump()));
-  manifestWriter.Add(manifestIndex.mainAsset, Bytes(manifestText));
-  const std::vector<std::uint8_t> manifestArchive = manifestWriter.Finish();
-  result.manifest.name = manifestIndex.name;
-  result.manifest.file = bundleFolder / manifestIndex.name;
+  const std::vector<std::uint8_t> manifestArchive = ManifestArchive(records);
+  result.manifest.name = std::string(format::kManifestBundleName);
+  result.manifest.file = bundleFolder / result.manifest.name;
   result.manifest.offset = description.offset;
   result.manifest.hash = Md5Hex(manifestArchive);
   result.manifest.crc = Crc32(manifestArchive);
-  result.manifest.assets = {manifestIndex.mainAsset};
-  result.contentMd5 = Md5Hex(Bytes(manifestText));
+  result.manifest.assets = {std::string(format::kManifestAssetPath)};
+  result.contentMd5 = Md5Hex(Bytes(ManifestText(records)));
 
   // Everything is checked: from here on only writing can fail.
   std::set<std::filesystem::path> written;

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/BundleFormat.h"
 #include "tools/bundle-pack/PackDescription.h"
 #include "tools/bundle-pack/PackFiles.h"
 
@@ -89,5 +90,9 @@ struct PackOptions {
 // `version`, when given, replaces the description's "version" (a changed copy of a content packed as
 // its next version).
 PackResult Pack(const PackOptions& options, std::optional<int> version = std::nullopt);
+
+// The archive of the manifest bundle "AssetBundles" listing `records`, as Pack writes it (no offset). The
+// records are taken as they are, so that tests can make the manifests no pack would.
+std::vector<std::uint8_t> ManifestArchive(const std::vector<engine::bundle::ManifestRecord>& records);
 
 }  // namespace bundlepack

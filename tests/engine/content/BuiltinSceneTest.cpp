@@ -3,6 +3,7 @@
 #include "engine/builtin/EngineContent.h"
 
 #include "ContentTestSupport.h"
+#include "support/NestedJson.h"
 
 namespace content_test {
 namespace {
@@ -65,6 +66,48 @@ TEST_F(BuiltinSceneTest, BadSceneContentFailsTheLoadAndKeepsNothing) {
   EXPECT_EQ(SceneManager::GetSceneByName("Scenes/Broken"), nullptr);
   EXPECT_EQ(Recorder::Alive(), 0);
   EXPECT_TRUE(Journal().empty());
+}
+
+TEST_F(BuiltinSceneTest, AScenePastTheDepthBoundFailsTheLoadNamingTheFile) {
+  // A scene's roots sit two levels down, and each level of objects takes two more.
+  const auto scene = [](const std::string& root) { return R"({"name": "Deep", "roots": [)" + root + "]}"; };
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* error;  // nullptr: it loads
+  };
+  const std::vector<Case> cases = {
+      {"at the bound", scene(test::ObjectChain(255, R"("transform": {})")), nullptr},
+      {"one past it", scene(test::ObjectChain(255, R"("transform": {"position": [0, 0, 0]})")),
+       "Scenes/Deep.json: malformed JSON at byte"},
+      {"100,000 levels of objects", scene(test::ObjectChain(100000)), "nest deeper than 512 levels"},
+      {"a number no double holds",
+       scene(R"({"name": "A", "components": [{"type": "Recorder", "fields": {"value": 1e999}}]})"),
+       "Scenes/Deep.json: malformed JSON at byte 102: number overflow parsing '1e999'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dataFolder().Write("Scenes/Deep.json", c.text);
+    const auto load = SceneManager::LoadSceneAsync("Scenes/Deep", engine::LoadSceneMode::Additive);
+    ASSERT_NE(load, nullptr);
+    player().RunFrame(0.02f);
+    engine::Scene* loaded = SceneManager::GetSceneByName("Scenes/Deep");
+    if (!c.error) {
+      ASSERT_FALSE(load->Failed()) << load->Error();
+      ASSERT_NE(loaded, nullptr);
+      int levels = 0;
+      for (engine::Transform* at = loaded->GetRootGameObjects().at(0)->transform(); at;
+           at = at->childCount() > 0 ? at->GetChild(0) : nullptr)
+        ++levels;
+      EXPECT_EQ(levels, 255);
+      ASSERT_NE(SceneManager::UnloadSceneAsync(*loaded), nullptr);
+      player().RunFrame(0.02f);
+      continue;
+    }
+    ASSERT_TRUE(load->Failed());
+    EXPECT_NE(load->Error().find(c.error), std::string::npos) << load->Error();
+    EXPECT_EQ(loaded, nullptr);
+  }
 }
 
 TEST_F(BuiltinSceneTest, NamesThatWouldLeaveTheScenesFolderAreRefused) {

@@ -9,6 +9,7 @@
 
 #include "engine/content/BundleFormat.h"
 #include "engine/content/ContentError.h"
+#include "engine/core/JsonText.h"
 
 namespace content_test {
 namespace {
@@ -31,7 +32,7 @@ BundleIndex Index(std::string name, std::string mainAsset, std::vector<engine::b
 std::string Outcome(const std::function<BundleIndex()>& read) {
   try {
     return read().ToJson().dump();
-  } catch (const nlohmann::json::exception& e) {
+  } catch (const engine::JsonTextError& e) {
     return std::string("not JSON: ") + e.what();
   } catch (const engine::ContentError& e) {
     return std::string("damaged: ") + e.what();
@@ -39,7 +40,7 @@ std::string Outcome(const std::function<BundleIndex()>& read) {
 }
 
 std::string FullOutcome(const std::string& text) {
-  return Outcome([&] { return BundleIndex::FromJson(nlohmann::json::parse(text), kSource); });
+  return Outcome([&] { return BundleIndex::FromJson(engine::ParseJsonText(text), kSource); });
 }
 
 TEST(BundleIndexTest, ThePackersTextReadsTheQuickWayIntoTheSameIndex) {

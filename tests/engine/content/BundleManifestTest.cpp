@@ -85,5 +85,42 @@ TEST_F(BundleManifestTest, ABundleOpenedAfterItsDependenciesLoadsWhatItNeeds) {
   EXPECT_EQ(ErrorCount(""), 0u);
 }
 
+// Every name of the manifest becomes a file under the bundle folders and an address on the update
+// server: a record whose name, or a name it depends on, could leave the folder is refused, and the
+// error names the record.
+TEST(BundleManifestReaderTest, ARecordWithANameThatCouldLeaveTheBundleFolderIsRefusedNamingTheRecord) {
+  using engine::bundle::ManifestRecord;
+  const ManifestRecord good{"ui/a", "h", {}, {}};
+  struct Case {
+    const char* what;
+    ManifestRecord record;
+    std::string at;
+  };
+  const std::vector<Case> cases = {
+      {"a name that climbs out", {"../../../../../escape_dir/owned", "h", {}, {}}, "/bundles/1/name"},
+      {"a rooted name", {"/etc/owned", "h", {}, {}}, "/bundles/1/name"},
+      {"a backslash", {"ui\\..\\..\\owned", "h", {}, {}}, "/bundles/1/name"},
+      {"a drive", {"C:owned", "h", {}, {}}, "/bundles/1/name"},
+      {"a line break", {"ui/b\nforged line", "h", {}, {}}, "/bundles/1/name"},
+      {"an empty name", {"", "h", {}, {}}, "/bundles/1/name"},
+      {"a dependency that climbs out", {"ui/b", "h", {"../../../../../escape_dir/owned"}, {"ui/a"}}, "/bundles/1"},
+      {"an indirect dependency that climbs out", {"ui/b", "h", {"ui/a"}, {"ui/a/../../owned"}}, "/bundles/1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const nlohmann::json document = engine::bundle::ManifestToJson({good, c.record});
+    try {
+      engine::bundle::ManifestFromJson(document, "AssetBundles:assetbundlemanifest.manifest");
+      ADD_FAILURE() << "the record was read";
+    } catch (const engine::ContentError& e) {
+      EXPECT_EQ(e.source(), "AssetBundles:assetbundlemanifest.manifest");
+      EXPECT_EQ(e.jsonPath(), c.at);
+      EXPECT_NE(e.detail().find("could leave the bundle folder"), std::string::npos) << e.detail();
+      EXPECT_EQ(e.detail().find('\n'), std::string::npos) << "a refused name must not break the line";
+    }
+  }
+  EXPECT_EQ(engine::bundle::ManifestFromJson(engine::bundle::ManifestToJson({good}), "m").size(), 1u);
+}
+
 }  // namespace
 }  // namespace content_test

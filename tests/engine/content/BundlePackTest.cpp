@@ -5,6 +5,7 @@
 
 #include "BundleTestSupport.h"
 #include "engine/content/Resources.h"
+#include "support/NestedJson.h"
 
 namespace content_test {
 namespace {
@@ -245,6 +246,13 @@ TEST_F(BundlePackTest, BadContentIsAnErrorNamingTheContentFileAndWritesNothing) 
       {"ui/common/glow.shader", R"({"properties": []})", "ui/common/glow.shader: /name: missing"},
       {"ui/common/glow.mat", R"({"shader": "Glow", "textures": {"_MainTex": {"asset": "nowhere.png"}}})",
        "ui/common/glow.mat: /textures/_MainTex/asset: no bundle holds the asset \"nowhere.png\""},
+      {"ui/login/login.prefab", test::ObjectChain(256, R"("transform": {"position": [0, 0, 0]})"),
+       "ui/login/login.prefab: not valid JSON: nesting error at line 1, column 6159"},
+      {"ui/login/login.prefab", test::ObjectChain(100000), "ui/login/login.prefab: not valid JSON: nesting error"},
+      {"ui/common/glow.mat", R"({"shader": "Glow", "floats": {"_Power": 1e999}})",
+       "ui/common/glow.mat: not valid JSON: number overflow parsing '1e999'"},
+      {"ui/common/glow.shader", R"({"name": "Glow", "renderQueue": -1e999})",
+       "ui/common/glow.shader: invalid JSON: number overflow parsing '-1e999'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
@@ -257,6 +265,32 @@ TEST_F(BundlePackTest, BadContentIsAnErrorNamingTheContentFileAndWritesNothing) 
       std::filesystem::remove(m_source.path() / c.file);
     else
       m_source.Write(c.file, before);
+  }
+}
+
+TEST_F(BundlePackTest, ContentAtTheDepthBoundPacksAndADescriptionPastItIsRefused) {
+  m_source.Write("ui/login/login.prefab", test::ObjectChain(256, R"("transform": {})"));
+  Pack(Description());
+  auto bundle = Open("ui/login");
+  ASSERT_NE(bundle, nullptr);
+  const auto prefab = bundle->LoadAsset<engine::Template>("login");
+  ASSERT_NE(prefab, nullptr);
+  EXPECT_EQ(prefab->objectCount(), 256u);
+  bundle->Unload(true);
+
+  const std::string file = (m_source.path() / "bundles.json").string();
+  for (const std::string& text :
+       {test::NestedObjects(513), test::NestedArrays(100000), std::string("{\"version\": 1e999}")}) {
+    SCOPED_TRACE(text.substr(0, 20));
+    m_source.Write("bundles.json", text);
+    try {
+      bundlepack::Pack(bundlepack::PackOptions{m_source.path(), {}, m_output.path()});
+      ADD_FAILURE() << "no PackError";
+    } catch (const bundlepack::PackError& e) {
+      EXPECT_EQ(e.file(), file);
+      EXPECT_TRUE(e.detail().starts_with("not valid JSON: ")) << e.what();
+    }
+    EXPECT_TRUE(bundlepack::ListFiles(m_output.path()).empty());
   }
 }
 

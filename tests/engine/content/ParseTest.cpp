@@ -3,6 +3,8 @@
 #include <thread>
 
 #include "ContentTestSupport.h"
+#include "engine/core/JsonText.h"
+#include "support/NestedJson.h"
 
 namespace content_test {
 namespace {
@@ -13,6 +15,61 @@ TEST_F(ParseTest, MalformedJsonNamesTheBytePosition) {
   const std::string error = LoadError(R"({"name": "A", "layer": })");
   EXPECT_TRUE(error.starts_with("T.json: malformed JSON at byte 24: parse error at line 1, column 24")) << error;
   EXPECT_TRUE(LoadError("").starts_with("T.json: malformed JSON at byte 1:"));
+}
+
+TEST_F(ParseTest, NestingPastTheDepthBoundIsMalformedJsonNamingTheFile) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"one level past the bound", test::ObjectChain(256, R"("transform": {"position": [0, 0, 0]})"),
+       "T.json: malformed JSON at byte 6159: nesting error at line 1, column 6159: arrays and objects nest deeper than "
+       "512 levels"},
+      {"100,000 levels of objects", test::ObjectChain(100000), "T.json: malformed JSON at byte 6145: nesting error"},
+      {"a deep field value",
+       R"({"name": "A", "components": [{"type": "Recorder", "fields": {"value": )" + test::NestedArrays(100000) +
+           "}}]}",
+       "T.json: malformed JSON at byte 579: nesting error"},
+      {"a number no double holds", R"({"name": "A", "components": [{"type": "Recorder", "fields": {"value": 1e999}}]})",
+       "T.json: malformed JSON at byte 75: number overflow parsing '1e999'"},
+      {"a negative one", R"({"name": "A", "transform": {"position": [0, -1e400, 0]}})",
+       "T.json: malformed JSON at byte 50: number overflow parsing '-1e400'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string error = LoadError(c.text);
+    EXPECT_TRUE(error.starts_with(c.error)) << error;
+  }
+}
+
+TEST_F(ParseTest, ATreeAtTheDepthBoundLoadsAndInstantiates) {
+  // 256 levels of objects: the last one's transform block is the 512th level.
+  const std::string text = test::ObjectChain(256, R"("transform": {})");
+  ASSERT_EQ(engine::JsonDepth(nlohmann::json::parse(text)), engine::kMaxJsonDepth);
+  EXPECT_EQ(Load(text)->objectCount(), 256u);
+  engine::GameObject* root = Make(text);
+  ASSERT_NE(root, nullptr);
+  int levels = 0;
+  for (engine::Transform* at = root->transform(); at; at = at->childCount() > 0 ? at->GetChild(0) : nullptr) ++levels;
+  EXPECT_EQ(levels, 256);
+  engine::Object::DestroyImmediate(root);
+}
+
+TEST_F(ParseTest, ADocumentBuiltDeeperThanTheBoundIsRefusedToo) {
+  // Not from a text, so the parser's bound never saw it.
+  nlohmann::json document = {{"name", "n"}};
+  nlohmann::json* at = &document;
+  for (int i = 0; i < 100000; ++i) at = &((*at)["children"] = nlohmann::json::array({{{"name", "n"}}}))[0];
+  const engine::TemplateLoader loader;
+  try {
+    loader.LoadTemplateDocument(document, "Built");
+    ADD_FAILURE() << "accepted";
+  } catch (const engine::ContentError& e) {
+    EXPECT_EQ(e.jsonPath().size(), 256u * std::string("/children/0").size()) << e.jsonPath().substr(0, 40);
+    EXPECT_NE(e.detail().find("nests deeper than 512 JSON levels"), std::string::npos) << e.detail();
+  }
 }
 
 struct BadStructure {

@@ -124,6 +124,21 @@ TEST_F(FrameTest, RealtimeLoopEndsAtItsFrameLimitOrAtQuit) {
   EXPECT_TRUE(player().HasQuit());
 }
 
+TEST_F(FrameTest, TheRealtimeLoopEndsWithTheFirstFailureStatusAskedFor) {
+  engine::Application::SetTargetFrameRate(1000);
+  Probe* probe = MakeProbe("P");
+  probe->On("Update", [](Probe&) {
+    engine::Player::Current()->RequestQuit(3);
+    engine::Player::Current()->RequestQuit(0);
+  });
+  probe->gameObject()->SetActive(true);
+  EXPECT_EQ(player().RunRealtime(100), 3);
+  EXPECT_EQ(Time::frameCount(), 1);
+  // A later failure does not replace the first.
+  player().RequestQuit(4);
+  EXPECT_EQ(player().exitCode(), 3);
+}
+
 TEST_F(FrameTest, MainThreadQueueDrainsAtTheStartOfTheFrame) {
   Probe* probe = GameObject::Create("P")->AddComponent<Probe>();
   (void)probe;

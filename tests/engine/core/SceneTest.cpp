@@ -224,6 +224,73 @@ TEST_F(SceneTest, LaterSourcesWinAndUnsubscribedHandlersAreNotCalled) {
   EXPECT_TRUE(SceneManager::RemoveSceneSource(bundle));
 }
 
+TEST_F(SceneTest, RootsLeavingFromAnywhereLeaveTheRestInTheirOrder) {
+  // Enough roots, and enough of them leaving, that the list closes the holes they leave on the way.
+  Scene& scene = SceneManager::GetActiveScene();
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 200; ++i) {
+    made.push_back(GameObject::Create("r" + std::to_string(i)));
+    if (i != 1) made.back()->AddComponent<Probe>();
+  }
+  std::vector<std::string> expected;
+  for (int i = 0; i < 200; ++i)
+    if (i % 3 != 0 && i != 1 && i != 7 && i != 10) expected.push_back("r" + std::to_string(i));
+  for (int i = 0; i < 200; i += 3) Object::DestroyImmediate(made[static_cast<size_t>(i)]);
+  made[1]->transform()->SetParent(made[2]->transform());
+  // Back among the roots, as the newest one.
+  made[7]->transform()->SetParent(made[8]->transform());
+  made[7]->transform()->SetParent(nullptr);
+  expected.push_back("r7");
+  Object::DontDestroyOnLoad(made[10]);
+  GameObject::Create("late");
+  expected.push_back("late");
+  EXPECT_EQ(RootNames(scene), expected);
+  EXPECT_EQ(scene.rootCount(), expected.size());
+  const auto roots = scene.GetRootGameObjects();
+  for (size_t i = 0; i < roots.size(); ++i) EXPECT_EQ(roots[i]->transform()->GetSiblingIndex(), static_cast<int>(i));
+
+  // Moving one among its siblings keeps the others' order.
+  roots.back()->transform()->SetAsFirstSibling();
+  roots[5]->transform()->SetAsLastSibling();
+  expected.insert(expected.begin(), expected.back());
+  expected.pop_back();
+  expected.push_back(expected[6]);
+  expected.erase(expected.begin() + 6);
+  EXPECT_EQ(RootNames(scene), expected);
+
+  // Unloading destroys the roots in that order, each after its children.
+  Journal().clear();
+  SceneManager::LoadScene("Cave");
+  player().RunFrame(0.02f);
+  std::vector<std::string> destroyed;
+  for (const std::string& line : Journal())
+    if (line.ends_with(".OnDestroy") && !line.starts_with("Bat")) destroyed.push_back(line.substr(0, line.find('.')));
+  std::erase(expected, "late");
+  EXPECT_EQ(destroyed, expected);
+  EXPECT_NE(GameObject::Find("r10"), nullptr);
+}
+
+TEST_F(SceneTest, TimeSinceLevelLoadCountsScaledTimeFromTheLastLoad) {
+  player().RunFrames(5, 0.1f);
+  EXPECT_NEAR(engine::Time::timeSinceLevelLoad(), 0.5f, 1e-5f);
+  float atAwake = -1.0f;
+  source->scenes["Hall"] = [&atAwake](Scene& scene) {
+    GameObject::CreateIn(scene, "Guest")->AddComponent<Probe>()->On("Awake", [&atAwake](Probe&) {
+      atAwake = engine::Time::timeSinceLevelLoad();
+    });
+  };
+  ASSERT_TRUE(SceneManager::LoadScene("Hall"));
+  player().RunFrame(0.1f);
+  EXPECT_FLOAT_EQ(atAwake, 0.0f);
+  engine::Time::SetTimeScale(0.5f);
+  player().RunFrames(2, 0.1f);
+  EXPECT_NEAR(engine::Time::timeSinceLevelLoad(), 0.1f, 1e-5f);
+  // An additive load counts as a load too.
+  ASSERT_TRUE(SceneManager::LoadScene("Cave", LoadSceneMode::Additive));
+  player().RunFrame(0.1f);
+  EXPECT_FLOAT_EQ(engine::Time::timeSinceLevelLoad(), 0.0f);
+}
+
 TEST_F(SceneTest, DontDestroyOnLoadWorksOnlyOnRoots) {
   auto* root = GameObject::Create("Root");
   auto* child = GameObject::Create("Child", root->transform());

@@ -14,10 +14,12 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Player.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
+#include "support/NestedJson.h"
 
 namespace engine {
 namespace {
@@ -94,6 +96,49 @@ TEST(SettingsTest, MalformedFileIsAnErrorNamingFileAndPositionAndTheOverridesSti
   EXPECT_EQ(log.Count(LogType::Error, "line 3"), 1u);
   EXPECT_EQ(settings.GetString("version", "none"), "none");
   EXPECT_EQ(settings.GetString("identifier", ""), "x.y");
+}
+
+TEST(SettingsTest, NestingPastTheBoundIsRefusedNamingTheFileAndTheRestStillApplies) {
+  const int bound = kMaxJsonDepth;
+  struct Case {
+    const char* name;
+    std::string file;
+    // The setting that must read 7 afterwards; empty when the file is refused whole.
+    std::string readsSeven;
+    const char* error;  // nullptr: no error
+  };
+  const std::vector<Case> cases = {
+      {"objects at the bound", test::NestedObjects(bound, "7"), test::DottedKey(bound), nullptr},
+      {"objects one past it", test::NestedObjects(bound + 1, "7"), "", "nest deeper than 512 levels"},
+      {"objects 100,000 deep", test::NestedObjects(100000, "7"), "", "nest deeper than 512 levels"},
+      {"arrays 100,000 deep", R"({"list": )" + test::NestedArrays(100000) + "}", "", "nest deeper than 512 levels"},
+      {"a number no double holds", R"({"a": 7, "big": 1e999})", "", "number overflow parsing '1e999'"},
+      {"a dotted key at the bound", "{\"" + test::DottedKey(bound) + "\": 7}", test::DottedKey(bound), nullptr},
+      {"a dotted key past it", "{\"" + test::DottedKey(bound + 1) + "\": 1, \"b\": 7}", "b", "nests deeper than 512"},
+      {"a dotted key over an object past it", "{\"" + test::DottedKey(bound - 1) + "\": {\"b\": {}}, \"c\": 7}", "c",
+       "nests deeper than 512"},
+      {"a key of 100,000 parts", "{\"" + test::DottedKey(100000) + "\": 1, \"b\": 7}", "b", "nests deeper than 512"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDataFolder data;
+    data.Write("settings.json", c.file);
+    LogCapture log;
+    Settings settings(json{{"identifier", "x.y"}}, data.Path());
+    const Settings copy = settings;
+    if (c.readsSeven.empty())
+      EXPECT_EQ(copy.Json().size(), 1u);
+    else
+      EXPECT_EQ(copy.GetInt(c.readsSeven, 0), 7);
+    EXPECT_EQ(copy.GetString("identifier", ""), "x.y");
+    if (c.error) {
+      ASSERT_EQ(log.Lines().size(), 1u);
+      EXPECT_EQ(log.Count(LogType::Error, (data.Path() / "settings.json").string()), 1u) << log.Lines()[0].text;
+      EXPECT_EQ(log.Count(LogType::Error, c.error), 1u) << log.Lines()[0].text;
+    } else {
+      EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
+    }
+  }
 }
 
 TEST(SettingsTest, FileThatIsNotAnObjectIsAnError) {

@@ -49,8 +49,9 @@ TEST_F(JsonTest, EachTypeArrivesAsTheLuaValueAScriptExpects) {
 TEST_F(JsonTest, NestingPastTheLimitIsALuaError) {
   const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
   const int limit = Stack<json>::kMaxDepth;
-  EXPECT_TRUE(Eval<bool>("return type(Json.Get('" + nested(limit + 1) + "')) == 'table'")) << "at the limit";
-  EXPECT_NE(ErrorOf("Json.Get('" + nested(limit + 2) + "')").find("nested deeper than"), std::string::npos);
+  EXPECT_EQ(limit, engine::kMaxJsonDepth) << "whatever a reader accepts can be handed to the scripts";
+  EXPECT_TRUE(Eval<bool>("return type(Json.Get('" + nested(limit) + "')) == 'table'")) << "at the limit";
+  EXPECT_NE(ErrorOf("Json.Get('" + nested(limit + 1) + "')").find("nested deeper than"), std::string::npos);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <cmath>
 #include <functional>
@@ -63,6 +64,59 @@ INSTANTIATE_TEST_SUITE_P(
                  {2, 3, 4},
                  {false, false, true}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct CatchUpCase {
+  const char* name;
+  float interval;
+  std::vector<float> steps;
+  std::vector<int> callsAfterStep;
+  float carriedAtMost;  // what the accumulator may still hold after the last step
+  size_t warnings;
+};
+
+std::ostream& operator<<(std::ostream& out, const CatchUpCase& c) { return out << c.name; }
+
+class TimeTaskCatchUp : public ::testing::TestWithParam<CatchUpCase> {};
+
+TEST_P(TimeTaskCatchUp, AStepMakesTheCallsItOwesUpToTheCapAndDropsTheRestOnce) {
+  const CatchUpCase& c = GetParam();
+  static_assert(TimeTask::kMaxCatchUpCalls == 1000, "the cases count on the cap");
+  engine::LogCapture log;
+  int calls = 0;
+  TimeTask task([&calls](std::any) { ++calls; }, 0.0f, c.interval, std::any{});
+  task.SetName("Tick");
+  for (size_t i = 0; i < c.steps.size(); ++i) {
+    EXPECT_FALSE(task.Update(c.steps[i]));
+    EXPECT_EQ(calls, c.callsAfterStep[i]) << "step " << i;
+  }
+  // What is left pays out at most part of one interval: one more step of the rest gives no call.
+  task.Update(std::max(0.0f, c.interval - c.carriedAtMost) * 0.5f);
+  EXPECT_EQ(calls, c.callsAfterStep.back());
+  EXPECT_EQ(log.Count(engine::LogType::Warning, "TimeTask Tick: one step owed more than 1000 calls"), c.warnings);
+  EXPECT_EQ(log.Lines().size(), c.warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TimeTaskCatchUp,
+    ::testing::Values(
+        // Far below the accumulator's precision: subtracting it one interval at a time never ends.
+        CatchUpCase{"IntervalFarBelowTheStep", 1e-30f, {0.016f, 0.016f}, {1000, 2000}, 1e-30f, 1},
+        CatchUpCase{"IntervalOfANanosecond", 1e-9f, {0.016f, 5.0f}, {1000, 2000}, 1e-9f, 1},
+        CatchUpCase{"ALongPauseWithinTheCap", 1.0f, {10.5f}, {10}, 0.5f, 0},
+        CatchUpCase{"ExactlyTheCap", 1.0f, {1000.5f}, {1000}, 0.5f, 0},
+        CatchUpCase{"OnePastTheCapKeepsTheBegunInterval", 1.0f, {1001.5f, 0.25f, 0.25f}, {1000, 1000, 1001}, 0.0f, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TimeTask, ADroppedCallbackCountsAnyNumberOfTinyIntervalsSilently) {
+  engine::LogCapture log;
+  int overs = 0;
+  TimeTask task(
+      nullptr, 1.0f, 1e-30f, [&overs] { ++overs; }, std::any{});
+  EXPECT_FALSE(task.Update(0.5f));
+  EXPECT_TRUE(task.Update(0.5f));
+  EXPECT_EQ(overs, 1);
+  EXPECT_TRUE(log.Lines().empty());
+}
 
 TEST(TimeTask, TimesReadPastTheEnd) {
   TimeTask task([](std::any) {}, 1.0f, std::any{});

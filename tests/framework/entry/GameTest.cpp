@@ -180,6 +180,9 @@ TEST_P(GameMissingEntryTest, IsReportedAndFramesGoOn) {
   Pack(GetParam().module);
   CreateEntry();
   EXPECT_EQ(ErrorCount("Exception in WinMain.Awake"), 1u);
+  // Kept for a host that ends its run on it.
+  EXPECT_FALSE(Game::StartUpError().empty());
+  EXPECT_EQ(ErrorCount(Game::StartUpError()), 1u);
   int actions = 0;
   ActionList::Instance().Add([&] { ++actions; });
   player().RunFrame(0.01f);
@@ -224,6 +227,7 @@ TEST_P(GameStartUpErrorTest, AStartUpThatRaisesLeavesTheLaterHooksUnbound) {
     return Game)");
   CreateEntry();
   EXPECT_EQ(ErrorCount("StartUp failed"), raises ? 1u : 0u);
+  EXPECT_EQ(Game::StartUpError().empty(), !raises);
   EXPECT_EQ(engine::WidgetEventListener::PlayButtonSound.IsNil(), raises);
   EXPECT_EQ(engine::WidgetEventListener::ClickCallBack.IsNil(), raises);
   EXPECT_EQ(LuaMessage::action.IsNil(), raises);

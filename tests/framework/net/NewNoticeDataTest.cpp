@@ -5,6 +5,9 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "support/NestedJson.h"
 
 namespace {
 
@@ -57,6 +60,26 @@ TEST(NewNoticeDataTest, HasContentOnlyForCodeZero) {
   }
 }
 
+TEST(NewNoticeDataTest, TextNestedPastTheDepthBoundOrWithANumberNoDoubleHoldsIsNotJson) {
+  // A member the notices do not read is no harm, at the bound too.
+  const std::string atTheBound = R"({"code": "0", "extra": )" + test::NestedArrays(511) + "}";
+  EXPECT_TRUE(NewNoticeData::FromJson(atTheBound).HasContent());
+  const std::vector<std::string> refused = {
+      R"({"code": "0", "extra": )" + test::NestedArrays(512) + "}",
+      test::NestedObjects(100000),
+      R"({"code": "0", "notices": [{"id": 1e999}]})",
+  };
+  for (const std::string& text : refused) {
+    SCOPED_TRACE(text.substr(0, 40));
+    try {
+      NewNoticeData::FromJson(text);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_TRUE(std::string(e.what()).starts_with("NewNoticeData: the text is not JSON: ")) << e.what();
+    }
+  }
+}
+
 TEST(NewNoticeDataTest, MalformedTextIsRefusedNamingWhatIsWrong) {
   struct Case {
     const char* json;
@@ -96,7 +119,7 @@ TEST(NewNoticeDataTest, TextNestedFarDeeperThanTheRecordIsRefused) {
       NewNoticeData::FromJson(text);
       ADD_FAILURE() << "accepted";
     } catch (const std::runtime_error& e) {
-      EXPECT_NE(std::string(e.what()).find("nests deeper than"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("nest deeper than"), std::string::npos) << e.what();
     }
   }
 }

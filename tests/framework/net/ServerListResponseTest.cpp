@@ -53,7 +53,7 @@ TEST(ServerListResponseTest, MalformedTextIsRefusedNamingWhatIsWrong) {
       {R"({"Groups": [{"Servers": [{}, {"Status": 2147483648}]}]})", "Groups[0].Servers[1].Status"},
       {R"({"Groups": [{}, {"Servers": [{"Url": ["h", 1]}]}]})", "Groups[1].Servers[0].Url"},
       {R"({"Groups": [{"Servers": [{"Id": 1.5}]}]})", "Groups[0].Servers[0].Id"},
-      {R"({"Groups": )" + std::string(100000, '[') + std::string(100000, ']') + "}", "nests deeper than"},
+      {R"({"Groups": )" + std::string(100000, '[') + std::string(100000, ']') + "}", "nest deeper than"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json.substr(0, 80));

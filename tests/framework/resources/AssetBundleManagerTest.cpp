@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "framework/core/CoroutineHelper.h"
 #include "framework/resources/AssetBundlePath.h"
+#include "support/NestedJson.h"
 #include "support/PackedContent.h"
 #include "support/PlayerFixture.h"
 
@@ -182,10 +183,19 @@ TEST_P(AssetBundleManagerVersion, AnUnreadableOneLeavesTheVersionEmptyAndThePatc
   EXPECT_EQ(ErrorCount("获取当前版本出错"), 1u);
 }
 
+// A version nested past the depth bound every JSON reader keeps, or a number no double holds.
+const std::string kVersionPastTheBound = R"({"appVer": )" + test::NestedArrays(100000) + "}";
+
 INSTANTIATE_TEST_SUITE_P(Cases, AssetBundleManagerVersion,
                          ::testing::Values(BadPackageInfo{"NoFile", nullptr}, BadPackageInfo{"NotJson", "{appVer"},
                                            BadPackageInfo{"NoKey", "{\"version\":\"1.0\"}"},
-                                           BadPackageInfo{"NotAnObject", "[\"1.0\"]"}),
+                                           BadPackageInfo{"NotAnObject", "[\"1.0\"]"},
+                                           BadPackageInfo{"PastTheDepthBound", kVersionPastTheBound.c_str()},
+                                           BadPackageInfo{"NumberNoDoubleHolds", "{\"appVer\": 1e999}"},
+                                           // It names a folder: one that could lie elsewhere is no version.
+                                           BadPackageInfo{"AFolderAbove", "{\"appVer\":\"../../../escape\"}"},
+                                           BadPackageInfo{"TwoFolders", "{\"appVer\":\"1.0/2\"}"},
+                                           BadPackageInfo{"ALineBreak", "{\"appVer\":\"1.0\\n\"}"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(AssetBundleManagerTest, InitOpensTheManifestBundleUncounted) {

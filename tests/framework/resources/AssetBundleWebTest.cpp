@@ -12,14 +12,17 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/content/AssetBundle.h"
 #include "engine/content/Assets.h"
 #include "engine/core/Application.h"
 #include "framework/core/ApplicationSettings.h"
 #include "framework/core/CoroutineHelper.h"
 #include "framework/resources/AssetBundleManager.h"
 #include "framework/resources/AssetBundlePath.h"
+#include "framework/resources/AsyncLoadSupport.h"
 #include "framework/resources/DownloadScript.h"
 #include "support/Loopback.h"
+#include "support/NestedJson.h"
 #include "support/PackedContent.h"
 #include "support/WebTestSupport.h"
 
@@ -98,6 +101,12 @@ class AssetBundleWebTest : public test::WebTest {
     m_manager->Init(record);
     return *m_manager;
   }
+  // A start after the last run has ended: its bundles are closed.
+  AssetBundleManager& Restart(bool record) {
+    m_manager.reset();
+    engine::AssetBundle::UnloadAllAssetBundles(true);
+    return Start(record);
+  }
   AssetBundleManager& manager() { return *m_manager; }
   size_t InfoCount(std::string_view fragment) { return log().Count(engine::LogType::Info, fragment); }
 
@@ -124,17 +133,7 @@ class AssetBundleWebTest : public test::WebTest {
 
   // Runs LoadMainAssetAsync to its end: the main asset's text, or "" when the request failed.
   std::string LoadAsync(const std::string& name) {
-    bool ended = false;
-    std::string text;
-    manager().LoadMainAssetAsync(
-        name,
-        [&](std::shared_ptr<engine::Object> asset) {
-          text = TextOf(asset);
-          ended = true;
-        },
-        {}, [&](const std::string&) { ended = true; });
-    EXPECT_TRUE(PumpUntil([&] { return ended; }));
-    return text;
+    return test::LoadMainAssetText(manager(), name, [this](const auto& done) { return PumpUntil(done); });
   }
   bool DownAsset(const std::string& name) {
     auto ended = std::make_shared<bool>(false);
@@ -214,22 +213,50 @@ TEST_F(AssetBundleWebTest, RecordingSwitchedOnByTheScriptsStartsFromTheFilesCont
   EXPECT_EQ(RecordJson("WebLoadedAssets.txt"), nlohmann::json::array());
 }
 
-class AssetBundleWebBadRecord : public AssetBundleWebTest, public ::testing::WithParamInterface<const char*> {};
+// A record file of `text` that is no list of names.
+class AssetBundleWebUnreadableRecord : public AssetBundleWebTest {
+ protected:
+  void ExpectSetAside(const std::string& text) {
+    WriteFile(Record("WebLoadedAssets.txt"), text);
+    Start(true);
+    EXPECT_EQ(ReadFile(Record("WebLoadedAssets.txt.bad")), text);
+    EXPECT_EQ(ErrorCount("WebLoadedAssets.txt is unreadable"), 1u);
+    EXPECT_EQ(manager().assetBundleDic.count("AssetBundles"), 1u);
 
-TEST_P(AssetBundleWebBadRecord, IsSetAsideLoggedAndStartUpGoesOnWithAnEmptyList) {
-  WriteFile(Record("WebLoadedAssets.txt"), GetParam());
-  Start(true);
-  EXPECT_EQ(ReadFile(Record("WebLoadedAssets.txt.bad")), GetParam());
-  EXPECT_EQ(ErrorCount("WebLoadedAssets.txt is unreadable"), 1u);
-  EXPECT_EQ(manager().assetBundleDic.count("AssetBundles"), 1u);
+    EXPECT_EQ(LoadAsync("solo/text"), "packaged");
+    manager().SaveRecord();
+    EXPECT_EQ(RecordJson("WebLoadedAssets.txt"), nlohmann::json({"solo/text"}));
+  }
+};
 
-  EXPECT_EQ(LoadAsync("solo/text"), "packaged");
-  manager().SaveRecord();
-  EXPECT_EQ(RecordJson("WebLoadedAssets.txt"), nlohmann::json({"solo/text"}));
-}
+class AssetBundleWebBadRecord : public AssetBundleWebUnreadableRecord,
+                                public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AssetBundleWebBadRecord, IsSetAsideLoggedAndStartUpGoesOnWithAnEmptyList) { ExpectSetAside(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Texts, AssetBundleWebBadRecord,
                          ::testing::Values("not json", "{\"a\":1}", "\"solo/text\"", "[\"a\",1]", "[\"a\""));
+
+// At the depth bound every JSON reader keeps (no list of names either), past it, and a number no double
+// holds: named, since the texts are too long to name a test.
+struct HostileRecord {
+  const char* name;
+  std::string text;
+};
+
+std::ostream& operator<<(std::ostream& out, const HostileRecord& record) { return out << record.name; }
+
+class AssetBundleWebHostileRecord : public AssetBundleWebUnreadableRecord,
+                                    public ::testing::WithParamInterface<HostileRecord> {};
+
+TEST_P(AssetBundleWebHostileRecord, IsSetAsideLikeAnyUnreadableOne) { ExpectSetAside(GetParam().text); }
+
+INSTANTIATE_TEST_SUITE_P(Texts, AssetBundleWebHostileRecord,
+                         ::testing::Values(HostileRecord{"AtTheDepthBound", test::NestedArrays(512)},
+                                           HostileRecord{"PastIt", test::NestedArrays(513)},
+                                           HostileRecord{"Of100000Levels", test::NestedArrays(100000)},
+                                           HostileRecord{"WithANumberNoDoubleHolds", "[\"a\", 1e999]"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AssetBundleWebTest, ASaveReplacesTheRecordFileInsteadOfWritingIntoIt) {
   Start(true);
@@ -286,6 +313,43 @@ TEST_F(AssetBundleWebTest, TheDownActionHearsTheFallbackDownload) {
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.back(), 1.0f);
   EXPECT_EQ(path, Downloaded("solo/text").string());
+}
+
+TEST_F(AssetBundleWebTest, AnEmptyWebPathPutsNoSecondSlashInTheAddress) {
+  ApplicationSettings::webPath.clear();
+  Start(false);
+  test::HttpRoute route;
+  route.body = TakeOffDevice("solo/text");
+  server().Route("/Android/3/902/solo/text", route);
+  EXPECT_EQ(LoadAsync("solo/text"), "packaged");
+  EXPECT_EQ(ErrorCount("webPath:" + server().Url("/Android/3/902/solo/text")), 1u);
+}
+
+// A fallback download cut off part-way, then the bundle changed on the server: the failure names the
+// bundle and its address, and the next run gets the new bundle whole rather than the old start with
+// the new end.
+TEST_F(AssetBundleWebTest, ACutFallbackDownloadIsNamedAndTheNextRunGetsTheChangedBundleWhole) {
+  Start(false);
+  const std::string before = TakeOffDevice("solo/text");
+  Serve("solo/text", {.body = before, .headers = {{"ETag", "\"v1\""}}, .breakAfter = before.size() / 2});
+  EXPECT_EQ(LoadAsync("solo/text"), "");
+  const std::string url = server().Url(kWebFolder) + "solo/text";
+  EXPECT_EQ(ErrorCount("the web fallback download of \"solo/text\" from " + url + " failed: "), 1u);
+  const fs::path partial = HttpNet::DownloadScript::PartialPathOf(Downloaded("solo/text"));
+  EXPECT_EQ(ReadFile(partial), before.substr(0, before.size() / 2));
+
+  test::ContentSource changed;
+  changed.Write("solo/text.txt", "repacked");
+  changed.Describe({{"bundles", {{"solo/text", {{"files", {"solo/text.txt"}}}}}}});
+  const test::TempFolder next("web-next");
+  const std::string after = ReadFile(changed.PackInto(next.path()).Find("solo/text")->file);
+  Serve("solo/text", {.body = after, .headers = {{"ETag", "\"v2\""}}});
+  // The next run of the client.
+  Restart(false);
+  EXPECT_EQ(LoadAsync("solo/text"), "repacked");
+  EXPECT_EQ(ReadFile(Downloaded("solo/text")), after);
+  EXPECT_EQ(server().Requests().back().Header("If-Range"), "\"v1\"");
+  EXPECT_FALSE(fs::exists(partial));
 }
 
 struct AbsentAnswer {

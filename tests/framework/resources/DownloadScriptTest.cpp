@@ -39,14 +39,27 @@ struct Outcome {
   bool Ended() const { return succeeded || !failures.empty(); }
 };
 
+// The version of the server's file the tests' partial files were begun with.
+const std::string kVersion = "\"v1\"";
+
+// A route of the file at version kVersion.
+test::HttpRoute Versioned(test::HttpRoute route) {
+  route.headers.emplace_back("ETag", kVersion);
+  return route;
+}
+
 class DownloadScriptTest : public test::WebTest {
  protected:
   fs::path Target() const { return dataPath() / "bundles" / "sub" / "file.bin"; }
   fs::path Partial() const { return DownloadScript::PartialPathOf(Target()); }
+  fs::path Validator() const { return DownloadScript::ValidatorPathOf(Target()); }
 
-  void WritePartial(const std::string& contents) {
+  // A partial file as an earlier attempt left it, with the validator of the answer that began it ("": none).
+  void WritePartial(const std::string& contents, const std::string& validator = kVersion) {
     fs::create_directories(Partial().parent_path());
     std::ofstream(Partial(), std::ios::binary) << contents;
+    fs::remove(Validator());
+    if (!validator.empty()) std::ofstream(Validator(), std::ios::binary) << validator;
   }
 
   // Runs the probe to its end (or its error).
@@ -131,15 +144,17 @@ TEST_F(DownloadScriptTest, ProbeOfAnAbsentFileIsAnErrorNotASize) {
 
 TEST_F(DownloadScriptTest, ResumesThePartialFileWithARangeAndRenamesWhenComplete) {
   const std::string body = BinaryBody(1000);
-  server().Route("/f", {.body = body});
+  server().Route("/f", Versioned({.body = body}));
   WritePartial(body.substr(0, 400));
   DownloadScript script;
   Probe(script, server().Url("/f"));
   const Outcome outcome = Download(script, server().Url("/f"));
   ASSERT_TRUE(outcome.succeeded) << (outcome.failures.empty() ? "" : outcome.failures[0]);
   EXPECT_EQ(LastRange(), "bytes=400-");
+  EXPECT_EQ(server().Requests().back().Header("If-Range"), kVersion);
   EXPECT_EQ(ReadFile(Target()), body);
   EXPECT_FALSE(fs::exists(Partial()));
+  EXPECT_FALSE(fs::exists(Validator()));
   EXPECT_FLOAT_EQ(script.progress, 1.0f);
   // Finished within a frame or so: no speed report, one call at the end.
   EXPECT_EQ(outcome.speedReports, 1);
@@ -148,7 +163,7 @@ TEST_F(DownloadScriptTest, ResumesThePartialFileWithARangeAndRenamesWhenComplete
 
 TEST_F(DownloadScriptTest, RangeStartsAtThePartialFileAsItIsNow) {
   const std::string body = BinaryBody(1000);
-  server().Route("/f", {.body = body});
+  server().Route("/f", Versioned({.body = body}));
   WritePartial(body.substr(0, 400));
   DownloadScript script;
   Probe(script, server().Url("/f"));
@@ -198,9 +213,10 @@ TEST_F(DownloadScriptTest, OddAnswersToTheRangeNeverLeaveAWrongFile) {
   const std::vector<Case> cases = {
       // The loopback server slices every answer to a Range: a 2xx other than 206 carries only the tail,
       // which must not be taken for the whole file.
-      {"2xx other than 206", {.status = 203, .body = body}},
-      {"206 from the wrong start", {.status = 206, .body = body, .headers = {{"Content-Range", "bytes 0-999/1000"}}}},
-      {"range beyond the server's file", {.status = 416, .headers = {{"Content-Range", "bytes */1000"}}}},
+      {"2xx other than 206", Versioned({.status = 203, .body = body})},
+      {"206 from the wrong start",
+       Versioned({.status = 206, .body = body, .headers = {{"Content-Range", "bytes 0-999/1000"}}})},
+      {"range beyond the server's file", Versioned({.status = 416, .headers = {{"Content-Range", "bytes */1000"}}})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -254,13 +270,14 @@ TEST_F(DownloadScriptTest, FailedDownloadReportsTheErrorAndKeepsThePartialFile) 
   EXPECT_FALSE(outcome.succeeded);
   EXPECT_FALSE(fs::exists(Target()));
   EXPECT_EQ(ReadFile(Partial()), body.substr(0, 400));
+  EXPECT_EQ(ReadFile(Validator()), kVersion);
   EXPECT_EQ(ErrorCount(outcome.failures[0]), 1u);
 }
 
 TEST_F(DownloadScriptTest, BrokenOffBodyLeavesAResumablePartialFileOnly) {
   // The server stops mid-body; what arrived stays beside the target, never under its name.
   const std::string body = BinaryBody(200000);
-  server().Route("/f", {.body = body, .pieceSize = 50000, .pieceDelay = std::chrono::seconds(30)});
+  server().Route("/f", Versioned({.body = body, .pieceSize = 50000, .pieceDelay = std::chrono::seconds(30)}));
   DownloadScript script;
   script.totalLength = body.size();
   Outcome outcome;
@@ -275,6 +292,8 @@ TEST_F(DownloadScriptTest, BrokenOffBodyLeavesAResumablePartialFileOnly) {
   EXPECT_FALSE(fs::exists(Target()));
   ASSERT_TRUE(fs::exists(Partial()));
   EXPECT_EQ(ReadFile(Partial()), body.substr(0, fs::file_size(Partial())));
+  // The version the bytes came from stays beside them, for the next attempt to resume against.
+  EXPECT_EQ(ReadFile(Validator()), kVersion);
 }
 
 TEST_F(DownloadScriptTest, SlowDownloadReportsSpeedAndProgressOncePerSecond) {
@@ -323,8 +342,104 @@ TEST_F(DownloadScriptTest, AnAnswerWithoutTheFileFailsAndKeepsThePartialFile) {
   }
 }
 
+// The same size, and no byte where it was.
+std::string ChangedBody(const std::string& body) {
+  std::string changed = body;
+  for (char& c : changed) c = static_cast<char>(c ^ 0x5a);
+  return changed;
+}
+
+// A download cut at 400 of 1000 bytes, then the file changed on the server (same size): the next run
+// gets the new file whole, not the old start with the new end.
+TEST_F(DownloadScriptTest, ACutDownloadKeepsItsVersionAndTheNextRunGetsTheChangedFileWhole) {
+  const std::string before = BinaryBody(1000);
+  const std::string after = ChangedBody(before);
+  struct Case {
+    const char* name;
+    test::HttpFields first;
+    test::HttpFields second;
+    std::string kept;
+  };
+  const std::string date = "Mon, 01 Jan 2024 00:00:00 GMT";
+  const std::vector<Case> cases = {
+      {"by ETag", {{"ETag", "\"v1\""}}, {{"ETag", "\"v2\""}}, "\"v1\""},
+      {"by date", {{"Last-Modified", date}}, {{"Last-Modified", "Tue, 02 Jan 2024 00:00:00 GMT"}}, date},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(Target());
+    server().Route("/f", {.body = before, .headers = c.first, .breakAfter = 400});
+    DownloadScript cut;
+    Probe(cut, server().Url("/f"));
+    EXPECT_FALSE(Download(cut, server().Url("/f")).succeeded);
+    ASSERT_EQ(ReadFile(Partial()), before.substr(0, 400));
+    EXPECT_EQ(ReadFile(Validator()), c.kept);
+
+    server().Route("/f", {.body = after, .headers = c.second});
+    DownloadScript next;
+    Probe(next, server().Url("/f"));
+    const Outcome outcome = Download(next, server().Url("/f"));
+    ASSERT_TRUE(outcome.succeeded);
+    EXPECT_EQ(server().Requests().back().Header("If-Range"), c.kept);
+    EXPECT_EQ(ReadFile(Target()), after);
+    EXPECT_FALSE(fs::exists(Partial()));
+    EXPECT_FALSE(fs::exists(Validator()));
+  }
+}
+
+// Whatever the server does with "If-Range", a partial file is continued only with bytes of its own
+// version.
+TEST_F(DownloadScriptTest, APartialFileIsContinuedOnlyWithBytesOfItsOwnVersion) {
+  const std::string before = BinaryBody(1000);
+  const std::string after = ChangedBody(before);
+  struct Case {
+    const char* name;
+    std::string kept;
+    test::HttpRoute route;
+    std::string result;
+    // The Range headers of the GETs, in order.
+    std::vector<std::string> ranges;
+  };
+  const test::HttpFields changed = {{"ETag", "\"v2\""}};
+  const std::vector<Case> cases = {
+      {"unchanged", kVersion, Versioned({.body = before}), before, {"bytes=400-"}},
+      {"changed", kVersion, {.body = after, .headers = changed}, after, {"bytes=400-"}},
+      {"changed, If-Range ignored",
+       kVersion,
+       {.body = after, .headers = changed, .honourIfRange = false},
+       after,
+       {"bytes=400-", ""}},
+      {"changed, If-Range ignored, no version named",
+       kVersion,
+       {.body = after, .honourIfRange = false},
+       after,
+       {"bytes=400-", ""}},
+      {"partial without a validator", "", Versioned({.body = after}), after, {""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(Target());
+    WritePartial(before.substr(0, 400), c.kept);
+    server().Route("/f", c.route);
+    const size_t earlier = server().Requests().size();
+    DownloadScript script;
+    Probe(script, server().Url("/f"));
+    const Outcome outcome = Download(script, server().Url("/f"));
+    ASSERT_TRUE(outcome.succeeded) << (outcome.failures.empty() ? "" : outcome.failures[0]);
+    EXPECT_EQ(ReadFile(Target()), c.result);
+    EXPECT_FALSE(fs::exists(Validator()));
+    std::vector<std::string> ranges;
+    const auto requests = server().Requests();
+    for (size_t i = earlier; i < requests.size(); ++i)
+      if (requests[i].method == "GET") ranges.push_back(requests[i].Header("Range"));
+    EXPECT_EQ(ranges, c.ranges);
+  }
+  EXPECT_EQ(ErrorCount("has no validator of the version it came from"), 1u);
+}
+
 TEST(DownloadStepsTest, ReconcileDecidesWhatOfTheLocalFilesStandsAndWhereTheRangeStarts) {
   using Action = Steps::Reconciled::Action;
+  const std::string v = "\"v1\"";
   struct Case {
     const char* name;
     Steps::LocalFiles files;
@@ -334,21 +449,95 @@ TEST(DownloadStepsTest, ReconcileDecidesWhatOfTheLocalFilesStandsAndWhereTheRang
     uint64_t offset = 0;
     uint64_t alreadyDownloaded = 0;
     std::vector<uint64_t> oversized = {};
+    bool removeValidator = false;
+    bool unvalidated = false;
   };
   const std::vector<Case> cases = {
       {"no file", {1000, 0, std::nullopt, std::nullopt}, Action::Fetch},
-      {"partial shorter", {1000, 400, std::nullopt, 400}, Action::Fetch, false, false, 400, 400},
-      {"partial grown since the probe", {1000, 400, std::nullopt, 700}, Action::Fetch, false, false, 700, 400},
-      {"partial of the full length", {1000, 1000, std::nullopt, 1000}, Action::CommitPartial},
+      {"partial shorter", {1000, 400, std::nullopt, 400, v}, Action::Fetch, false, false, 400, 400},
+      {"partial grown since the probe", {1000, 400, std::nullopt, 700, v}, Action::Fetch, false, false, 700, 400},
+      {"partial of the full length",
+       {1000, 1000, std::nullopt, 1000, v},
+       Action::CommitPartial,
+       false,
+       false,
+       0,
+       0,
+       {},
+       true},
       // Without a probe that saw it whole, the server's answer to a range at the end decides.
-      {"partial of the full length, unprobed", {1000, 0, std::nullopt, 1000}, Action::Fetch, false, false, 1000, 0},
-      {"partial longer", {1000, 1200, std::nullopt, 1200}, Action::Fetch, false, true, 0, 0, {1200}},
-      {"partial longer since the probe", {1000, 400, std::nullopt, 1200}, Action::Fetch, false, true, 0, 0},
-      {"leftover partial of an empty file", {0, 300, std::nullopt, 300}, Action::Fetch, false, true, 0, 0, {300}},
+      {"partial of the full length, unprobed", {1000, 0, std::nullopt, 1000, v}, Action::Fetch, false, false, 1000, 0},
+      {"partial longer", {1000, 1200, std::nullopt, 1200, v}, Action::Fetch, false, true, 0, 0, {1200}, true},
+      {"partial longer since the probe",
+       {1000, 400, std::nullopt, 1200, v},
+       Action::Fetch,
+       false,
+       true,
+       0,
+       0,
+       {},
+       true},
+      {"leftover partial of an empty file",
+       {0, 300, std::nullopt, 300, v},
+       Action::Fetch,
+       false,
+       true,
+       0,
+       0,
+       {300},
+       true},
       {"finished file", {1000, 1000, 1000, std::nullopt}, Action::Finished},
       {"finished file, unprobed", {0, 0, 1000, std::nullopt}, Action::Finished},
-      {"finished file of another length", {1000, 700, 700, 400}, Action::Fetch, true, false, 400, 400},
-      {"finished and partial files too long", {1000, 1200, 1200, 1100}, Action::Fetch, true, true, 0, 0, {1200, 1100}},
+      {"finished file of another length", {1000, 700, 700, 400, v}, Action::Fetch, true, false, 400, 400},
+      {"finished and partial files too long",
+       {1000, 1200, 1200, 1100, v},
+       Action::Fetch,
+       true,
+       true,
+       0,
+       0,
+       {1200, 1100},
+       true},
+      // Bytes that no validator ties to one version of the file are never continued, nor committed.
+      {"partial without a validator",
+       {1000, 400, std::nullopt, 400},
+       Action::Fetch,
+       false,
+       true,
+       0,
+       0,
+       {},
+       false,
+       true},
+      {"complete partial without a validator",
+       {1000, 1000, std::nullopt, 1000},
+       Action::Fetch,
+       false,
+       true,
+       0,
+       0,
+       {},
+       false,
+       true},
+      {"finished file of another length, partial without a validator",
+       {1000, 700, 700, 400},
+       Action::Fetch,
+       true,
+       true,
+       0,
+       0,
+       {},
+       false,
+       true},
+      {"validator without its partial",
+       {1000, 0, std::nullopt, std::nullopt, v},
+       Action::Fetch,
+       false,
+       false,
+       0,
+       0,
+       {},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -356,9 +545,13 @@ TEST(DownloadStepsTest, ReconcileDecidesWhatOfTheLocalFilesStandsAndWhereTheRang
     EXPECT_EQ(local.action, c.action);
     EXPECT_EQ(local.removeTarget, c.removeTarget);
     EXPECT_EQ(local.removePartial, c.removePartial);
+    EXPECT_EQ(local.removeValidator, c.removeValidator);
+    EXPECT_EQ(local.unvalidated, c.unvalidated);
     if (c.action == Action::Fetch) {
       EXPECT_EQ(local.offset, c.offset);
       EXPECT_EQ(local.alreadyDownloaded, c.alreadyDownloaded);
+      // A range goes only "If-Range" the server's file is still the partial file's version.
+      EXPECT_EQ(local.ifRange, c.offset > 0 ? c.files.validator : "");
     }
     EXPECT_EQ(local.oversized, c.oversized);
   }
@@ -376,37 +569,94 @@ TEST(DownloadStepsTest, ReadAnswerDecidesWhetherThePartialFileIsTheFileOrMustSta
     Kind kind;
     // The length the file must have, for a complete or incomplete one (0: whatever came).
     uint64_t expected = 0;
+    // What the request sent as "If-Range" (with its range).
+    std::string ifRange = "\"v1\"";
   };
-  const Steps::Answer resumed{Result::Success, 206, "", "bytes 400-999/1000", "600"};
-  const Steps::Answer fromTheStart{Result::Success, 206, "", "bytes 0-999/1000", "1000"};
-  const Steps::Answer ofNoTotal{Result::Success, 206, "", "bytes 400-999/*", ""};
+  const Steps::Answer resumed{Result::Success, 206, "", "bytes 400-999/1000", "600", "\"v1\""};
+  const Steps::Answer fromTheStart{Result::Success, 206, "", "bytes 0-999/1000", "1000", "\"v1\""};
+  const Steps::Answer ofNoTotal{Result::Success, 206, "", "bytes 400-999/*", "", "\"v1\""};
   const Steps::Answer notSatisfiable{Result::ProtocolError, 416, "", "bytes */1000", ""};
   const std::vector<Case> cases = {
       {"206 from the asked start", resumed, 400, 1000, 1000, Kind::Complete, 1000},
       {"206 from the asked start, unprobed", resumed, 400, 0, 1000, Kind::Complete, 1000},
       {"206 that stops short", resumed, 400, 1000, 900, Kind::Incomplete, 1000},
       {"206 from another start", fromTheStart, 400, 1000, 1400, Kind::Restart},
-      {"206 without a Content-Range", {Result::Success, 206, "", "", "600"}, 400, 1000, 1000, Kind::Restart},
+      {"206 without a Content-Range", {Result::Success, 206, "", "", "600", "\"v1\""}, 400, 1000, 1000, Kind::Restart},
       {"206 of no stated total", ofNoTotal, 400, 0, 1000, Kind::Complete, 0},
+      // A server that ignores "If-Range" answers with a part of whatever it holds now.
+      {"206 of another version",
+       {Result::Success, 206, "", "bytes 400-999/1000", "600", "\"v2\""},
+       400,
+       1000,
+       1000,
+       Kind::Restart},
+      {"206 naming no version",
+       {Result::Success, 206, "", "bytes 400-999/1000", "600"},
+       400,
+       1000,
+       1000,
+       Kind::Restart},
+      {"206 of another version, refused by the handler",
+       {Result::DataProcessingError, 206, "another version", "bytes 400-999/1000", "600", "\"v2\""},
+       400,
+       1000,
+       400,
+       Kind::Restart},
       // The handler started the file again for it: it holds the whole answer.
       {"200 to a range, whole", {Result::Success, 200, "", "", "1000"}, 400, 1000, 1000, Kind::Complete, 1000},
+      {"200 to a range of a changed file",
+       {Result::Success, 200, "", "", "1000", "\"v2\""},
+       400,
+       1000,
+       1000,
+       Kind::Complete,
+       1000},
       {"200 to a range, only the tail", {Result::Success, 200, "", "", "600"}, 400, 1000, 600, Kind::Incomplete, 1000},
-      {"200 of no length", {Result::Success, 200, "", "", ""}, 0, 0, 777, Kind::Complete, 0},
+      {"200 of no length", {Result::Success, 200, "", "", ""}, 0, 0, 777, Kind::Complete, 0, ""},
       {"416 at the end of the file", notSatisfiable, 1000, 1000, 1000, Kind::Complete, 1000},
+      {"416 at the end of another version",
+       {Result::ProtocolError, 416, "", "bytes */1000", "", "\"v2\""},
+       1000,
+       1000,
+       1000,
+       Kind::Restart},
       {"416 before the end", notSatisfiable, 600, 900, 600, Kind::Restart},
       {"416 of an unknown length", {Result::ProtocolError, 416, "", "", ""}, 600, 0, 600, Kind::Restart},
-      {"416 to no range", notSatisfiable, 0, 1000, 0, Kind::Failed},
-      {"broken off", {Result::ConnectionError, 200, "connection lost", "", "1000"}, 0, 1000, 300, Kind::Failed},
+      {"416 to no range", notSatisfiable, 0, 1000, 0, Kind::Failed, 0, ""},
+      {"broken off", {Result::ConnectionError, 200, "connection lost", "", "1000"}, 0, 1000, 300, Kind::Failed, 0, ""},
       {"404", {Result::ProtocolError, 404, "", "", "120"}, 400, 1000, 400, Kind::Failed},
       {"304", {Result::Success, 304, "", "", ""}, 400, 0, 400, Kind::Failed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Steps::Verdict verdict = Steps::ReadAnswer(c.answer, c.offset, c.totalLength, c.partialLength);
+    const Steps::Verdict verdict = Steps::ReadAnswer(c.answer, c.offset, c.ifRange, c.totalLength, c.partialLength);
     EXPECT_EQ(verdict.kind, c.kind);
     if (c.kind == Kind::Complete || c.kind == Kind::Incomplete) {
       EXPECT_EQ(verdict.expected, c.expected);
     }
+  }
+}
+
+TEST(DownloadStepsTest, AValidatorIsAStrongETagElseTheLastModifiedDate) {
+  struct Case {
+    const char* name;
+    std::string etag;
+    std::string lastModified;
+    std::string validator;
+  };
+  const std::string date = "Wed, 21 Oct 2015 07:28:00 GMT";
+  const std::vector<Case> cases = {
+      {"strong ETag", "\"abc\"", date, "\"abc\""},
+      {"weak ETag", "W/\"abc\"", date, date},
+      {"no ETag", "", date, date},
+      {"neither", "", "", ""},
+      {"weak ETag alone", "W/\"abc\"", "", ""},
+      {"ETag with a line break", "\"a\r\nX-Injected: 1\"", date, date},
+      {"ETag too long for a header", std::string(Steps::kMaxValidator + 1, 'e'), "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Steps::ValidatorOf(c.etag, c.lastModified), c.validator);
   }
 }
 

@@ -10,10 +10,16 @@
 #include <vector>
 
 #include "engine/content/AssetBundleManifest.h"
+#include "engine/content/Assets.h"
+#include "framework/resources/AssetBundleManager.h"
 #include "framework/resources/HttpClientDownload.h"
 #include "framework/resources/PackageBuildInfo.h"
+#include "framework/resources/ResourcesUpdateHelper.h"
 #include "framework/resources/UpdateTestSupport.h"
 #include "framework/resources/ZipFileCompression.h"
+#include "support/ProcessReset.h"
+#include "tools/bundle-pack/PackFiles.h"
+#include "tools/bundle-pack/Packer.h"
 
 namespace {
 
@@ -52,6 +58,20 @@ class ResourcesUpdateManagerTest : public test::UpdateTest {
     return paths;
   }
   void InstallFirstVersion() { dataFolder().Write("Persistent/Android/UpdateVersion.txt", FirstVersion()); }
+
+  // The patch to the next version with one of its bundles replaced by `bytes`, into a tree of its own.
+  bundlepack::PatchResult MakeBadPatch(const std::string& bundle, const std::vector<std::uint8_t>& bytes) {
+    m_bad = std::make_unique<test::TempFolder>("update-bad");
+    fs::copy(m_next.path(), m_bad->path() / "next", fs::copy_options::recursive);
+    bundlepack::WriteFileAtomically(m_bad->path() / "next/StreamingAssets/Android/AssetBundles" / bundle, bytes);
+    return bundlepack::MakePatch({dataPath(), m_bad->path() / "next", m_bad->path() / "tree", 0, 902});
+  }
+  // Serves that patch in place of the good one.
+  void ServeBadPatch(const std::string& bundle, const std::vector<std::uint8_t>& bytes) {
+    server().Route(ArchiveRoute(), {.body = ReadText(MakeBadPatch(bundle, bytes).archive)});
+  }
+
+  std::unique_ptr<test::TempFolder> m_bad;
 };
 
 TEST_F(ResourcesUpdateManagerTest, FreshInstallTakesTheShippedVersionThenAppliesThePublishedPatch) {
@@ -103,6 +123,64 @@ TEST_F(ResourcesUpdateManagerTest, PublishedMd5ThatCouldChangeAnAddressOrPathIsR
   }
   for (const std::string& path : RequestedPaths()) EXPECT_EQ(path, VersionRoute());
   EXPECT_FALSE(fs::exists(Bundles()));
+}
+
+// An MD5 text is refused by its length before it is looked at, put into an address or logged whole.
+TEST_F(ResourcesUpdateManagerTest, PublishedMd5LongerThanTheCapIsRefusedBeforeAnyAddress) {
+  InstallFirstVersion();
+  const size_t cap = ResourcesUpdateHelper::kMaxMd5Length;
+  struct Case {
+    size_t length;
+    bool refused;
+  };
+  for (const Case& c : {Case{cap, false}, Case{cap + 1, true}, Case{size_t{20} << 20, true}}) {
+    SCOPED_TRACE(c.length);
+    const std::string md5(c.length, 'a');
+    server().Route(VersionRoute(), {.body = md5 + "&9"});
+    const size_t earlier = server().Requests().size();
+    log().Clear();
+    EXPECT_EQ(RunCheck(), 1);
+    EXPECT_EQ(ErrorCount("refused the MD5 text"), c.refused ? 1u : 0u);
+    const auto requests = server().Requests();
+    // Not refused: the archive is asked for (and is not there).
+    EXPECT_EQ(requests.size() - earlier, c.refused ? 1u : 2u);
+    for (const auto& line : log().Lines()) EXPECT_LT(line.text.size(), 1000u);
+  }
+  EXPECT_EQ(Installed(), FirstVersion());
+}
+
+// A second check while one runs would download the same archive into the same file.
+TEST_F(ResourcesUpdateManagerTest, ASecondCheckWhileOneRunsJoinsItAndNothingIsDownloadedTwice) {
+  InstallFirstVersion();
+  server().Route(ArchiveRoute(),
+                 {.body = ReadText(m_patch.archive), .pieceSize = 256, .pieceDelay = std::chrono::milliseconds(5)});
+  ResourcesUpdateManager& manager = ResourcesUpdateManager::Instance();
+  int calls = 0;
+  manager.Init([&] { ++calls; });
+  manager.CheckUpdate();
+  ASSERT_TRUE(server().WaitForRequests(1));
+  manager.CheckUpdate();
+  ASSERT_TRUE(PumpUntil([&] { return server().Requests().size() >= 2; }));
+  manager.CheckUpdate();
+  ASSERT_TRUE(PumpUntil([&] { return calls > 0; }));
+  player().RunFrames(10, 0.02f);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(log().Count(engine::LogType::Info, "this call joins it"), 2u);
+  EXPECT_EQ(RequestedPaths(), (std::vector<std::string>{VersionRoute(), ArchiveRoute()}));
+  EXPECT_EQ(ErrorCount("Update Error!"), 0u);
+  EXPECT_EQ(Installed(), NextVersion());
+  EXPECT_EQ(Tree(Bundles()), PatchedTree());
+  // Over: the next call is a check of its own.
+  EXPECT_EQ(RunCheck(), 1);
+  EXPECT_TRUE(log().Contains("version consistent"));
+}
+
+TEST_F(ResourcesUpdateManagerTest, AnInstalledVersionThatIsAFolderIsAReadError) {
+  fs::create_directories(InstalledFile());
+  ApplicationSettings::SetCheckUpdate(false);
+  ResourcesUpdateManager::Instance().Init([] {});
+  EXPECT_EQ(ErrorCount("read version file error:"), 1u);
+  EXPECT_EQ(ErrorCount(" doesn't exist"), 0u);
 }
 
 TEST_F(ResourcesUpdateManagerTest, UnreachableNetworkAsksNothingAndGivesNoCallback) {
@@ -200,6 +278,72 @@ TEST_F(ResourcesUpdateManagerTest, DeleteListFailureAfterAGoodExtractionKeepsThe
   EXPECT_EQ(RunCheck(), 1);
   EXPECT_EQ(Installed(), NextVersion());
   EXPECT_EQ(Tree(Bundles()), PatchedTree());
+}
+
+// Every bundle a patch brings is opened before anything of the installed content is replaced: a patch
+// that would leave the client unable to start is refused, naming the bundle, and the installed version
+// stays.
+TEST_F(ResourcesUpdateManagerTest, APatchWithABundleThatDoesNotOpenIsRefusedAndTheInstalledVersionStays) {
+  struct Case {
+    const char* what;
+    const char* bundle;
+    std::vector<std::uint8_t> bytes;
+  };
+  const std::string garbage = "not a bundle at all";
+  const std::vector<Case> cases = {
+      {"a manifest that is no archive", "AssetBundles", {garbage.begin(), garbage.end()}},
+      {"a manifest naming a bundle outside the folder", "AssetBundles",
+       bundlepack::ManifestArchive({{"../../escape", "h", {}, {}}})},
+      {"a bundle that is no archive", "ui/a", {garbage.begin(), garbage.end()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InstallFirstVersion();
+    dataFolder().Write("Persistent/Android/AssetBundles/ui/a", "the installed ui/a");
+    ServeBadPatch(c.bundle, c.bytes);
+    log().Clear();
+    EXPECT_EQ(RunCheck(), 1);
+    EXPECT_EQ(ErrorCount("Update Error!the patch's bundle \"" + std::string(c.bundle) + "\" cannot be opened"), 1u);
+    EXPECT_EQ(Installed(), FirstVersion());
+    EXPECT_EQ(Tree(Bundles()), (std::map<std::string, std::string>{{"ui/a", "the installed ui/a"}}));
+    EXPECT_FALSE(fs::exists(ResourcesUpdateHelper::IncomingFolderFor(Bundles().string())));
+  }
+}
+
+// A client that applied a broken patch before patches were checked (or whose disk broke it) starts again
+// from the shipped content, and its next check installs the patch anew; nothing is killed.
+TEST_F(ResourcesUpdateManagerTest, ABrokenPatchAlreadyInstalledIsSetAsideAtStartAndTheNextCheckPatchesAgain) {
+  const std::string garbage = "not a bundle at all";
+  const bundlepack::PatchResult bad = MakeBadPatch("AssetBundles", {garbage.begin(), garbage.end()});
+  ZipFileCompression().DeCompressSync(bad.archive.string(), Bundles().string(), true, {});
+  dataFolder().Write("Persistent/Android/UpdateVersion.txt", NextVersion());
+  const std::map<std::string, std::string> broken = Tree(Bundles());
+  ASSERT_EQ(broken.at("AssetBundles"), garbage);
+
+  auto restart = [this] {
+    RestartPlayer(PlayerSettings());
+    test::ResetProcessSingletons();
+    AssetBundleManager::Instance().Init(false);
+  };
+  auto textOf = [](const char* bundle) {
+    const auto text =
+        std::dynamic_pointer_cast<engine::TextAsset>(AssetBundleManager::Instance().LoadMainAsset(bundle));
+    return text ? std::string(text->text()) : std::string("<none>");
+  };
+  restart();
+  EXPECT_EQ(textOf("ui/a"), "first");
+  EXPECT_EQ(ErrorCount("so the client starts from the shipped content and the next check patches again"), 1u);
+  const fs::path android = dataPath() / "Persistent" / "Android";
+  EXPECT_EQ(Tree(android / "AssetBundles.bad"), broken);
+  EXPECT_EQ(ReadText(android / "UpdateVersion.txt.bad"), NextVersion());
+
+  EXPECT_EQ(RunCheck(), 1);
+  EXPECT_EQ(Installed(), NextVersion());
+  EXPECT_EQ(Tree(Bundles()), PatchedTree());
+
+  restart();
+  EXPECT_EQ(textOf("ui/a"), "second");
+  EXPECT_EQ(textOf("ui/new"), "new");
 }
 
 TEST_F(ResourcesUpdateManagerTest, ShippedVersionReplacesOnlyAnOlderInstalledOne) {

@@ -101,6 +101,7 @@ TEST_F(UpdateKillTest, ContentIsTheNewVersionAfterAKillAtAnyStepAndTheNextCheck)
                                    {UpdateSteps::kDownloaded, false},
                                    {UpdateSteps::kStaged, false},
                                    {UpdateSteps::kRenamed, false},
+                                   {UpdateSteps::kPlaced, false},
                                    {UpdateSteps::kExtracted, false},
                                    {UpdateSteps::kDeleteListApplied, false},
                                    {UpdateSteps::kArchiveRemoved, false},

@@ -11,29 +11,26 @@
 #include "framework/entry/Exports.h"
 #include "framework/resources/ResourcesUpdateManager.h"
 #include "framework/resources/UpdateTestSupport.h"
+#include "support/ExportsFixture.h"
 #include "support/LuaSnippet.h"
+#include "support/PackedContent.h"
 #include "support/PlayerFixture.h"
 #include "tools/bundle-pack/PackFiles.h"
 #include "tools/bundle-pack/ZipWriter.h"
 
 namespace {
 
-class UpdateLuaTest : public test::PlayerFixture {
- protected:
-  void SetUp() override {
-    PlayerFixture::SetUp();
-    m_env = std::make_unique<engine::lua::LuaEnv>();
-    RegisterAllExports(*m_env);
-  }
-  void TearDown() override {
-    m_env.reset();
-    PlayerFixture::TearDown();
-  }
+// A patch brings bundles: the bytes of one holding a text asset, as the packer makes it.
+std::vector<std::uint8_t> PackedBundle(const std::string& name, const std::string& text) {
+  test::ContentSource source;
+  source.Write(name + ".txt", text);
+  source.Describe({{"bundles", {{name, {{"files", {name + ".txt"}}}}}}});
+  const test::TempFolder data("packed-bundle");
+  const bundlepack::PackResult packed = source.PackInto(data.path());
+  return bundlepack::ReadFileBytes(packed.Find(name)->file);
+}
 
-  std::string Run(const std::string& code) { return test::RunSnippet(*m_env, code); }
-
-  std::unique_ptr<engine::lua::LuaEnv> m_env;
-};
+class UpdateLuaTest : public test::ExportsFixture<> {};
 
 TEST_F(UpdateLuaTest, ScriptsReachEveryPart) {
   struct Case {
@@ -110,8 +107,9 @@ TEST_F(UpdateLuaTest, ProcessDiffOfAScriptSkipsWhatCouldLeaveTheFolder) {
     list += line.text + "\n";
     if (!line.file.empty()) dataFolder().Write(fs::path("Android/AssetBundles") / line.file, "old");
   }
+  const std::vector<std::uint8_t> newBundle = PackedBundle("ui/new", "new");
   bundlepack::ZipWriter writer;
-  writer.Add("ui/new", {'n', 'e', 'w'});
+  writer.Add("ui/new", newBundle);
   writer.Add("../escape", {'x'});
   writer.Add("delete.txt", std::vector<std::uint8_t>(list.begin(), list.end()));
   const fs::path archive = dataPath() / "patch.zip";
@@ -124,7 +122,7 @@ TEST_F(UpdateLuaTest, ProcessDiffOfAScriptSkipsWhatCouldLeaveTheFolder) {
   RunUntil([&] { return fs::exists(version) || ErrorCount("ProcessDiff: the patch") > 0; });
   EXPECT_EQ(test::ReadText(version), "m9&9");
   EXPECT_EQ(ErrorCount("ProcessDiff: the patch"), 0u);
-  EXPECT_EQ(test::ReadText(res / "ui/new"), "new");
+  EXPECT_EQ(test::ReadText(res / "ui/new"), std::string(newBundle.begin(), newBundle.end()));
   EXPECT_EQ(ErrorCount("skipped the entry \"../escape\""), 1u);
   EXPECT_FALSE(fs::exists(dataPath() / "Android" / "escape"));
   for (const Line& line : lines) {
@@ -142,7 +140,7 @@ TEST_F(UpdateLuaTest, ProcessDiffOfAScriptSkipsWhatCouldLeaveTheFolder) {
   // A delete list left behind by an apply that was stopped is not taken for the next patch's.
   dataFolder().Write("Android/AssetBundles/delete.txt", "ui/new\n");
   bundlepack::ZipWriter next;
-  next.Add("ui/next", {'n'});
+  next.Add("ui/next", PackedBundle("ui/next", "next"));
   const fs::path nextArchive = dataPath() / "next.zip";
   bundlepack::WriteFileAtomically(nextArchive, next.Finish());
   EXPECT_EQ(Run("ResourcesUpdateHelper.ProcessDiff('" + nextArchive.generic_string() + "', '" + res.generic_string() +

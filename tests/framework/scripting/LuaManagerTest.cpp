@@ -18,6 +18,7 @@
 #include "framework/resources/AssetBundleManager.h"
 #include "framework/resources/LoadManager.h"
 #include "framework/resources/ResourceManager.h"
+#include "support/NestedJson.h"
 #include "support/PackedContent.h"
 #include "support/PlayerFixture.h"
 
@@ -90,6 +91,21 @@ TEST_F(LuaManagerTest, OnADeviceTheMapIsTheBuiltInLuaPathList) {
 TEST_F(LuaManagerTest, OnADeviceAMissingModuleMapStopsStartUp) {
   std::filesystem::remove(dataPath() / "Resources" / "LuaPathList.txt");
   EXPECT_THROW(Host().Init(), std::runtime_error);
+}
+
+TEST_F(LuaManagerTest, OnADeviceAModuleMapThatIsNoJsonDocumentStopsStartUp) {
+  for (const std::string& map : {R"({"game": )" + test::NestedArrays(100000) + "}",
+                                 std::string(R"({"game": "lua/parent/game", "size": 1e999})")}) {
+    SCOPED_TRACE(map.substr(0, 20));
+    dataFolder().Write("Resources/LuaPathList.txt", map);
+    try {
+      Host().Init();
+      ADD_FAILURE() << "started";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("\"LuaPathList\" is not JSON: "), std::string::npos) << e.what();
+    }
+    Host().Destroy();
+  }
 }
 
 TEST_F(LuaManagerTest, TheMapsBundlePathsLoadTheModules) {
@@ -218,8 +234,18 @@ TEST_F(LuaManagerTest, NoModuleNameChangesWhatTheLookUpRuns) {
   }
 }
 
-TEST_F(LuaManagerTest, NativeLibrariesAreNotSearchedOnDisk) {
+TEST_F(LuaManagerTest, NoModuleIsSearchedOnDisk) {
+  // A module the map lacks must not come from a Lua file that happens to lie in the working folder.
+  const test::TempFolder work("lua-working-folder");
+  work.Write("stray.lua", "loaded_from_disk = true return {}");
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(work.path());
   Host().Init();
+  const auto results = Env().DoString("return pcall(require, 'stray')");
+  std::filesystem::current_path(previous);
+  EXPECT_FALSE(results.front().As<bool>());
+  EXPECT_TRUE(Env().Get<lua::Value>("loaded_from_disk").Type() == lua::ValueType::Nil);
+  EXPECT_EQ(Env().Get<std::string>("package.path"), "");
   EXPECT_EQ(Env().Get<std::string>("package.cpath"), "");
 }
 
