@@ -1,12 +1,12 @@
-// Ours: a whole content update through ResourcesUpdateManager, frames paced at 45 fps, of a patch of
-// 20,000 entries of 1 to 10 KB whose delete list removes 3,000 installed files: the version answer, the
-// download over loopback, the extraction on the extractor's threads, the delete list, the version
-// write. Peer: `curl -o` of the same archive, as many `unzip` processes as the extractor has threads
-// over disjoint groups of the entries, then `rm` of the 3,000 files and of the list. Fair: the same
-// server, the same installed files, the same threads for the extraction; ours also waits for its
-// frames, stages, checks and renames. Both end with the same files, checked first. This is the figure
-// of an update whose cost is per file, not per byte. See support/UpdateBench.h. Goal: at most 1.0x the
-// peer's time.
+// Ours: a whole content update through ResourcesUpdateManager, frames paced at 45 fps, of the packer's
+// patch of 20,000 bundles of 1 to 10 KB whose delete list removes 3,000 installed bundles: the version
+// answer, the download over loopback, the extraction on the extractor's threads, the check of every
+// bundle, the placing, the delete list, the version write. Peer: `curl -o` of the same archive, as many
+// `unzip` processes as the extractor has threads over disjoint groups of the entries, then `rm` of the
+// 3,000 files and of the list. Fair: the same server, the same installed files, the same threads for
+// the extraction; ours also asks for the version, waits for its frames, stages, checks and renames.
+// Both end with the same files, checked first. This is the figure of an update whose cost is per file,
+// not per byte. See support/UpdateBench.h. Goal: at most 1.0x the peer's time.
 #include "support/UpdateBench.h"
 
 namespace {
@@ -22,7 +22,7 @@ BENCHMARK(BM_CurlUnzip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bench::UpdateServer server(bench::ArchiveSpec{20000, 1000, 10000, 3000, "small-files"});
+  const bench::UpdateServer server(bench::UpdateSpec{20000, 1000, 10000, 3000, "small-files"});
   g_server = &server;
   return bench::RunUpdate(argc, argv, "update_small_files", server);
 }

@@ -1,6 +1,5 @@
-// The patch archives the extraction and update benchmarks build, in a temporary folder that goes with
-// them: deflate level 6, alternate entries compressible text and random bytes, under 20 folders, and
-// optionally a "delete.txt" naming installed files the patch removes. The default is 2,000 entries of
+// The patch archive the extraction benchmarks build, in a temporary folder that goes with them: deflate
+// level 6, alternate entries compressible text and random bytes, under 20 folders. The default is 2,000 entries of
 // 100,000 bytes, which unpack to 200 MB (the archive itself is about 101 MB). An archive is read once
 // after it is built, so that every reader finds it in the page cache.
 #pragma once
@@ -24,8 +23,6 @@ struct ArchiveSpec {
   int entries = 2000;
   std::size_t minSize = 100 * 1000;
   std::size_t maxSize = 100 * 1000;
-  // Installed files the patch's delete list names (none: no list).
-  int deletions = 0;
   // Told apart in the temporary folder's name.
   const char* name = "patch";
 };
@@ -53,15 +50,6 @@ class PatchArchive {
     const fs::path target = m_root / name;
     fs::remove_all(target);
     return target;
-  }
-  // The installed files the delete list names, relative to the bundle folder.
-  const std::vector<std::string>& deleted() const { return m_deleted; }
-  // Writes the files the patch deletes into `folder`, as an installed version holds them.
-  void Preinstall(const fs::path& folder) const {
-    for (const std::string& name : m_deleted) {
-      fs::create_directories((folder / name).parent_path());
-      std::ofstream(folder / name, std::ios::binary) << "an installed bundle the patch removes";
-    }
   }
 
  private:
@@ -91,18 +79,11 @@ class PatchArchive {
       }
       add("bundles/group" + std::to_string(i % 20) + "/bundle" + std::to_string(i), bytes);
     }
-    std::string list;
-    for (int i = 0; i < m_spec.deletions; ++i) {
-      m_deleted.push_back("bundles/group" + std::to_string(i % 20) + "/old" + std::to_string(i));
-      list += m_deleted.back() + "\n";
-    }
-    if (!list.empty()) add("delete.txt", list);
     if (zip_close(zip) != 0) throw std::runtime_error("cannot write the bench archive");
   }
 
   ArchiveSpec m_spec;
   fs::path m_root;
-  std::vector<std::string> m_deleted;
 };
 
 }  // namespace bench
