@@ -1,6 +1,8 @@
 // A frame of 1,000 script-bound behaviours whose modules have Update, dispatched by the player, against
 // a raw loop calling the same 1,000 Lua functions through registry references with the same two
-// arguments (table and object) and a traceback handler. Goal: the frame costs at most 1.5x the loop.
+// arguments (table and object) and a traceback handler.
+// Fair: the same functions, tables and calls in one Lua state, one thread; ours also walks the
+// Player's behaviours. Goal: the frame costs at most 1.5x the loop.
 #include <lua.hpp>
 
 #include <vector>

@@ -1,6 +1,8 @@
 // A cold LoadMainAsset of a bundle with ten dependencies (eleven archives opened, each index read,
 // the main asset loaded, then all of it released again), against libzip opening the same eleven
-// archives and reading the same entries, in the same run. Goal: at most 1.3x libzip.
+// archives and reading the same entries, in the same run.
+// Fair: the same files and entries, one thread; ours also keeps its counts, caches and dependency order.
+// Goal: at most 1.3x libzip.
 #include <zip.h>
 
 #include <cstdint>

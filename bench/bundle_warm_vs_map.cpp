@@ -1,6 +1,7 @@
 // With StopAssetsLoad done and one count held on a bundle with three dependencies, a LoadMainAsset and
 // Unload pair, against the same number of unordered_map finds and count updates (eight) with the same
-// name normalisation, in the same run. Goal: at most 3x the map.
+// name normalisation, in the same run.
+// Fair: the same lookups and counts, one thread, nothing opened on either side. Goal: at most 3x the map.
 #include <memory>
 #include <string>
 #include <unordered_map>

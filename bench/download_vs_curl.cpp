@@ -1,5 +1,6 @@
 // A 256 MB file over loopback through DownloadScript (size probe, then the download, frames run back to
-// back), against `curl -o` of the same url in the same run. Goal: at least 0.9x curl's throughput.
+// back), against `curl -o` of the same url in the same run.
+// Fair: the same server, file and bytes written; ours also runs its frames. Goal: at least 0.9x curl's throughput.
 #include <filesystem>
 
 #include "support/LoopbackFile.h"

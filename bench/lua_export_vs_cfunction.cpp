@@ -1,5 +1,6 @@
 // An exported static function with three numbers in and three out, called 1,000 times from a Lua
 // loop: through the binder's trampoline, against a hand-written lua_CFunction doing the same work.
+// Fair: the same Lua loop and state, the same arithmetic, one thread.
 // Goal: at most 1.5x the hand-written function.
 #include <lua.hpp>
 

@@ -1,6 +1,7 @@
 // 1,000 calls per frame of a behaviour's script function with its table and one argument: through
 // the binder's typed function, against a raw loop doing what the binder must do anyway (lua_rawgeti
-// of function and table, a traceback handler, lua_pcall). Goal: at most 1.3x the raw loop.
+// of function and table, a traceback handler, lua_pcall).
+// Fair: the same function, table and state, one thread. Goal: at most 1.3x the raw loop.
 #include <lua.hpp>
 
 #include "engine/lua/Lua.h"

@@ -1,7 +1,9 @@
 // Loading map files into their configs against a bare pugixml pass over the same texts: 200 map texts
 // of 1,000 entries each (NPCs, monster spawns, portals, air walls, carriage path points, safe and grass
 // areas), from memory. Ours is XmlConfigMap::Load; the peer parses each text with pugixml and walks
-// the whole tree reading every attribute as text. Goal: at most 2.0x the peer's time.
+// the whole tree reading every attribute as text.
+// Fair: the same texts and the same parser underneath, one thread; ours also builds the records. Goal: at most 2.0x the
+// peer's time.
 #include <pugixml.hpp>
 
 #include <cstdint>

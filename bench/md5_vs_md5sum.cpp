@@ -1,6 +1,7 @@
 // The MD5 of a 256 MB file through the hashing that GetMD5FromPath's pool task runs, against md5sum on
 // the same file in the same run. The file is written once and read once before timing, so both sides
-// read it from the page cache. Goal: our throughput at least 0.95x md5sum's.
+// read it from the page cache.
+// Fair: the same file from the page cache, one thread each. Goal: our throughput at least 0.95x md5sum's.
 #include <stdlib.h>
 
 #include <cstdint>

@@ -1,7 +1,8 @@
 // rapidjson.decode of a 1 MB document against lua-cjson's decode of the same text, both called through
 // lua_pcall in the same lua_State. Half the values are objects with short string keys and values, a quarter
 // integers, a quarter floats. The collector is stopped while a decode is timed and run to the end
-// between decodes, outside the timing. Goal: our throughput at least 0.9x lua-cjson's.
+// between decodes, outside the timing.
+// Fair: the same text, state and collector handling, one thread. Goal: our throughput at least 0.9x lua-cjson's.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>

@@ -1,7 +1,9 @@
-// Sustained receive of the game-server connection on loopback, end to end: a server pushes 64-byte
-// frames as fast as the socket takes them, the worker (its real 30 ms cycle) reads and splits them, and
-// the main thread drains the queue into a Lua handler. Its peer is the design's ceiling, one receive
-// buffer (409,600 bytes) per cycle, timed for the same bytes. Goal: at least 0.9x the ceiling.
+// A regression check, not a race against a peer: sustained receive of the game-server connection on
+// loopback, end to end (a server pushes 64-byte frames as fast as the socket takes them, the worker on
+// its real 30 ms cycle reads and splits them, the main thread drains the queue into a Lua handler),
+// against the design's ceiling of one receive buffer (409,600 bytes) per cycle, a computed constant.
+// It stays to catch a receive path that falls below what the design allows; the figure a player feels
+// is receive_latency's. Goal: at least 0.9x the ceiling.
 #include <chrono>
 #include <cstdint>
 #include <memory>

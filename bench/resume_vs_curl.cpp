@@ -1,5 +1,6 @@
 // Resuming the second half of a 256 MB file over loopback: DownloadScript continuing its partial file
-// with a ranged request, against `curl -C -` continuing the same half file, in the same run. Goal: at
+// with a ranged request, against `curl -C -` continuing the same half file, in the same run.
+// Fair: the same server, half file and bytes written; ours also runs its frames. Goal: at
 // least 0.9x curl's throughput.
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,7 @@
 // The splitter's pass over a receive buffer of 64-byte frames, every message queued, against a bare loop
-// that reads each length and copies each payload into a new buffer. Goal: at least 0.5x the bare loop's
-// throughput.
+// that reads each length and copies each payload into a new buffer.
+// Fair: the same bytes and one new buffer a frame, one thread; ours also queues each message. Goal: at least 0.5x the
+// bare loop's throughput.
 #include "support/Ratio.h"
 #include "support/SplitterBench.h"
 

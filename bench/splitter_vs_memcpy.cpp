@@ -1,5 +1,7 @@
 // The splitter's pass over a receive buffer of 4 KiB frames, every message queued, against memcpy of
-// the same payloads into fresh buffers of the frames' sizes. Goal: at least 0.5x memcpy's throughput.
+// the same payloads into fresh buffers of the frames' sizes.
+// Fair: the same payloads into fresh buffers, one thread; ours also reads the lengths and queues. Goal: at least 0.5x
+// memcpy's throughput.
 #include "support/Ratio.h"
 #include "support/SplitterBench.h"
 

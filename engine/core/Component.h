@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Object.h"
 
@@ -131,4 +134,26 @@ class ComponentConstructionScope {
 };
 
 }  // namespace detail
+
+// `component` as a T, or null: dynamic_cast's answer, learnt once per concrete type. A dynamic_cast
+// that fails compares type names along the whole class hierarchy, and the lookups that walk a tree
+// ask it of every component they pass (a window's layout asks it of hundreds). The answer for a type
+// never changes, so each thread keeps what it learnt; the few concrete types a T meets keep the list
+// short. T that is not a Component (an interface) is always cast.
+template <class T>
+T* ComponentAs(Component* component) {
+  if constexpr (!std::is_base_of_v<Component, T>) {
+    return dynamic_cast<T*>(component);
+  } else {
+    if (!component) return nullptr;
+    thread_local std::vector<std::pair<const std::type_info*, bool>> known;
+    const std::type_info* type = &typeid(*component);
+    for (const auto& [seen, isT] : known)
+      if (seen == type) return isT ? static_cast<T*>(component) : nullptr;
+    T* cast = dynamic_cast<T*>(component);
+    known.emplace_back(type, cast != nullptr);
+    return cast;
+  }
+}
+
 }  // namespace engine

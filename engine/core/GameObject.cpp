@@ -29,6 +29,23 @@ void CollectChildrenFirst(GameObject& object, std::vector<GameObject*>& out) {
 
 GameObject::GameObject(std::string name) : Object(std::move(name)) {}
 
+std::uint64_t GameObject::NextTreeVersion() {
+  // Main thread only, like every change to the hierarchy.
+  static std::uint64_t clock = 0;
+  return ++clock;
+}
+
+void GameObject::TreeChanged() {
+  for (GameObject* object = this; object; object = object->m_transform && object->m_transform->m_parent
+                                                       ? object->m_transform->m_parent->gameObject()
+                                                       : nullptr)
+    object->m_treeVersion = NextTreeVersion();
+}
+
+void GameObject::TreeChangedBelow(Transform* parent) {
+  if (parent) parent->gameObject()->TreeChanged();
+}
+
 GameObject::~GameObject() {
   // Children die before this object's own components, so no component outlives the transform above it.
   if (m_transform) {
@@ -75,6 +92,7 @@ GameObject* GameObject::Make(std::string name, Scene* scene, Transform* parent, 
     raw->m_transform->m_parent = parent;
     raw->m_scene = parent->gameObject()->m_scene;
     parent->m_children.Add(std::move(object));
+    TreeChangedBelow(parent);
   } else {
     raw->m_scene = scene;
     scene->m_roots.Add(std::move(object));
@@ -147,6 +165,7 @@ Component* GameObject::Adopt(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->m_gameObject = this;
   m_components.push_back(std::move(component));
+  TreeChanged();
   auto* behaviour = dynamic_cast<Behaviour*>(raw);
   if (!behaviour) return raw;
   behaviour->m_typeName = behaviour->GetTypeName();
@@ -272,7 +291,10 @@ void GameObject::DestroyNow() {
   }
   for (Behaviour* behaviour : behaviours) player->Unregister(*behaviour);
 
-  m_transform->Detach().reset();
+  std::unique_ptr<GameObject> owned = m_transform->Detach();
+  if (!owned) return;
+  TreeChangedBelow(m_transform->m_parent);
+  owned.reset();
 }
 
 void GameObject::DestroyComponent(Component& component) {
@@ -298,6 +320,7 @@ void GameObject::DestroyComponent(Component& component) {
   if (it == m_components.end()) return;
   std::unique_ptr<Component> owned = std::move(*it);
   m_components.erase(it);
+  TreeChanged();
   owned.reset();
 }
 

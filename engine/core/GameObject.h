@@ -9,6 +9,7 @@
 // Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,6 +93,10 @@ class GameObject final : public Object {
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
   bool IsBeingDestroyed() const { return m_destroying; }
+  // Changes whenever a component or a child joins, leaves or moves anywhere in this object's tree
+  // (itself included), and never takes a value twice in a process, so that what a caller found in the
+  // tree stays good while the version it found it at is current.
+  std::uint64_t treeVersion() const { return m_treeVersion; }
 
  private:
   friend class Transform;
@@ -127,6 +132,12 @@ class GameObject final : public Object {
   template <class T, class Visit>
   static bool VisitTree(const GameObject* object, bool includeInactive, Visit&& visit);
 
+  static std::uint64_t NextTreeVersion();
+  // This object's tree changed: it and every object above it take a new version.
+  void TreeChanged();
+  // The tree above `parent` changed: null (a scene root's parent) changes nothing.
+  static void TreeChangedBelow(Transform* parent);
+
   Transform* m_transform = nullptr;
   Scene* m_scene = nullptr;
   std::vector<std::unique_ptr<Component>> m_components;
@@ -135,6 +146,7 @@ class GameObject final : public Object {
   bool m_activeSelf = true;
   bool m_activeInHierarchy = false;
   bool m_destroying = false;
+  std::uint64_t m_treeVersion = NextTreeVersion();
   // Where the list that owns it holds it: its scene's roots, or its parent's children (see RootList).
   size_t m_listSlot = 0;
 };
@@ -157,7 +169,7 @@ T* GameObject::AddComponent() {
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& component : m_components)
-    if (auto* match = dynamic_cast<T*>(component.get())) return match;
+    if (auto* match = ComponentAs<T>(component.get())) return match;
   return nullptr;
 }
 
@@ -165,7 +177,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> found;
   for (const auto& component : m_components)
-    if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+    if (auto* match = ComponentAs<T>(component.get())) found.push_back(match);
   return found;
 }
 
@@ -173,7 +185,7 @@ template <class T, class Visit>
 bool GameObject::VisitTree(const GameObject* object, bool includeInactive, Visit&& visit) {
   if (!includeInactive && !object->m_activeInHierarchy) return true;
   for (const auto& component : object->m_components)
-    if (auto* match = dynamic_cast<T*>(component.get()))
+    if (auto* match = ComponentAs<T>(component.get()))
       if (!visit(match)) return false;
   for (const auto& child : object->m_transform->m_children)
     if (!VisitTree<T>(child.get(), includeInactive, visit)) return false;

@@ -166,6 +166,10 @@ int Player::RunRealtime(int maxFrames, double maxSeconds) {
   const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(maxSeconds));
   auto last = start;
   int frames = 0;
+  // A scene asked for before the loop (the client's first scene) is there before the first frame, as a
+  // player shows no frame before its first scene: its Awake and OnEnable run now, and its first frame
+  // follows at once instead of a frame later.
+  if (!m_hasQuit) m_scenes->ProcessRequests();
   while (!m_hasQuit && (maxFrames <= 0 || frames < maxFrames)) {
     const auto now = Clock::now();
     if (maxSeconds > 0.0 && now >= deadline) break;

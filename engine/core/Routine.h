@@ -62,38 +62,56 @@ class Coroutine {
 
 namespace detail {
 
-struct RoutineTask;
+enum class RoutineWait : uint8_t { None, NextFrame, Seconds, SecondsRealtime, EndOfFrame, FixedUpdate, Operation };
 
-enum class RoutineWait : uint8_t { NextFrame, Seconds, SecondsRealtime, EndOfFrame, FixedUpdate, Operation };
+// What the step that just ran ended on. The awaiters only note it as the routine suspends; the
+// scheduler files the wait once the step has returned. Routines step on the main thread alone, one at
+// a time (a step that starts another routine sees that routine's step filed before it goes on), so one
+// record serves them all: suspending costs a few stores, no call and no look at the task, which is most
+// of what resuming thousands of routines a frame costs.
+struct RoutineSuspension {
+  // The innermost suspended routine, where the next step resumes.
+  std::coroutine_handle<> leaf;
+  RoutineWait wait = RoutineWait::None;
+  double seconds = 0.0;
+  // Only an operation wait holds one.
+  std::shared_ptr<AsyncOperation> operation;
+};
 
-// The awaiters file the wait with the scheduler that runs `task`; `current` is the innermost suspended
-// routine. Each lives in the routine's frame while it waits, so the commonest waits keep to what they
-// need: NextFrame files itself without any dispatch, and only an operation wait holds an operation.
+inline RoutineSuspension g_suspension;
+
 struct RoutineNextFrameAwaiter {
-  RoutineTask* task;
-
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> current);
+  void await_suspend(std::coroutine_handle<> current) const noexcept {
+    g_suspension.leaf = current;
+    g_suspension.wait = RoutineWait::NextFrame;
+  }
   void await_resume() const noexcept {}
 };
 
 struct RoutineWaitAwaiter {
-  RoutineTask* task;
   RoutineWait kind;
   double seconds;
 
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> current);
+  void await_suspend(std::coroutine_handle<> current) const noexcept {
+    g_suspension.leaf = current;
+    g_suspension.wait = kind;
+    g_suspension.seconds = seconds;
+  }
   void await_resume() const noexcept {}
 };
 
 struct RoutineOperationAwaiter {
-  RoutineTask* task;
   std::shared_ptr<AsyncOperation> operation;
 
   // A done operation does not suspend.
   bool await_ready() const noexcept { return !operation || operation->IsDone(); }
-  void await_suspend(std::coroutine_handle<> current);
+  void await_suspend(std::coroutine_handle<> current) noexcept {
+    g_suspension.leaf = current;
+    g_suspension.wait = RoutineWait::Operation;
+    g_suspension.operation = std::move(operation);
+  }
   void await_resume() const noexcept {}
 };
 
@@ -119,7 +137,6 @@ class [[nodiscard]] Routine {
   };
 
   struct promise_type {
-    detail::RoutineTask* task = nullptr;
     Handle parent;
     std::exception_ptr exception;
 
@@ -129,23 +146,19 @@ class [[nodiscard]] Routine {
     void return_void() noexcept {}
     void unhandled_exception() noexcept { exception = std::current_exception(); }
 
-    detail::RoutineNextFrameAwaiter await_transform(NextFrame) { return {task}; }
+    detail::RoutineNextFrameAwaiter await_transform(NextFrame) { return {}; }
     detail::RoutineWaitAwaiter await_transform(WaitForSeconds wait) {
-      return {task, detail::RoutineWait::Seconds, wait.seconds};
+      return {detail::RoutineWait::Seconds, wait.seconds};
     }
     detail::RoutineWaitAwaiter await_transform(WaitForSecondsRealtime wait) {
-      return {task, detail::RoutineWait::SecondsRealtime, wait.seconds};
+      return {detail::RoutineWait::SecondsRealtime, wait.seconds};
     }
-    detail::RoutineWaitAwaiter await_transform(WaitForEndOfFrame) {
-      return {task, detail::RoutineWait::EndOfFrame, 0.0};
-    }
-    detail::RoutineWaitAwaiter await_transform(WaitForFixedUpdate) {
-      return {task, detail::RoutineWait::FixedUpdate, 0.0};
-    }
+    detail::RoutineWaitAwaiter await_transform(WaitForEndOfFrame) { return {detail::RoutineWait::EndOfFrame, 0.0}; }
+    detail::RoutineWaitAwaiter await_transform(WaitForFixedUpdate) { return {detail::RoutineWait::FixedUpdate, 0.0}; }
     template <class T>
     requires std::derived_from<T, AsyncOperation> detail::RoutineOperationAwaiter await_transform(
         std::shared_ptr<T> operation) {
-      return {task, std::move(operation)};
+      return {std::move(operation)};
     }
     NestedAwaiter await_transform(Routine&& child) noexcept { return NestedAwaiter{child.m_handle}; }
   };
@@ -173,7 +186,6 @@ class [[nodiscard]] Routine {
 };
 
 inline std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
-  child.promise().task = parent.promise().task;
   child.promise().parent = parent;
   return child;
 }

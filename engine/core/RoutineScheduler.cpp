@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/CallbackGuard.h"
@@ -13,18 +14,6 @@ namespace {
 constexpr double kDueTolerance = 1e-6;
 
 }  // namespace
-
-void detail::RoutineNextFrameAwaiter::await_suspend(std::coroutine_handle<> current) {
-  task->scheduler->WaitNextFrame(*task, current);
-}
-
-void detail::RoutineWaitAwaiter::await_suspend(std::coroutine_handle<> current) {
-  task->scheduler->Wait(*task, current, kind, seconds);
-}
-
-void detail::RoutineOperationAwaiter::await_suspend(std::coroutine_handle<> current) {
-  task->scheduler->WaitForOperation(*task, current, std::move(operation));
-}
 
 RoutineScheduler::~RoutineScheduler() {
   for (uint32_t slot = 0; slot < m_taskCount; ++slot) {
@@ -44,27 +33,26 @@ Coroutine RoutineScheduler::Start(Behaviour& host, Routine routine) {
     m_free.pop_back();
   } else {
     slot = m_taskCount;
-    if ((slot & (kBlockSize - 1)) == 0) m_blocks.push_back(std::make_unique<detail::RoutineTask[]>(kBlockSize));
+    if ((slot & (kBlockSize - 1)) == 0) m_blocks.push_back(std::make_unique<Block>());
     ++m_taskCount;
   }
   detail::RoutineTask& task = TaskAt(slot);
-  task.scheduler = this;
+  detail::RoutineTaskRest& rest = RestAt(slot);
   task.root = root;
   task.leaf = root;
-  task.host = &host;
-  task.hostType = host.m_typeName;
-  task.operation.reset();
-  task.slot = slot;
+  task.wait = detail::RoutineWait::None;
+  rest.host = &host;
+  rest.hostType = host.m_typeName;
+  rest.operation.reset();
   // Generation 0 marks an empty Coroutine handle.
   if (++task.generation == 0) task.generation = 1;
   task.live = true;
   task.running = false;
   task.stopRequested = false;
-  root.promise().task = &task;
 
   const Coroutine id(slot, task.generation);
   host.m_routines.push_back(id);
-  Step(task);
+  Step(task, slot);
   return id;
 }
 
@@ -74,36 +62,79 @@ detail::RoutineTask* RoutineScheduler::Lookup(const Coroutine& id) const {
   return task.live && task.generation == id.m_generation ? &task : nullptr;
 }
 
-void RoutineScheduler::Step(detail::RoutineTask& task) {
+void RoutineScheduler::Step(detail::RoutineTask& task, uint32_t slot) {
   task.running = true;
   task.leaf.resume();
   task.running = false;
+  AfterStep(task, slot);
+}
+
+void RoutineScheduler::AfterStep(detail::RoutineTask& task, uint32_t slot) {
+  using detail::RoutineWait;
+  detail::RoutineSuspension& suspension = detail::g_suspension;
+  // Taken, so that the next step's record starts empty: a step that starts other routines and then
+  // ends must not find their waits.
+  const RoutineWait wait = std::exchange(suspension.wait, RoutineWait::None);
+  // No noted wait: the routine ran to its end (or failed) instead of suspending.
+  if (wait == RoutineWait::None || task.stopRequested || task.root.done()) [[unlikely]] {
+    suspension.operation.reset();
+    EndStep(task, slot);
+    return;
+  }
+  const Coroutine id(slot, task.generation);
+  const Waiting waiting{&task, task.generation, slot};
+  task.leaf = suspension.leaf;
+  task.wait = wait;
+  task.waitFrame = m_time.frameCount;
+  switch (wait) {
+    case RoutineWait::NextFrame: m_update.push_back(waiting); return;
+    case RoutineWait::Operation:
+      RestAt(slot).operation = std::move(suspension.operation);
+      m_update.push_back(waiting);
+      return;
+    case RoutineWait::Seconds:
+      RestAt(slot).until = m_time.time + suspension.seconds;
+      m_update.push_back(waiting);
+      return;
+    case RoutineWait::SecondsRealtime:
+      RestAt(slot).until = m_time.realtimeSinceStartup + suspension.seconds;
+      m_update.push_back(waiting);
+      return;
+    case RoutineWait::FixedUpdate: m_fixed.push_back(id); return;
+    case RoutineWait::EndOfFrame: m_endOfFrame.push_back(id); return;
+    case RoutineWait::None: return;
+  }
+}
+
+void RoutineScheduler::EndStep(detail::RoutineTask& task, uint32_t slot) {
   if (task.root.done()) {
     if (std::exception_ptr error = task.root.promise().exception) {
       try {
         std::rethrow_exception(error);
       } catch (...) {
-        detail::LogCallbackException(task.hostType, "coroutine");
+        detail::LogCallbackException(RestAt(slot).hostType, "coroutine");
       }
     }
-    Finish(task);
-  } else if (task.stopRequested) {
-    Finish(task);
   }
+  Finish(task, slot);
 }
 
-void RoutineScheduler::Finish(detail::RoutineTask& task) {
+void RoutineScheduler::Finish(detail::RoutineTask& task, uint32_t slot) {
+  detail::RoutineTaskRest& rest = RestAt(slot);
   Routine::Handle root = std::exchange(task.root, {});
   task.leaf = {};
   task.live = false;
   task.stopRequested = false;
-  task.operation.reset();
-  if (Behaviour* host = std::exchange(task.host, nullptr)) {
-    const Coroutine id(task.slot, task.generation);
+  task.wait = detail::RoutineWait::None;
+  rest.operation.reset();
+  if (Behaviour* host = std::exchange(rest.host, nullptr)) {
+    const Coroutine id(slot, task.generation);
     auto& routines = host->m_routines;
     if (auto it = std::find(routines.begin(), routines.end(), id); it != routines.end()) routines.erase(it);
   }
-  m_free.push_back(task.slot);
+  // Waits still filed for the task name the old generation, so they are skipped.
+  if (++task.generation == 0) task.generation = 1;
+  m_free.push_back(slot);
   // Last: the frame's locals die here, and their destructors may start or stop routines themselves,
   // even reusing this slot.
   if (root) root.destroy();
@@ -111,12 +142,12 @@ void RoutineScheduler::Finish(detail::RoutineTask& task) {
 
 void RoutineScheduler::Stop(Behaviour& host, const Coroutine& routine) {
   detail::RoutineTask* task = Lookup(routine);
-  if (!task || task->host != &host) return;
+  if (!task || RestAt(routine.m_slot).host != &host) return;
   // A frame cannot be destroyed while it runs; it ends when it next suspends.
   if (task->running)
     task->stopRequested = true;
   else
-    Finish(*task);
+    Finish(*task, routine.m_slot);
 }
 
 void RoutineScheduler::StopAll(Behaviour& host) {
@@ -124,56 +155,27 @@ void RoutineScheduler::StopAll(Behaviour& host) {
   host.m_routines.clear();
   for (const Coroutine& id : routines) {
     detail::RoutineTask* task = Lookup(id);
-    if (!task || task->host != &host) continue;
+    if (!task || RestAt(id.m_slot).host != &host) continue;
     // The host may be about to die: the task must not reach back to it.
-    task->host = nullptr;
+    RestAt(id.m_slot).host = nullptr;
     if (task->running)
       task->stopRequested = true;
     else
-      Finish(*task);
+      Finish(*task, id.m_slot);
   }
 }
 
-void RoutineScheduler::WaitNextFrame(detail::RoutineTask& task, std::coroutine_handle<> leaf) {
-  task.leaf = leaf;
-  m_update.push_back(
-      Waiter{Coroutine(task.slot, task.generation), detail::RoutineWait::NextFrame, m_time.frameCount, 0.0});
-}
-
-void RoutineScheduler::Wait(detail::RoutineTask& task, std::coroutine_handle<> leaf, detail::RoutineWait kind,
-                            double seconds) {
+bool RoutineScheduler::IsDue(const detail::RoutineTask& task, uint32_t slot) const {
   using detail::RoutineWait;
-  task.leaf = leaf;
-  const Coroutine id(task.slot, task.generation);
-  switch (kind) {
-    case RoutineWait::FixedUpdate: m_fixed.push_back(id); return;
-    case RoutineWait::EndOfFrame: m_endOfFrame.push_back(id); return;
-    case RoutineWait::NextFrame: m_update.push_back(Waiter{id, kind, m_time.frameCount, 0.0}); return;
-    case RoutineWait::Seconds: m_update.push_back(Waiter{id, kind, m_time.frameCount, m_time.time + seconds}); return;
-    case RoutineWait::SecondsRealtime:
-      m_update.push_back(Waiter{id, kind, m_time.frameCount, m_time.realtimeSinceStartup + seconds});
-      return;
-    case RoutineWait::Operation: m_update.push_back(Waiter{id, kind, m_time.frameCount, 0.0}); return;
-  }
-}
-
-void RoutineScheduler::WaitForOperation(detail::RoutineTask& task, std::coroutine_handle<> leaf,
-                                        std::shared_ptr<AsyncOperation>&& operation) {
-  task.leaf = leaf;
-  task.operation = std::move(operation);
-  m_update.push_back(
-      Waiter{Coroutine(task.slot, task.generation), detail::RoutineWait::Operation, m_time.frameCount, 0.0});
-}
-
-bool RoutineScheduler::IsDue(const Waiter& waiter, const detail::RoutineTask& task) const {
-  using detail::RoutineWait;
-  // Whatever it waits for, a routine never resumes in the frame it began waiting in.
-  if (waiter.frame >= m_time.frameCount) return false;
-  switch (waiter.kind) {
+  if (task.waitFrame >= m_time.frameCount) return false;
+  switch (task.wait) {
     case RoutineWait::NextFrame: return true;
-    case RoutineWait::Seconds: return m_time.time + kDueTolerance >= waiter.until;
-    case RoutineWait::SecondsRealtime: return m_time.realtimeSinceStartup + kDueTolerance >= waiter.until;
-    case RoutineWait::Operation: return !task.operation || task.operation->IsDone();
+    case RoutineWait::Seconds: return m_time.time + kDueTolerance >= RestAt(slot).until;
+    case RoutineWait::SecondsRealtime: return m_time.realtimeSinceStartup + kDueTolerance >= RestAt(slot).until;
+    case RoutineWait::Operation: {
+      const auto& operation = RestAt(slot).operation;
+      return !operation || operation->IsDone();
+    }
     default: return true;
   }
 }
@@ -181,24 +183,31 @@ bool RoutineScheduler::IsDue(const Waiter& waiter, const detail::RoutineTask& ta
 void RoutineScheduler::ResumeUpdate() {
   m_updateBatch.swap(m_update);
   size_t kept = 0;
-  // A pass over thousands of routines waits mostly on memory: each task is fetched a few waiters ahead,
-  // and its routine's frame once the task is there.
-  constexpr size_t kTaskAhead = 8, kFrameAhead = 4;
+  const int frame = m_time.frameCount;
+  detail::RoutineSuspension& suspension = detail::g_suspension;
   for (size_t i = 0, count = m_updateBatch.size(); i < count; ++i) {
-    if (i + kTaskAhead < count && m_updateBatch[i + kTaskAhead].id.m_slot < m_taskCount)
-      __builtin_prefetch(&TaskAt(m_updateBatch[i + kTaskAhead].id.m_slot));
-    if (i + kFrameAhead < count && m_updateBatch[i + kFrameAhead].id.m_slot < m_taskCount)
-      __builtin_prefetch(TaskAt(m_updateBatch[i + kFrameAhead].id.m_slot).leaf.address());
-    const Waiter waiter = m_updateBatch[i];
-    detail::RoutineTask* task = Lookup(waiter.id);
-    if (!task) continue;
-    if (!IsDue(waiter, *task)) {
-      m_updateBatch[kept++] = waiter;
+    const Waiting waiting = m_updateBatch[i];
+    detail::RoutineTask* task = waiting.task;
+    if (task->generation != waiting.generation) continue;
+    if (task->wait != detail::RoutineWait::NextFrame || task->waitFrame >= frame) [[unlikely]] {
+      if (!IsDue(*task, waiting.slot)) {
+        m_updateBatch[kept++] = waiting;
+        continue;
+      }
+      if (task->wait == detail::RoutineWait::Operation) RestAt(waiting.slot).operation.reset();
+    }
+    task->running = true;
+    task->leaf.resume();
+    task->running = false;
+    // The commonest step by far waits for the next frame again.
+    if (suspension.wait == detail::RoutineWait::NextFrame && !task->stopRequested) [[likely]] {
+      suspension.wait = detail::RoutineWait::None;
+      task->leaf = suspension.leaf;
+      task->waitFrame = frame;
+      m_update.push_back(waiting);
       continue;
     }
-    // Only an operation wait holds one.
-    if (waiter.kind == detail::RoutineWait::Operation) task->operation.reset();
-    Step(*task);
+    AfterStep(*task, waiting.slot);
   }
   // Those still waiting keep their place ahead of the waits filed during this pass.
   if (kept > 0) {
@@ -212,7 +221,7 @@ void RoutineScheduler::ResumeUpdate() {
 void RoutineScheduler::ResumeList(std::vector<Coroutine>& list) {
   m_batch.swap(list);
   for (const Coroutine& id : m_batch)
-    if (detail::RoutineTask* task = Lookup(id)) Step(*task);
+    if (detail::RoutineTask* task = Lookup(id)) Step(*task, id.m_slot);
   m_batch.clear();
 }
 

@@ -51,12 +51,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
   std::unique_ptr<GameObject> owned = Detach();
   if (!owned) return;
+  GameObject::TreeChangedBelow(m_parent);
   Scene* scene = parent ? parent->gameObject()->scene() : object->scene();
   m_parent = parent;
   if (parent)
     parent->m_children.Add(std::move(owned));
   else
     scene->m_roots.Add(std::move(owned));
+  GameObject::TreeChangedBelow(m_parent);
   if (scene != object->scene()) object->SetSceneRecursive(scene);
 
   if (worldPositionStays) {
@@ -107,7 +109,9 @@ void Transform::SetSiblingIndex(int index) {
     if (Scene* scene = gameObject()->scene()) scene->m_roots.Move(*gameObject(), index);
     return;
   }
+  const int current = GetSiblingIndex();
   m_parent->m_children.Move(*gameObject(), index);
+  if (GetSiblingIndex() != current) GameObject::TreeChangedBelow(m_parent);
 }
 
 void Transform::SetAsLastSibling() {

@@ -1,14 +1,21 @@
 // Threads: ApplyPatch's extraction, bundle check and placing (CheckIncomingBundles, PlaceIncoming) run on a
-// thread-pool task; the rest of it, and everything else here, on the main thread.
+// thread-pool task, the check with pool helpers beside it (CheckClaimed) and the archive's removal on one
+// (ArchiveRemoval); the rest of it, and everything else here, on the main thread.
 #include "framework/resources/ResourcesUpdateHelper.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/content/AssetBundle.h"
@@ -33,6 +40,34 @@ fs::path WithoutTrailingSeparator(const std::string& path) {
   while (text.size() > 1 && text.back() == '/') text.pop_back();
   return fs::path(text);
 }
+
+// The removal of an extracted archive, done by whichever comes first: the pool helper posted for it, or
+// the apply's task once it needs the removal over. A helper that has begun is waited for.
+class ArchiveRemoval {
+ public:
+  explicit ArchiveRemoval(std::string path) : m_path(std::move(path)) {}
+  void Run() {
+    if (m_claimed.exchange(true)) return;
+    std::error_code ec;
+    fs::remove(m_path, ec);
+    UpdateSteps::Reached(UpdateSteps::kArchiveRemoved);
+    std::lock_guard lock(m_lock);
+    m_done = true;
+    m_removed.notify_all();
+  }
+  void Wait() {
+    Run();
+    std::unique_lock lock(m_lock);
+    m_removed.wait(lock, [this] { return m_done; });
+  }
+
+ private:
+  const std::string m_path;
+  std::atomic<bool> m_claimed{false};
+  std::mutex m_lock;
+  std::condition_variable m_removed;
+  bool m_done = false;
+};
 
 }  // namespace
 
@@ -85,10 +120,23 @@ void ResourcesUpdateHelper::ApplyPatch(const std::string& zipPath, const std::st
   // that patch, and the one this archive carries (if any) replaces it.
   fs::remove(target / kDeleteList, staleError);
   std::shared_ptr<ICompression> extractor = ApplicationSettings::GlobalCompresser();
-  ICompression::Task task = engine::ThreadPool::Run([extractor, zipPath, target, incoming] {
+  ICompression::Task task = engine::ThreadPool::Run([extractor, zipPath, target, incoming, removeArchive] {
     extractor->DeCompressSync(zipPath, incoming.string(), true, {});
-    CheckIncomingBundles(incoming);
-    PlaceIncoming(incoming, target);
+    // The archive is of no use once extracted. Unlinking a file of a hundred megabytes takes a while, a
+    // stall of the main thread where it used to run, so a helper does it while the bundles are checked
+    // and placed; it still goes before the version is written.
+    std::shared_ptr<ArchiveRemoval> removal;
+    if (removeArchive) {
+      removal = std::make_shared<ArchiveRemoval>(zipPath);
+      engine::ThreadPool::Post([removal] { removal->Run(); });
+    }
+    struct Wait {
+      ArchiveRemoval* removal;
+      ~Wait() {
+        if (removal) removal->Wait();
+      }
+    } wait{removal.get()};
+    CheckAndPlace(incoming, target);
   });
   task->OnCompleted([task, zipPath, resPath, incoming, version, removeArchive, done = std::move(done)] {
     std::error_code ec;
@@ -109,10 +157,6 @@ void ResourcesUpdateHelper::ApplyPatch(const std::string& zipPath, const std::st
     try {
       ApplyDeleteList(resPath);
       UpdateSteps::Reached(UpdateSteps::kDeleteListApplied);
-      if (removeArchive) {
-        fs::remove(zipPath, ec);
-        UpdateSteps::Reached(UpdateSteps::kArchiveRemoved);
-      }
       WriteVersionFile(VersionFileFor(resPath), version);
       UpdateSteps::Reached(UpdateSteps::kVersionWritten);
     } catch (const std::exception& e) {
@@ -131,11 +175,13 @@ std::string ResourcesUpdateHelper::IncomingFolderFor(const std::string& resPath)
 
 namespace {
 
+using IncomingList = std::vector<std::pair<std::string, fs::path>>;
+
 // The files of the incoming folder, by path relative to it, in the order they are put in place: the
 // manifest bundle last, as the packer writes it, so that a stop half-way never leaves a manifest that
 // names bundles not yet there.
-std::vector<std::pair<std::string, fs::path>> IncomingFiles(const fs::path& incoming) {
-  std::vector<std::pair<std::string, fs::path>> files;
+IncomingList IncomingFiles(const fs::path& incoming) {
+  IncomingList files;
   std::error_code ec;
   for (fs::recursive_directory_iterator it(incoming, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::file_status status = it->symlink_status(ec);
@@ -151,30 +197,125 @@ std::vector<std::pair<std::string, fs::path>> IncomingFiles(const fs::path& inco
   return files;
 }
 
-}  // namespace
+// One check of a patch's bundles, shared by the calling thread and its pool helpers. An open is a few
+// system calls and a directory read, so a patch of thousands of bundles is checked by several threads
+// at once. Helpers hold it by std::shared_ptr, so one that starts after the checks are over finds
+// nothing to claim and touches nothing else.
+struct CheckRun {
+  static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+  explicit CheckRun(const IncomingList& list) : files(list) {}
+  const IncomingList files;
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> done{0};
+  // The lowest failing index so far: a later file need not be opened once an earlier one failed, and
+  // the error names the first in placing order, as a check one file at a time would.
+  std::atomic<std::size_t> firstFailure{kNone};
+  std::mutex lock;
+  std::condition_variable allDone;
+  std::string why;
+};
 
-void ResourcesUpdateHelper::CheckIncomingBundles(const std::string& incoming) {
-  for (const auto& [name, file] : IncomingFiles(incoming)) {
-    if (name == kDeleteList) continue;
-    if (const std::string why = engine::AssetBundle::Check(file, AssetBundleManager::offSet); !why.empty())
-      throw std::runtime_error("the patch's bundle " + ContainedPath::Quoted(name) + " cannot be opened: " + why);
+void CheckClaimed(CheckRun& run) {
+  for (;;) {
+    const std::size_t at = run.next.fetch_add(1);
+    if (at >= run.files.size()) return;
+    const auto& [name, file] = run.files[at];
+    if (name != ResourcesUpdateHelper::kDeleteList && at < run.firstFailure.load()) {
+      if (std::string why = engine::AssetBundle::Check(file, AssetBundleManager::offSet); !why.empty()) {
+        std::lock_guard lock(run.lock);
+        if (at < run.firstFailure.load()) {
+          run.firstFailure = at;
+          run.why = "the patch's bundle " + ContainedPath::Quoted(name) + " cannot be opened: " + why;
+        }
+      }
+    }
+    if (run.done.fetch_add(1) + 1 == run.files.size()) {
+      std::lock_guard lock(run.lock);
+      run.allDone.notify_all();
+    }
   }
 }
 
-void ResourcesUpdateHelper::PlaceIncoming(const std::string& incoming, const std::string& resPath) {
-  const fs::path target(resPath);
-  for (const auto& [name, file] : IncomingFiles(incoming)) {
-    const fs::path destination = target / name;
-    std::error_code ec;
+void CheckAll(const IncomingList& files) {
+  if (files.empty()) return;
+  auto run = std::make_shared<CheckRun>(files);
+  // The caller checks too, so the check ends even when every pool thread is busy.
+  const std::size_t helpers = std::min<std::size_t>(engine::ThreadPool::WorkerCount(), files.size()) - 1;
+  for (std::size_t i = 0; i < helpers; ++i) engine::ThreadPool::Post([run] { CheckClaimed(*run); });
+  CheckClaimed(*run);
+  std::unique_lock lock(run->lock);
+  run->allDone.wait(lock, [&] { return run->done.load() == run->files.size(); });
+  if (run->firstFailure.load() != CheckRun::kNone) throw std::runtime_error(run->why);
+}
+
+void PlaceAll(const IncomingList& files, const fs::path& incoming, const fs::path& target) {
+  // A folder the bundle folder lacks goes in whole, with one rename, rather than one per file: the
+  // first patch after an install fills an empty bundle folder. The manifest sits at the top, never in
+  // such a folder, and the folders go first, so it still comes last.
+  std::vector<fs::path> newFolders;
+  std::vector<bool> inNewFolder(files.size(), false);
+  {
+    std::unordered_map<std::string, bool> exists;
+    std::unordered_set<std::string> listed;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      fs::path prefix;
+      for (const fs::path& part : fs::path(files[i].first).parent_path()) {
+        prefix /= part;
+        auto known = exists.find(prefix.native());
+        if (known == exists.end()) {
+          std::error_code ec;
+          known = exists.emplace(prefix.native(), fs::exists(target / prefix, ec) || ec).first;
+        }
+        if (known->second) continue;
+        if (listed.insert(prefix.native()).second) newFolders.push_back(prefix);
+        inNewFolder[i] = true;
+        break;
+      }
+    }
+  }
+  std::error_code ec;
+  for (const fs::path& folder : newFolders) {
+    const fs::path destination = target / folder;
     fs::create_directories(destination.parent_path(), ec);
+    if (!ec) fs::rename(incoming / folder, destination, ec);
+    if (ec)
+      throw std::runtime_error("cannot put the patch's folder " + folder.generic_string() + " in place at " +
+                               destination.string() + ": " + ec.message());
+    UpdateSteps::Reached(UpdateSteps::kPlaced);
+  }
+  // Files share their folders: each is made once.
+  std::unordered_set<std::string> made;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (inNewFolder[i]) continue;
+    const auto& [name, file] = files[i];
+    const fs::path destination = target / name;
+    const fs::path parent = destination.parent_path();
+    if (!made.count(parent.native())) {
+      fs::create_directories(parent, ec);
+      if (!ec) made.insert(parent.native());
+    }
     if (!ec) fs::rename(file, destination, ec);
     if (ec)
       throw std::runtime_error("cannot put the patch's file " + name + " in place at " + destination.string() + ": " +
                                ec.message());
     UpdateSteps::Reached(UpdateSteps::kPlaced);
   }
-  std::error_code ec;
   fs::remove_all(incoming, ec);
+}
+
+}  // namespace
+
+void ResourcesUpdateHelper::CheckIncomingBundles(const std::string& incoming) { CheckAll(IncomingFiles(incoming)); }
+
+void ResourcesUpdateHelper::PlaceIncoming(const std::string& incoming, const std::string& resPath) {
+  PlaceAll(IncomingFiles(incoming), incoming, resPath);
+}
+
+void ResourcesUpdateHelper::CheckAndPlace(const std::string& incoming, const std::string& resPath) {
+  // One listing for both: a patch of thousands of files is not walked twice.
+  const IncomingList files = IncomingFiles(incoming);
+  CheckAll(files);
+  PlaceAll(files, incoming, resPath);
 }
 
 std::vector<std::string> ResourcesUpdateHelper::ApplyDeleteList(const std::string& resPath) {

@@ -1,7 +1,8 @@
 // The content updater's static helpers: reading version texts, comparing MD5 tables and applying a
 // patch archive to a bundle folder. Exported to the scripts.
 // Main thread only; the extraction, the bundle check and the placing inside an apply run on the thread
-// pool (CheckIncomingBundles and PlaceIncoming run on the calling thread).
+// pool (CheckIncomingBundles, PlaceIncoming and CheckAndPlace run on the calling thread, the check with
+// pool helpers).
 #pragma once
 
 #include <cstddef>
@@ -35,8 +36,9 @@ class ResourcesUpdateHelper {
   // Extracts the archive through the shared extractor into the incoming folder beside `resPath`, opens
   // every bundle it brings (a patch that would leave the client unable to start must never be
   // installed), and only then renames its files over those of `resPath`; once that has finished, applies
-  // and removes "delete.txt"; removes the archive when `removeArchive` is set (before the version is
-  // written, so that no stop leaves it behind once the content is current); and last writes `version`
+  // and removes "delete.txt"; removes the archive when `removeArchive` is set (once it is extracted, on
+  // a pool thread, and always before the version is written, so that no stop leaves it behind once the
+  // content is current); and last writes `version`
   // to the version file beside `resPath`, through a temporary file and a rename. An extraction or a
   // bundle that fails writes no version and replaces nothing, so the installed version stays and the
   // next check applies the patch again; it is logged and reported through `done`, never as done.
@@ -54,11 +56,15 @@ class ResourcesUpdateHelper {
   // can reach into it.
   static std::string IncomingFolderFor(const std::string& resPath);
   // Opens every file of the extracted patch but its delete list as a bundle (archive, index, and a
-  // manifest it holds); throws std::runtime_error naming the first that does not open.
+  // manifest it holds), on the calling thread and pool helpers; throws std::runtime_error naming the
+  // first that does not open.
   static void CheckIncomingBundles(const std::string& incoming);
   // Renames every file of the extracted patch over its place in `resPath`, the manifest bundle last,
-  // then removes the incoming folder. Throws std::runtime_error.
+  // then removes the incoming folder. A folder `resPath` lacks goes in whole, with one rename. Throws
+  // std::runtime_error.
   static void PlaceIncoming(const std::string& incoming, const std::string& resPath);
+  // Both, over one listing of the incoming folder.
+  static void CheckAndPlace(const std::string& incoming, const std::string& resPath);
 
   // "UpdateVersion.txt" in the folder that contains `resPath`.
   static std::string VersionFileFor(const std::string& resPath);

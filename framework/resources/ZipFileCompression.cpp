@@ -1,21 +1,29 @@
 // Threads: DeCompressSync and its steps (ListEntries, PlanExtraction, StageEntries, CommitStaged) run on
-// the calling thread (a pool thread under DeCompress); the Participate helpers that StageEntries posts run
-// on pool threads beside it, staging entries (Stage) and counting them (Handled). Compress runs on the
-// caller's. See the header.
+// the calling thread (a pool thread under DeCompress); the Participate helpers that StageEntries posts
+// run on pool threads beside it, staging entries (Stage) into their own folders and counting them
+// (Handled). Compress runs on the caller's. See the header.
 #include "framework/resources/ZipFileCompression.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -64,6 +72,20 @@ bool IsSymbolicLink(zip_t* archive, zip_uint64_t index) {
   zip_uint32_t attributes = 0;
   if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return false;
   return system == ZIP_OPSYS_UNIX && S_ISLNK(attributes >> 16);
+}
+
+// Each participant's buffer for one entry's bytes, made once and kept for all its entries.
+constexpr std::size_t kCopyBufferSize = std::size_t{256} << 10;
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 bool IsFolder(const std::string& name) { return !name.empty() && name.back() == '/'; }
@@ -165,6 +187,23 @@ struct ZipFileCompression::Run {
   std::string archivePath;
   fs::path staging;
   std::vector<ZipExtraction::PlannedEntry> entries;
+  // The participant whose staging folder holds each staged entry. Each slot is written by the one
+  // participant that claimed it, and read by the commit after every participant is done.
+  std::vector<std::uint32_t> stagedBy;
+  fs::path destination;
+  // Folders of the target that do not exist yet, each the highest missing one above a written entry,
+  // relative to the target. Their entries are staged in a copy of their tree under "new" in the
+  // staging folder, and each folder is put in place whole by one rename: a first install commits with
+  // a rename per new folder rather than one per file.
+  std::vector<fs::path> newFolders;
+  // For each slot, the new folder its entry goes in with (an index of newFolders), or -1.
+  std::vector<int> newFolderOf;
+  // The caller's open archive, shared: every participant reads its entries' packed bytes through it
+  // under `archiveLock` and unpacks them on its own. Opening an archive parses its whole directory
+  // under a process-wide lock of the C library (each entry's time), so one per helper would queue the
+  // helpers on that lock for as long as the extraction of a many-file archive takes.
+  zip_t* archive = nullptr;
+  std::mutex archiveLock;
   std::size_t total = 0;
   ProgressAction progressFunc;
   ActionKey progressKey{nullptr};
@@ -173,8 +212,11 @@ struct ZipFileCompression::Run {
   std::atomic<bool> failed{false};
   std::mutex lock;
   std::condition_variable allDone;
-  std::size_t done = 0;
+  // Counted without the lock, which every participant would otherwise take twice an entry; the last
+  // one to finish takes it to wake the caller.
+  std::atomic<std::size_t> done{0};
   std::size_t handled = 0;
+  std::atomic<std::size_t> handledQuietly{0};
   std::string error;
 };
 
@@ -206,93 +248,321 @@ ICompression::Task ZipFileCompression::DeCompress(const std::string& sourceArchi
 }
 
 void ZipFileCompression::Handled(Run& run) {
+  if (!run.progressFunc) {
+    // Nobody is told: the value read from progress() only has to grow.
+    const float value = static_cast<float>(run.handledQuietly.fetch_add(1) + 1) / static_cast<float>(run.total);
+    for (float seen = m_progress.load(); seen < value && !m_progress.compare_exchange_weak(seen, value);) {
+    }
+    return;
+  }
   std::lock_guard lock(run.lock);
   // Counted and posted under one lock, so the values a progress callback sees only ever grow.
   const float value = static_cast<float>(++run.handled) / static_cast<float>(run.total);
   m_progress.store(value);
-  if (run.progressFunc) ActionList::Instance().Add<float>(run.progressKey, run.progressFunc, value);
+  ActionList::Instance().Add<float>(run.progressKey, run.progressFunc, value);
 }
 
-void ZipFileCompression::Participate(ZipFileCompression* self, const std::shared_ptr<Run>& shared, zip_t* archive) {
-  Run& run = *shared;
-  ArchiveHandle own;
+namespace {
+
+// One staged file being written: counts and checks what goes in against what the entry states.
+class StagedFile {
+ public:
+  StagedFile(const fs::path& path, const std::string& entryName, std::uint64_t statedSize)
+      : m_path(path), m_name(entryName), m_stated(statedSize) {
+    m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (m_fd < 0) throw std::runtime_error("cannot write " + path.string() + " for the entry " + entryName);
+  }
+  ~StagedFile() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
+  // "" or why the bytes cannot go in.
+  std::string Write(const char* data, std::size_t size) {
+    m_written += size;
+    if (m_written > m_stated)
+      return "the entry " + m_name + " holds more than its stated " + std::to_string(m_stated) + " bytes";
+    m_crc = crc32_z(m_crc, reinterpret_cast<const Bytef*>(data), size);
+    if (!WriteAll(m_fd, data, size)) return "cannot write " + m_path.string() + " for the entry " + m_name;
+    return {};
+  }
+  // Throws for a failed close, a short entry, or a CRC other than `crc` (when one is to be checked).
+  void Finish(std::optional<std::uint32_t> crc) {
+    const int fd = std::exchange(m_fd, -1);
+    if (::close(fd) != 0) throw std::runtime_error("cannot write " + m_path.string());
+    if (m_written != m_stated)
+      throw std::runtime_error("the entry " + m_name + " ends after " + std::to_string(m_written) + " of its " +
+                               std::to_string(m_stated) + " bytes");
+    if (crc && *crc != m_crc) throw std::runtime_error("cannot read the entry " + m_name + ": CRC error");
+  }
+
+ private:
+  fs::path m_path;
+  std::string m_name;
+  std::uint64_t m_stated;
+  std::uint64_t m_written = 0;
+  uLong m_crc = crc32_z(0, Z_NULL, 0);
+  int m_fd = -1;
+};
+
+// Entries this size or smaller (packed) are read whole through the shared archive; larger ones stream
+// through a participant's own, so that no participant holds more than this of one entry in memory.
+constexpr std::uint64_t kPackedReadLimit = std::uint64_t{8} << 20;
+
+// The entry's packed bytes, exactly `packedSize` of them, into `packed`.
+void ReadPacked(zip_t* archive, const ZipExtraction::PlannedEntry& entry, std::uint64_t packedSize,
+                std::vector<unsigned char>& packed) {
+  zip_file_t* file = zip_fopen_index(archive, entry.index, ZIP_FL_COMPRESSED);
+  if (!file) throw std::runtime_error("cannot read the entry " + entry.name + ": " + zip_strerror(archive));
+  // Grown only by what was read: the stated size decides no allocation.
+  packed.clear();
+  std::string failure;
+  constexpr std::size_t kChunk = std::size_t{256} << 10;
   for (;;) {
-    const std::size_t slot = run.next.fetch_add(1);
-    if (slot >= run.total) return;
-    try {
-      const ZipExtraction::PlannedEntry& entry = run.entries[slot];
-      if (entry.write && !run.failed.load()) {
-        if (!archive) {
-          own.reset(OpenArchive(run.archivePath));
-          archive = own.get();
-        }
-        self->Stage(run, slot, archive);
-      }
-      self->Handled(run);
-    } catch (const std::exception& e) {
-      std::lock_guard lock(run.lock);
-      if (!run.failed.exchange(true)) run.error = e.what();
+    const std::size_t at = packed.size();
+    packed.resize(at + kChunk);
+    const zip_int64_t got = zip_fread(file, packed.data() + at, kChunk);
+    packed.resize(at + static_cast<std::size_t>(std::max<zip_int64_t>(got, 0)));
+    if (got < 0) {
+      failure = "cannot read the entry " + entry.name + ": " + zip_file_strerror(file);
+      break;
     }
-    std::lock_guard lock(run.lock);
-    if (++run.done == run.total) run.allDone.notify_all();
+    if (got == 0) break;
+    if (packed.size() > packedSize) {
+      failure = "the entry " + entry.name + " holds more packed bytes than its stated " + std::to_string(packedSize);
+      break;
+    }
+  }
+  const int closed = zip_fclose(file);
+  if (failure.empty() && closed != 0) failure = "cannot read the entry " + entry.name + ": " + ZipErrorText(closed);
+  if (failure.empty() && packed.size() != packedSize)
+    failure = "the entry " + entry.name + " ends after " + std::to_string(packed.size()) + " of its " +
+              std::to_string(packedSize) + " packed bytes";
+  if (!failure.empty()) throw std::runtime_error(failure);
+}
+
+// Stored or deflated bytes into the staged file, through `buffer`.
+void Unpack(const ZipExtraction::PlannedEntry& entry, bool deflated, std::vector<unsigned char>& packed,
+            std::vector<char>& buffer, StagedFile& out) {
+  if (!deflated) {
+    if (std::string failure = out.Write(reinterpret_cast<const char*>(packed.data()), packed.size()); !failure.empty())
+      throw std::runtime_error(failure);
+    return;
+  }
+  z_stream stream{};
+  if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) throw std::runtime_error("cannot unpack the entry " + entry.name);
+  stream.next_in = packed.data();
+  std::string failure;
+  int status = Z_OK;
+  // Offered in pieces: zlib counts its input in 32 bits.
+  std::size_t offered = 0;
+  while (status != Z_STREAM_END) {
+    if (stream.avail_in == 0 && offered < packed.size()) {
+      const std::size_t piece = std::min<std::size_t>(packed.size() - offered, std::size_t{1} << 30);
+      stream.avail_in = static_cast<uInt>(piece);
+      offered += piece;
+    }
+    stream.next_out = reinterpret_cast<Bytef*>(buffer.data());
+    stream.avail_out = static_cast<uInt>(buffer.size());
+    status = inflate(&stream, Z_NO_FLUSH);
+    if (status != Z_OK && status != Z_STREAM_END) {
+      failure = "cannot read the entry " + entry.name + ": damaged data (" + (stream.msg ? stream.msg : "zlib") + ")";
+      break;
+    }
+    const std::size_t got = buffer.size() - stream.avail_out;
+    if (got > 0) failure = out.Write(buffer.data(), got);
+    if (!failure.empty()) break;
+    if (status == Z_OK && got == 0 && stream.avail_in == 0 && offered == packed.size()) {
+      failure = "cannot read the entry " + entry.name + ": its data ends early";
+      break;
+    }
+  }
+  inflateEnd(&stream);
+  if (!failure.empty()) throw std::runtime_error(failure);
+}
+
+}  // namespace
+
+// One claimed entry as read through the shared archive.
+struct ZipFileCompression::Read {
+  enum class How { Skip, Packed, Later, Stream };
+  How how = How::Skip;
+  zip_stat_t stat{};
+  std::vector<unsigned char> packed;
+  // Why reading it failed ("" when it did not): the entry's own staging reports it.
+  std::string error;
+};
+
+// What one participant keeps for all the entries it stages.
+struct ZipFileCompression::Participant {
+  std::uint32_t index = 0;
+  fs::path folder;
+  // The group folder last made (its entries' slots only grow, as they are claimed in order).
+  std::size_t madeGroup = SIZE_MAX;
+  // Folders of the staged copy of new folders that this participant made or found made.
+  std::unordered_set<std::string> madeNew;
+  std::vector<char> buffer;
+  // What was read of each claimed entry, by its place in the claim.
+  std::vector<Read> reads;
+  // Opened only for an entry that cannot be read packed (another method, encrypted, or too large).
+  ArchiveHandle own;
+};
+
+fs::path ZipFileCompression::StagedPath(const Run& run, std::size_t slot) {
+  if (run.newFolderOf[slot] >= 0) return run.staging / kNewFolders / run.entries[slot].name;
+  return run.staging / std::to_string(run.stagedBy[slot]) / std::to_string(slot / kStagingGroup) / std::to_string(slot);
+}
+
+void ZipFileCompression::Participate(ZipFileCompression* self, const std::shared_ptr<Run>& shared,
+                                     std::uint32_t index) {
+  Run& run = *shared;
+  Participant participant;
+  participant.index = index;
+  participant.folder = run.staging / std::to_string(index);
+  participant.reads.resize(kClaim);
+  for (;;) {
+    const std::size_t first = run.next.fetch_add(kClaim);
+    if (first >= run.total) return;
+    const std::size_t last = std::min(run.total, first + kClaim);
+    ReadClaimed(run, first, last, participant);
+    for (std::size_t slot = first; slot < last; ++slot) {
+      try {
+        const ZipExtraction::PlannedEntry& entry = run.entries[slot];
+        if (entry.write && !run.failed.load()) {
+          run.stagedBy[slot] = index;
+          Stage(run, slot, participant, participant.reads[slot - first]);
+        }
+        self->Handled(run);
+      } catch (const std::exception& e) {
+        std::lock_guard lock(run.lock);
+        if (!run.failed.exchange(true)) run.error = e.what();
+      }
+      if (run.done.fetch_add(1) + 1 == run.total) {
+        std::lock_guard lock(run.lock);
+        run.allDone.notify_all();
+      }
+    }
   }
 }
 
-void ZipFileCompression::Stage(Run& run, std::size_t slot, zip_t* archive) {
+void ZipFileCompression::ReadClaimed(Run& run, std::size_t first, std::size_t last, Participant& participant) {
+  constexpr zip_uint64_t kNeeded =
+      ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+  std::uint64_t budget = kClaimBytes;
+  std::lock_guard lock(run.archiveLock);
+  for (std::size_t slot = first; slot < last; ++slot) {
+    const ZipExtraction::PlannedEntry& entry = run.entries[slot];
+    Read& read = participant.reads[slot - first];
+    read.how = Read::How::Skip;
+    read.error.clear();
+    if (!entry.write || run.failed.load()) continue;
+    zip_stat_init(&read.stat);
+    if (zip_stat_index(run.archive, entry.index, 0, &read.stat) != 0) {
+      read.error = "cannot read the entry " + entry.name + ": " + zip_strerror(run.archive);
+      continue;
+    }
+    const zip_stat_t& stat = read.stat;
+    const bool packed = (stat.valid & kNeeded) == kNeeded && stat.encryption_method == ZIP_EM_NONE &&
+                        (stat.comp_method == ZIP_CM_STORE || stat.comp_method == ZIP_CM_DEFLATE) &&
+                        stat.comp_size <= kPackedReadLimit;
+    if (!packed) {
+      read.how = Read::How::Stream;
+    } else if (stat.comp_size > budget) {
+      // Read when its turn comes, so that a claim never holds more than its budget in memory.
+      read.how = Read::How::Later;
+    } else {
+      budget -= stat.comp_size;
+      try {
+        ReadPacked(run.archive, entry, stat.comp_size, read.packed);
+        read.how = Read::How::Packed;
+      } catch (const std::exception& e) {
+        read.error = e.what();
+      }
+    }
+  }
+}
+
+void ZipFileCompression::Stage(Run& run, std::size_t slot, Participant& participant, Read& read) {
   const ZipExtraction::PlannedEntry& entry = run.entries[slot];
+  const fs::path staged = StagedPath(run, slot);
+  const fs::path folder = staged.parent_path();
+  if (run.newFolderOf[slot] >= 0) {
+    // Other participants may make the same folders at the same time: making one that is there is fine.
+    if (!participant.madeNew.count(folder.native())) {
+      std::error_code ec;
+      fs::create_directories(folder, ec);
+      if (ec) throw std::runtime_error("cannot make the folder " + folder.string() + ": " + ec.message());
+      participant.madeNew.insert(folder.native());
+    }
+  } else if (const std::size_t group = slot / kStagingGroup; group != participant.madeGroup) {
+    std::error_code ec;
+    fs::create_directory(folder, ec);
+    if (ec) throw std::runtime_error("cannot make the folder " + folder.string() + ": " + ec.message());
+    participant.madeGroup = group;
+  }
+  if (participant.buffer.empty()) participant.buffer.resize(kCopyBufferSize);
+  StagedFile out(staged, entry.name, entry.size);
+
+  if (!read.error.empty()) throw std::runtime_error(read.error);
+  if (read.how == Read::How::Later) {
+    std::lock_guard lock(run.archiveLock);
+    ReadPacked(run.archive, entry, read.stat.comp_size, read.packed);
+    read.how = Read::How::Packed;
+  }
+  if (read.how == Read::How::Packed) {
+    Unpack(entry, read.stat.comp_method == ZIP_CM_DEFLATE, read.packed, participant.buffer, out);
+    out.Finish(read.stat.crc);
+    return;
+  }
+  // libzip unpacks and checks the CRC itself.
+  if (!participant.own) participant.own.reset(OpenArchive(run.archivePath));
+  zip_t* archive = participant.own.get();
   zip_file_t* file = zip_fopen_index(archive, entry.index, 0);
   if (!file) throw std::runtime_error("cannot read the entry " + entry.name + ": " + zip_strerror(archive));
-  const fs::path staged = run.staging / std::to_string(slot);
-  std::FILE* out = std::fopen(staged.c_str(), "wb");
-  if (!out) {
-    zip_fclose(file);
-    throw std::runtime_error("cannot write " + staged.string() + " for the entry " + entry.name);
-  }
-  std::vector<char> buffer(std::size_t{256} << 10);
-  std::uint64_t written = 0;
   std::string failure;
   for (;;) {
-    const zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
+    const zip_int64_t got = zip_fread(file, participant.buffer.data(), participant.buffer.size());
     if (got < 0) {
       // A CRC mismatch shows here, at the end of the entry's data.
       failure = "cannot read the entry " + entry.name + ": " + zip_file_strerror(file);
       break;
     }
     if (got == 0) break;
-    written += static_cast<std::uint64_t>(got);
-    if (written > entry.size) {
-      failure = "the entry " + entry.name + " holds more than its stated " + std::to_string(entry.size) + " bytes";
-      break;
-    }
-    if (std::fwrite(buffer.data(), 1, static_cast<std::size_t>(got), out) != static_cast<std::size_t>(got)) {
-      failure = "cannot write " + staged.string() + " for the entry " + entry.name;
-      break;
-    }
+    failure = out.Write(participant.buffer.data(), static_cast<std::size_t>(got));
+    if (!failure.empty()) break;
   }
   const int closed = zip_fclose(file);
-  if (std::fclose(out) != 0 && failure.empty()) failure = "cannot write " + staged.string();
   if (failure.empty() && closed != 0) failure = "cannot read the entry " + entry.name + ": " + ZipErrorText(closed);
-  if (failure.empty() && written != entry.size)
-    failure = "the entry " + entry.name + " ends after " + std::to_string(written) + " of its " +
-              std::to_string(entry.size) + " bytes";
   if (!failure.empty()) throw std::runtime_error(failure);
+  out.Finish(std::nullopt);
 }
 
 void ZipFileCompression::StageEntries(const std::shared_ptr<Run>& run, zip_t* archive, std::size_t writes) {
-  std::error_code ec;
-  fs::remove_all(run->staging, ec);
-  fs::create_directories(run->staging, ec);
-  if (ec) throw std::runtime_error("cannot make the folder " + run->staging.string() + ": " + ec.message());
-
   // Each participant claims entries one by one; the caller works too, so the extraction finishes even
   // when every pool thread is busy (or waiting for this extractor).
-  const std::size_t participants = std::min<std::size_t>(engine::ThreadPool::WorkerCount(), writes);
-  for (std::size_t h = 1; h < participants; ++h)
-    engine::ThreadPool::Post([this, run] { Participate(this, run, nullptr); });
-  Participate(this, run, archive);
+  const std::size_t participants =
+      std::max<std::size_t>(1, std::min<std::size_t>(engine::ThreadPool::WorkerCount(), writes));
+  // Files made in one folder from several threads queue on that folder's lock, so each participant
+  // stages into a folder of its own, all made before any participant starts.
+  std::error_code ec;
+  fs::remove_all(run->staging, ec);
+  for (std::size_t p = 0; p < participants && !ec; ++p) fs::create_directories(run->staging / std::to_string(p), ec);
+  if (ec) {
+    const std::string why = ec.message();
+    fs::remove_all(run->staging, ec);
+    throw std::runtime_error("cannot make the folder " + run->staging.string() + ": " + why);
+  }
+  run->stagedBy.assign(run->total, 0);
+  FindNewFolders(*run);
+
+  run->archive = archive;
+  for (std::size_t p = 1; p < participants; ++p)
+    engine::ThreadPool::Post([this, run, p] { Participate(this, run, static_cast<std::uint32_t>(p)); });
+  Participate(this, run, 0);
   {
     std::unique_lock lock(run->lock);
-    run->allDone.wait(lock, [&] { return run->done == run->total; });
+    run->allDone.wait(lock, [&] { return run->done.load() == run->total; });
   }
   if (run->failed.load()) {
     fs::remove_all(run->staging, ec);
@@ -300,13 +570,58 @@ void ZipFileCompression::StageEntries(const std::shared_ptr<Run>& run, zip_t* ar
   }
 }
 
-void ZipFileCompression::CommitStaged(const Run& run) {
-  std::error_code ec;
-  for (std::size_t slot = 0; slot < run.entries.size(); ++slot) {
+void ZipFileCompression::FindNewFolders(Run& run) {
+  run.newFolders.clear();
+  run.newFolderOf.assign(run.total, -1);
+  std::unordered_map<std::string, bool> exists;
+  std::unordered_map<std::string, int> indexOf;
+  for (std::size_t slot = 0; slot < run.total; ++slot) {
     const ZipExtraction::PlannedEntry& entry = run.entries[slot];
     if (!entry.write) continue;
-    if (entry.target.has_parent_path()) fs::create_directories(entry.target.parent_path(), ec);
-    if (!ec) fs::rename(run.staging / std::to_string(slot), entry.target, ec);
+    // The entry's folders from the top down; the first that is missing is the one to put in place.
+    fs::path prefix;
+    const fs::path relative = fs::path(entry.name).parent_path();
+    for (const fs::path& part : relative) {
+      prefix /= part;
+      auto known = exists.find(prefix.native());
+      if (known == exists.end()) {
+        std::error_code ec;
+        known = exists.emplace(prefix.native(), fs::exists(run.destination / prefix, ec) || ec).first;
+      }
+      if (known->second) continue;
+      auto [at, added] = indexOf.emplace(prefix.native(), static_cast<int>(run.newFolders.size()));
+      if (added) run.newFolders.push_back(prefix);
+      run.newFolderOf[slot] = at->second;
+      break;
+    }
+  }
+}
+
+void ZipFileCompression::CommitStaged(const Run& run) {
+  std::error_code ec;
+  for (const fs::path& folder : run.newFolders) {
+    fs::rename(run.staging / kNewFolders / folder, run.destination / folder, ec);
+    if (ec) {
+      const std::string why = ec.message();
+      fs::remove_all(run.staging, ec);
+      throw std::runtime_error("cannot put the folder " + folder.generic_string() + " in place at " +
+                               (run.destination / folder).string() + ": " + why);
+    }
+    UpdateSteps::Reached(UpdateSteps::kRenamed);
+  }
+  // Entries share their folders: each is made once.
+  std::unordered_set<std::string> made;
+  for (std::size_t slot = 0; slot < run.entries.size(); ++slot) {
+    const ZipExtraction::PlannedEntry& entry = run.entries[slot];
+    if (!entry.write || run.newFolderOf[slot] >= 0) continue;
+    if (entry.target.has_parent_path()) {
+      const fs::path parent = entry.target.parent_path();
+      if (!made.count(parent.native())) {
+        fs::create_directories(parent, ec);
+        if (!ec) made.insert(parent.native());
+      }
+    }
+    if (!ec) fs::rename(StagedPath(run, slot), entry.target, ec);
     if (ec) {
       const std::string why = ec.message();
       fs::remove_all(run.staging, ec);
@@ -352,6 +667,7 @@ void ZipFileCompression::DeCompressSync(const std::string& sourceArchiveFileName
 
   if (run->total > 0) {
     run->staging = destination / kStagingFolder;
+    run->destination = destination;
     StageEntries(run, archive.get(), plan.writes);
     UpdateSteps::Reached(UpdateSteps::kStaged);
     // Every entry came through: only now is anything of the target replaced.

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -68,15 +69,29 @@ class ZipFileCompression : public ICompression, public std::enable_shared_from_t
 
  private:
   struct Run;
-  // The stage: every entry to be written goes whole into the staging folder, pool threads helping.
-  // Throws, leaving no staging folder, when one cannot be.
+  // The stage: every entry to be written goes whole into the staging folder, pool threads helping, each
+  // participant into a folder of its own. Throws, leaving no staging folder, when one cannot be.
   void StageEntries(const std::shared_ptr<Run>& run, zip_t* archive, std::size_t writes);
-  // The commit: renames the staged files over their targets, then clears the staging folder.
+  // The commit: renames the new folders into place, then the other staged files over their targets,
+  // then clears the staging folder.
   static void CommitStaged(const Run& run);
-  // Claims and stages entries until none is left. `archive` is the caller's open archive, or null for a
-  // helper, which opens its own: a libzip archive serves one thread.
-  static void Participate(ZipFileCompression* self, const std::shared_ptr<Run>& run, zip_t* archive);
-  void Stage(Run& run, std::size_t slot, zip_t* archive);
+  struct Participant;
+  struct Read;
+  // A participant claims this many entries at a time and reads their packed bytes (up to kClaimBytes of
+  // them) under one hold of the shared archive's lock: taken once an entry, the lock would hand itself
+  // from thread to thread as often as there are entries, each time waking a sleeping one.
+  static constexpr std::size_t kClaim = 8;
+  static constexpr std::uint64_t kClaimBytes = std::uint64_t{2} << 20;
+  // Staged files are grouped in folders of this many, so that no folder grows long.
+  static constexpr std::size_t kStagingGroup = 256;
+  // The staging folder's copy of the target's new folders.
+  static constexpr const char* kNewFolders = "new";
+  static std::filesystem::path StagedPath(const Run& run, std::size_t slot);
+  static void FindNewFolders(Run& run);
+  // Claims and stages entries until none is left.
+  static void Participate(ZipFileCompression* self, const std::shared_ptr<Run>& run, std::uint32_t index);
+  static void ReadClaimed(Run& run, std::size_t first, std::size_t last, Participant& participant);
+  static void Stage(Run& run, std::size_t slot, Participant& participant, Read& read);
   void Handled(Run& run);
 
   std::atomic<float> m_progress{0.0f};

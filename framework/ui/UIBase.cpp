@@ -137,28 +137,33 @@ void UIBase::ChangeDepth(int depth, int renderQueue, int Z) {
       root->SetRenderQueue(engine::WidgetPanel::RenderQueue::StartAt);
       root->SetStartingRenderQueue(renderQueue);
     }
-    // One walk of the window for all three kinds: the layout runs over every listed window after
-    // every opening, and big windows hold hundreds of objects.
-    std::vector<engine::WidgetPanel*> panels;
-    std::vector<UIPanelDepth*> panelKeepers;
-    std::vector<UIModelRenderQueue*> modelKeepers;
-    for (engine::Behaviour* behaviour : go->GetComponentsInChildren<engine::Behaviour>(true)) {
-      if (auto* panel = dynamic_cast<engine::WidgetPanel*>(behaviour))
-        panels.push_back(panel);
-      else if (auto* keeper = dynamic_cast<UIPanelDepth*>(behaviour))
-        panelKeepers.push_back(keeper);
-      else if (auto* model = dynamic_cast<UIModelRenderQueue*>(behaviour))
-        modelKeepers.push_back(model);
-    }
-    for (engine::WidgetPanel* panel : panels) {
+    // By index: were a keeper to lay this window out again from inside, the lists would be found anew.
+    const LaidOut& laidOut = FindLaidOut(*go);
+    for (std::size_t i = 0; i < laidOut.panels.size(); ++i) {
+      engine::WidgetPanel* panel = laidOut.panels[i];
       panel->SetDepth(depth + panel->initDepth());
       m_layout.maxDepth = m_layout.hasPanels ? std::max(m_layout.maxDepth, panel->depth()) : panel->depth();
       m_layout.hasPanels = true;
     }
-    for (UIPanelDepth* keeper : panelKeepers) keeper->SetDepth(renderQueue);
-    for (UIModelRenderQueue* keeper : modelKeepers) keeper->Set();
+    for (std::size_t i = 0; i < laidOut.panelKeepers.size(); ++i) laidOut.panelKeepers[i]->SetDepth(renderQueue);
+    for (std::size_t i = 0; i < laidOut.modelKeepers.size(); ++i) laidOut.modelKeepers[i]->Set();
   }
   startingRenderQueue = renderQueue;
+}
+
+const UIBase::LaidOut& UIBase::FindLaidOut(engine::GameObject& go) {
+  if (m_laidOut.root == &go && m_laidOut.treeVersion == go.treeVersion()) return m_laidOut;
+  m_laidOut = LaidOut{&go, go.treeVersion(), {}, {}, {}};
+  // One walk of the window for all three kinds.
+  for (engine::Behaviour* behaviour : go.GetComponentsInChildren<engine::Behaviour>(true)) {
+    if (auto* panel = engine::ComponentAs<engine::WidgetPanel>(behaviour))
+      m_laidOut.panels.push_back(panel);
+    else if (auto* keeper = engine::ComponentAs<UIPanelDepth>(behaviour))
+      m_laidOut.panelKeepers.push_back(keeper);
+    else if (auto* model = engine::ComponentAs<UIModelRenderQueue>(behaviour))
+      m_laidOut.modelKeepers.push_back(model);
+  }
+  return m_laidOut;
 }
 
 UIViewBase* UIBase::GetViewBase() const { return viewBase.Get(); }

@@ -3,6 +3,7 @@
 // window's script-backed view (UIViewBase). Exported to the scripts. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,7 +14,13 @@
 #include "engine/core/Transform.h"
 #include "engine/lua/Table.h"
 
+class UIModelRenderQueue;
+class UIPanelDepth;
 class UIViewBase;
+
+namespace engine {
+class WidgetPanel;
+}
 
 class UIBase : public std::enable_shared_from_this<UIBase> {
  public:
@@ -86,4 +93,16 @@ class UIBase : public std::enable_shared_from_this<UIBase> {
 
  private:
   Layout m_layout;
+  // What the layout sets in the window, found by one walk of its tree and kept while the tree is as it
+  // was (the layout runs over every window after every opening, and big windows hold hundreds of
+  // objects).
+  struct LaidOut {
+    const engine::GameObject* root = nullptr;
+    std::uint64_t treeVersion = 0;
+    std::vector<engine::WidgetPanel*> panels;
+    std::vector<UIPanelDepth*> panelKeepers;
+    std::vector<UIModelRenderQueue*> modelKeepers;
+  };
+  const LaidOut& FindLaidOut(engine::GameObject& go);
+  LaidOut m_laidOut;
 };

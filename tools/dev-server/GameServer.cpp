@@ -38,9 +38,14 @@ bool SendAll(int fd, const std::vector<std::uint8_t>& bytes) {
 
 std::vector<std::uint8_t> GameServer::Frame(std::uint16_t type, const std::string& payload) {
   const std::size_t total = payload.size() + 4;
-  std::vector<std::uint8_t> frame{static_cast<std::uint8_t>(total & 0xFF), static_cast<std::uint8_t>(total >> 8),
-                                  static_cast<std::uint8_t>(type & 0xFF), static_cast<std::uint8_t>(type >> 8)};
-  frame.insert(frame.end(), payload.begin(), payload.end());
+  // Sized once and filled in place: g++ 12 at -O3 takes an insert after a four-byte list for a write
+  // out of bounds.
+  std::vector<std::uint8_t> frame(total);
+  frame[0] = static_cast<std::uint8_t>(total & 0xFF);
+  frame[1] = static_cast<std::uint8_t>(total >> 8);
+  frame[2] = static_cast<std::uint8_t>(type & 0xFF);
+  frame[3] = static_cast<std::uint8_t>(type >> 8);
+  std::copy(payload.begin(), payload.end(), frame.begin() + 4);
   return frame;
 }
 

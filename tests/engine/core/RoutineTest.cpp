@@ -244,6 +244,39 @@ TEST_F(RoutineTest, RoutineThatDestroysItsHostEndsAtItsNextSuspension) {
   EXPECT_EQ(*deaths, 1);
 }
 
+Routine WaitsThen(std::string name, int frames) {
+  for (int i = 0; i < frames; ++i) co_await engine::NextFrame{};
+  Mark(name);
+}
+
+// Starts a routine that suspends, then goes on in the same step: to its end, or to a wait of its own.
+Routine StartsAnother(Host* host, bool waitsAfter) {
+  co_await engine::NextFrame{};
+  host->StartCoroutine(WaitsThen("started", 1));
+  if (waitsAfter) {
+    co_await engine::WaitForEndOfFrame{};
+    Mark("starter.later");
+  }
+  Mark("starter.end");
+}
+
+// Each routine steps on its own wait: the one started inside another's step files its wait before the
+// starter goes on, and a starter that ends is not taken for still waiting.
+TEST_F(RoutineTest, ARoutineStartedInsideAnotherKeepsItsOwnWait) {
+  for (const bool waitsAfter : {false, true}) {
+    SCOPED_TRACE(waitsAfter ? "the starter waits after" : "the starter ends");
+    RestartPlayer();
+    Journal().clear();
+    Host* host = MakeHost();
+    host->StartCoroutine(StartsAnother(host, waitsAfter));
+    player().RunFrames(4, 0.1f);
+    const std::vector<std::string> expected =
+        waitsAfter ? std::vector<std::string>{"starter.later@1", "starter.end@1", "started@2"}
+                   : std::vector<std::string>{"starter.end@1", "started@2"};
+    EXPECT_EQ(Journal(), expected);
+  }
+}
+
 Routine HoldsParameter(std::shared_ptr<int> held) { co_await engine::NextFrame{}; }
 
 TEST_F(RoutineTest, UnstartedRoutineAndRefusedStartFreeTheirFrames) {

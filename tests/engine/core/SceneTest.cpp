@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
+#include "engine/core/Application.h"
 
 namespace test {
 namespace {
@@ -87,6 +88,20 @@ TEST_F(SceneTest, SingleLoadAtTheEndOfTheFrameKeepsOnlyPersistentRoots) {
   EXPECT_EQ(LifeLines(),
             (std::vector<std::string>{"Keeper.Start", "Doomed.Start", "Doomed.OnDisable", "Doomed.OnDestroy",
                                       "Mayor.Awake", "Mayor.OnEnable", "Well.Awake", "Well.OnEnable"}));
+}
+
+// The client's first scene: asked for before the real-time loop, it is there before the loop's first
+// frame, which then starts and updates it.
+TEST_F(SceneTest, ASceneAskedForBeforeTheRealtimeLoopIsLoadedBeforeItsFirstFrame) {
+  engine::Application::SetTargetFrameRate(1000);
+  ASSERT_TRUE(SceneManager::LoadScene("Town"));
+  Journal().clear();
+  player().RunRealtime(1);
+  EXPECT_EQ(loaded, (std::vector<std::string>{"Town/single"}));
+  const std::vector<std::string> expected = {"Mayor.Awake",   "Mayor.OnEnable", "Well.Awake",
+                                             "Well.OnEnable", "Mayor.Start",    "Well.Start"};
+  EXPECT_EQ(LifeLines(), expected);
+  EXPECT_EQ(engine::Time::frameCount(), 1);
 }
 
 TEST_F(SceneTest, AdditiveLoadKeepsEverythingAndLeavesTheActiveScene) {

@@ -1,5 +1,7 @@
 // Transforms: the hierarchy and its ownership, world and local poses, and the turning helpers.
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -214,6 +216,62 @@ TEST_F(TransformTest, ReparentingUnderAnInactiveParentDeactivatesTheSubtree) {
   probe->transform()->SetParent(nullptr);
   EXPECT_TRUE(probe->isActiveAndEnabled());
   EXPECT_EQ(Journal(), (std::vector<std::string>{"P.Awake", "P.OnEnable", "P.OnDisable", "P.OnEnable"}));
+}
+
+}  // namespace
+}  // namespace test
+
+namespace test {
+namespace {
+
+struct TreeChange {
+  const char* name;
+  std::function<void(GameObject& root, GameObject& child, GameObject& other)> act;
+  bool rootChanges;
+  bool otherChanges;
+};
+
+// A tree's version moves with every change of what a walk of it would find, up to its root, and with
+// nothing else.
+TEST_F(TransformTest, TheTreeVersionMovesWithEveryChangeBelowAndWithNothingElse) {
+  const std::vector<TreeChange> cases = {
+      {"a component added deep down", [](GameObject&, GameObject& child, GameObject&) { child.AddComponent<Host>(); },
+       true, false},
+      {"a component removed",
+       [](GameObject&, GameObject& child, GameObject&) {
+         engine::Object::DestroyImmediate(child.AddComponent<Host>());
+       },
+       true, false},
+      {"a child made",
+       [](GameObject&, GameObject& child, GameObject&) { GameObject::Create("new", child.transform()); }, true, false},
+      {"a child destroyed",
+       [](GameObject&, GameObject& child, GameObject&) { engine::Object::DestroyImmediate(&child); }, true, false},
+      {"a child moved to another tree",
+       [](GameObject&, GameObject& child, GameObject& other) { child.transform()->SetParent(other.transform()); }, true,
+       true},
+      {"siblings reordered",
+       [](GameObject& root, GameObject&, GameObject&) { root.transform()->GetChild(1)->SetSiblingIndex(0); }, true,
+       false},
+      {"a child deactivated", [](GameObject&, GameObject& child, GameObject&) { child.SetActive(false); }, false,
+       false},
+      {"the root moved under another",
+       [](GameObject& root, GameObject&, GameObject& other) { root.transform()->SetParent(other.transform()); }, false,
+       true},
+  };
+  for (const TreeChange& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* root = GameObject::Create("root");
+    GameObject* middle = GameObject::Create("middle", root->transform());
+    GameObject::Create("sibling", root->transform());
+    GameObject* child = GameObject::Create("child", middle->transform());
+    GameObject* other = GameObject::Create("other");
+    const std::uint64_t rootBefore = root->treeVersion(), otherBefore = other->treeVersion();
+    c.act(*root, *child, *other);
+    EXPECT_EQ(root->treeVersion() != rootBefore, c.rootChanges);
+    EXPECT_EQ(other->treeVersion() != otherBefore, c.otherChanges);
+    engine::Object::DestroyImmediate(root);
+    engine::Object::DestroyImmediate(other);
+  }
 }
 
 }  // namespace

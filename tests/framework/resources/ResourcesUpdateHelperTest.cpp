@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/resources/CompressionHelper.h"
+#include "framework/resources/UpdateSteps.h"
 #include "framework/resources/UpdateTestSupport.h"
 #include "support/PlayerFixture.h"
 
@@ -82,6 +83,46 @@ TEST_F(DeleteListTest, VersionFileIsWrittenBesideTheBundleFolderWithoutLineEnd) 
   H::WriteVersionFile(H::VersionFileFor(res), "abd&9");
   EXPECT_EQ(test::ReadText(dataPath() / "Android" / "UpdateVersion.txt"), "abd&9");
   EXPECT_FALSE(fs::exists(dataPath() / "Android" / "UpdateVersion.txt.tmp"));
+}
+
+class IncomingTest : public test::PlayerFixture {};
+
+// Folders the bundle folder lacks go in whole, the rest file by file; the manifest still comes last.
+TEST_F(IncomingTest, PlacingMovesMissingFoldersWholeAndTheManifestLast) {
+  const fs::path res = dataPath() / "AssetBundles", incoming = dataPath() / "AssetBundles.incoming";
+  dataFolder().Write("AssetBundles/ui/old", "kept");
+  for (const char* file : {"ui/a", "ui/sub/b", "fx/deep/c", "AssetBundles", "top"})
+    dataFolder().Write(fs::path("AssetBundles.incoming") / file, file);
+  std::vector<bool> manifestThere;
+  UpdateSteps::observer = [&](std::string_view step) {
+    if (step == UpdateSteps::kPlaced) manifestThere.push_back(fs::exists(res / "AssetBundles"));
+  };
+  H::PlaceIncoming(incoming.string(), res.string());
+  UpdateSteps::observer = nullptr;
+  EXPECT_EQ(test::Tree(res), (std::map<std::string, std::string>{{"AssetBundles", "AssetBundles"},
+                                                                 {"fx/deep/c", "fx/deep/c"},
+                                                                 {"top", "top"},
+                                                                 {"ui/a", "ui/a"},
+                                                                 {"ui/old", "kept"},
+                                                                 {"ui/sub/b", "ui/sub/b"}}));
+  // fx and ui/sub by one rename each, then ui/a and top, then the manifest.
+  EXPECT_EQ(manifestThere, (std::vector<bool>{false, false, false, false, true}));
+  EXPECT_FALSE(fs::exists(incoming));
+}
+
+// The check runs on several threads at once, yet names the first file that does not open.
+TEST_F(IncomingTest, CheckNamesTheFirstBundleThatDoesNotOpen) {
+  for (int i = 10; i < 74; ++i) dataFolder().Write("in/b" + std::to_string(i), "no bundle");
+  dataFolder().Write("in/delete.txt", "b10\n");
+  try {
+    H::CheckIncomingBundles((dataPath() / "in").string());
+    ADD_FAILURE() << "the check passed";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("\"b10\""), std::string::npos) << e.what();
+  }
+  fs::remove_all(dataPath() / "in");
+  dataFolder().Write("in/delete.txt", "b10\n");
+  EXPECT_NO_THROW(H::CheckIncomingBundles((dataPath() / "in").string()));
 }
 
 TEST(CompressionHelperTest, GzipRoundTripsAnyTextAndRefusesWhatIsNotGzip) {

@@ -242,7 +242,17 @@ TEST_F(ZipFileCompressionTest, FailuresReplaceNothing) {
   archiveCap.maxArchiveSize = 9999;
   ExtractionLimits entryCount;
   entryCount.maxEntries = 1;
+  // Flip a byte inside a deflated stream: the inflater or the CRC check catches it.
+  bundlepack::ZipWriter deflated;
+  std::string varied;
+  for (int i = 0; i < 5000; ++i) varied += static_cast<char>('a' + (i * 7) % 26);
+  deflated.Add("a.txt", Bytes(varied));
+  std::vector<std::uint8_t> damagedDeflateBytes = deflated.Finish();
+  damagedDeflateBytes[30 + 5 + 20] ^= 0xff;
+  const fs::path damagedDeflate = m_work.path() / "damaged-deflate.zip";
+  bundlepack::WriteFileAtomically(damagedDeflate, damagedDeflateBytes);
   const std::vector<Case> cases = {{"damaged", damaged.string(), {}, "CRC"},
+                                   {"damaged deflate data", damagedDeflate.string(), {}, "cannot read the entry a.txt"},
                                    {"missing", (m_work.path() / "none.zip").string(), {}, "cannot open"},
                                    {"entry size", good, entryCap, "limit"},
                                    {"archive size", good, archiveCap, "limit"},
@@ -264,6 +274,58 @@ TEST_F(ZipFileCompressionTest, FailuresReplaceNothing) {
     }
     EXPECT_EQ(Tree(Target()), (std::map<std::string, std::string>{{"a.txt", "installed"}}));
   }
+}
+
+// However an entry is read (stored, deflated, too large to read whole, one of many sharing a staging
+// folder), its bytes come out as they went in.
+TEST_F(ZipFileCompressionTest, EveryKindOfEntryComesOutWhole) {
+  std::string large(std::size_t{9} << 20, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>((i * 131) >> 9);
+  bundlepack::ZipWriter writer;
+  std::map<std::string, std::string> expected = {
+      {"stored.txt", "kept as it is"}, {"deflated.txt", std::string(4000, 'd')}, {"large/entry.bin", large}};
+  writer.Add("stored.txt", Bytes(expected["stored.txt"]), false);
+  writer.Add("deflated.txt", Bytes(expected["deflated.txt"]));
+  writer.Add("large/entry.bin", Bytes(large));
+  for (int i = 0; i < 600; ++i) {
+    const std::string name = "many/" + std::to_string(i % 7) + "/" + std::to_string(i);
+    expected[name] = "entry " + std::to_string(i);
+    writer.Add(name, Bytes(expected[name]), i % 2 == 0);
+  }
+  ZipFileCompression().DeCompressSync(Archive(writer), Target().string(), true, {});
+  EXPECT_TRUE(Tree(Target()) == expected);
+  EXPECT_FALSE(fs::exists(Target() / ZipFileCompression::kStagingFolder));
+}
+
+// Folders the target lacks are staged whole and put in place with their files; entries of folders it
+// has are put in place one by one beside what is there. A damaged entry leaves neither kind behind.
+TEST_F(ZipFileCompressionTest, NewFoldersArriveWholeBesideExistingOnes) {
+  fs::create_directories(Target() / "old");
+  std::ofstream(Target() / "old" / "keep.txt") << "kept";
+  bundlepack::ZipWriter writer;
+  writer.Add("old/a.txt", Bytes("a"));
+  writer.Add("fresh/deep/b.txt", Bytes("b"));
+  writer.Add("fresh/c.txt", Bytes("c"), false);
+  writer.Add("top.txt", Bytes("top"));
+  ZipFileCompression().DeCompressSync(Archive(writer), Target().string(), true, {});
+  EXPECT_EQ(Tree(Target()), (std::map<std::string, std::string>{{"fresh/c.txt", "c"},
+                                                                {"fresh/deep/b.txt", "b"},
+                                                                {"old/a.txt", "a"},
+                                                                {"old/keep.txt", "kept"},
+                                                                {"top.txt", "top"}}));
+
+  bundlepack::ZipWriter damagedWriter;
+  damagedWriter.Add("later/x.txt", Bytes(std::string(64, 'x')), false);
+  damagedWriter.Add("old/y.txt", Bytes("y"));
+  std::vector<std::uint8_t> damaged = damagedWriter.Finish();
+  damaged[30 + 11 + 10] ^= 0xff;
+  const fs::path damagedPath = m_work.path() / "damaged-new.zip";
+  bundlepack::WriteFileAtomically(damagedPath, damaged);
+  EXPECT_THROW(ZipFileCompression().DeCompressSync(damagedPath.string(), Target().string(), true, {}),
+               std::runtime_error);
+  EXPECT_FALSE(fs::exists(Target() / "later"));
+  EXPECT_FALSE(fs::exists(Target() / "old" / "y.txt"));
+  EXPECT_FALSE(fs::exists(Target() / ZipFileCompression::kStagingFolder));
 }
 
 // The scripts' asynchronous extraction: `ok` once on the main thread with the shared extractor, or a

@@ -467,6 +467,15 @@ TEST_F(UIManagerTest, ChangeDepthPlacesTheWindowAndEveryPanelInItFromTheirAuthor
     EXPECT_TRUE(w->LastLayout().hasPanels);
     EXPECT_EQ(w->LastLayout().maxDepth, c.depth + 2);
   }
+  // What the layout found is found again once the window's tree changes: a panel added is placed, and
+  // one destroyed is not touched.
+  engine::GameObject* added = engine::GameObject::Create("Added", t);
+  added->AddComponent<engine::WidgetPanel>();
+  engine::Object::DestroyImmediate(panel("Sub")->gameObject());
+  w->ChangeDepth(20, 3400, -900);
+  EXPECT_EQ(added->GetComponent<engine::WidgetPanel>()->depth(),
+            20 + added->GetComponent<engine::WidgetPanel>()->initDepth());
+  EXPECT_EQ(w->LastLayout().maxDepth, 21);
   // A window never loaded only takes the render queue.
   UIBase never("UINever", UI().UIParent(), true);
   never.ChangeDepth(10, 3300, -600);

@@ -1,10 +1,15 @@
-// UIManager::OpenUI over a stack of windows of 200 objects, 5 panels and 2 models each: the window at
-// the bottom of n + 1 stacked windows is opened again, which lifts it to the top and lays every window
-// out anew (depths, render queues, z, the models' materials). Goal: the cost at n = 64 at most 2.2x
-// the cost at n = 32, the layout growing linearly with the windows.
+// The window content of the UI benchmarks, packed by the packer's library like the client's: a window
+// template of 200 objects in the bundle "ui/benchwindow" (a root panel and its script view
+// "benchview", four sub-panels, two models whose materials come from the dependency bundle
+// "ui/benchshared", eight widgets, plain objects in groups), and a Player with the UI manager and
+// the Lua host started on it, with any number of windows of that template open.
+#pragma once
+
 #include <stdlib.h>
 
+#include <benchmark/benchmark.h>
 #include <filesystem>
+
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -23,19 +28,20 @@
 #include "framework/resources/ResourceManager.h"
 #include "framework/scripting/LuaManager.h"
 #include "framework/ui/UIBase.h"
-#include "framework/ui/UIComponents.h"
 #include "framework/ui/UIManager.h"
-#include "support/Ratio.h"
 #include "tools/bundle-pack/PackFiles.h"
 #include "tools/bundle-pack/Packer.h"
 
-namespace {
+namespace bench {
 
 namespace fs = std::filesystem;
 
+// The script view's module, as the bundle holds it.
+inline constexpr const char* kViewModule = "return { OnShow = function() end, OnVisible = function() end }";
+
 // One window template: a root panel and view, four sub-panels, two models with two materials each
 // and a model keeper, eight widgets, and plain objects up to 200 in all.
-nlohmann::json WindowTemplate() {
+inline nlohmann::json WindowTemplate() {
   nlohmann::json children = nlohmann::json::array();
   int objects = 1;
   for (int p = 1; p <= 4; ++p, ++objects)
@@ -77,36 +83,37 @@ class Content {
                                     std::string_view(R"({"shader": "Unlit", "renderQueue": 2000})"));
     bundlepack::WriteFileAtomically(source / "ui/benchshared/b.mat",
                                     std::string_view(R"({"shader": "Unlit", "renderQueue": 2450})"));
-    bundlepack::WriteFileAtomically(source / "lua/parent/benchview.lua",
-                                    std::string_view("return { OnShow = function() end, OnVisible = function() end }"));
+    bundlepack::WriteFileAtomically(source / "lua/parent/benchview.lua", std::string_view(kViewModule));
     const nlohmann::json bundles = {
         {"ui/benchwindow", {{"files", {"ui/benchwindow/**"}}, {"mainAsset", "ui/benchwindow/benchwindow.prefab"}}},
         {"ui/benchshared", {{"files", {"ui/benchshared/**"}}}}};
     bundlepack::WriteFileAtomically(
         source / "bundles.json",
         nlohmann::json{{"appVer", "1.0.0"}, {"version", 1}, {"bundles", bundles}, {"lua", "lua"}}.dump());
-    m_dataFolder = bundlepack::Pack(bundlepack::PackOptions{source, {}, m_root / "data"}).dataFolder;
+    m_packed = bundlepack::Pack(bundlepack::PackOptions{source, {}, m_root / "data"});
   }
   ~Content() {
     std::error_code ignored;
     fs::remove_all(m_root, ignored);
   }
-  const fs::path& dataFolder() const { return m_dataFolder; }
+  const fs::path& dataFolder() const { return m_packed.dataFolder; }
+  const bundlepack::PackResult& packed() const { return m_packed; }
 
  private:
   fs::path m_root;
-  fs::path m_dataFolder;
+  bundlepack::PackResult m_packed;
 };
 
-const Content& TheContent() {
+inline const Content& TheContent() {
   static const Content content;
   return content;
 }
 
-void BM_OpenUI(benchmark::State& state) {
-  const int stacked = static_cast<int>(state.range(0));
-  {
-    engine::Player player(engine::PlayerOptions{TheContent().dataFolder(), {{"platform", "LinuxPlayer"}}});
+// The windows opened on a Player, as a client holds them; everything is taken down again at the end.
+class Stack {
+ public:
+  explicit Stack(int windows)
+      : m_player(engine::PlayerOptions{TheContent().dataFolder(), {{"platform", "LinuxPlayer"}}}) {
     engine::RegisterEngineComponents();
     AssetBundleManager::Instance().Init(false);
     LoadManager::Instance().SetGlobalLoaderType(LoaderType::AssetBundle);
@@ -115,33 +122,35 @@ void BM_OpenUI(benchmark::State& state) {
     engine::GameObject* camera = engine::GameObject::Create("Camera", root->transform());
     camera->AddComponent<engine::Camera>();
     camera->AddComponent<engine::WidgetCamera>();
-    UIManager& ui = UIManager::Instance();
-    ui.Init();
+    UIManager::Instance().Init();
     LuaManager::Instance().Init();
-    for (int i = 0; i <= stacked; ++i) {
-      const std::string name = "W" + std::to_string(i);
+    for (int i = 0; i < windows; ++i) {
       UIBase::specialUiDir["w" + std::to_string(i)] = "ui/benchwindow";
-      if (!ui.OpenUI(name)) state.SkipWithError("a window did not open");
+      if (!ui().OpenUI("W" + std::to_string(i))) throw std::runtime_error("a window did not open");
     }
-    for (auto _ : state) {
-      if (ui.openUIList.empty()) break;
-      const UIManager::Window opened = ui.OpenUI(ui.openUIList.front()->name);
-      benchmark::DoNotOptimize(opened.get());
-    }
-    ui.DelAllUI();
-    player.RunFrame(0.02f);
+    // Starts run, so that the model keepers know their widgets, as in a client's later frames.
+    m_player.RunFrame(0.02f);
   }
-  // The UI manager ended with the Player; the Lua host and the bundle stack go as between two tests,
-  // and then what they left in the process.
+  ~Stack() {
+    ui().DelAllUI();
+    m_player.RunFrame(0.02f);
+  }
+  UIManager& ui() { return UIManager::Instance(); }
+  void ReopenBottom() {
+    const UIManager::Window opened = ui().OpenUI(ui().openUIList.front()->name);
+    benchmark::DoNotOptimize(opened.get());
+  }
+
+ private:
+  engine::Player m_player;
+};
+
+// The Lua host and the bundle stack go as between two tests, and then what they left in the process.
+inline void ForgetProcessState() {
   SingleInstanceRegistry::DestroyAll();
   ResourceManager::loaderDict.clear();
   UIBase::specialUiDir.clear();
   engine::AssetBundle::UnloadAllAssetBundles(true);
 }
-BENCHMARK(BM_OpenUI)->Arg(32)->Arg(64)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  return bench::RunWithRatio(argc, argv, "openui_scaling", "BM_OpenUI/64/repeats:5", "BM_OpenUI/32/repeats:5");
-}
+}  // namespace bench
