@@ -12,6 +12,7 @@
 #include "framework/platform/platform_lua.h"
 #include "framework/platform/qsdk_lua.h"
 #include "framework/presentation/cameras_lua.h"
+#include "framework/presentation/effects_lua.h"
 #include "framework/presentation/units_lua.h"
 #include "framework/resources/pathtable_lua.h"
 #include "framework/resources/resources_lua.h"
@@ -54,5 +55,6 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterUnitsLua(env);
   RegisterUILua(env);
   RegisterCamerasLua(env);
+  RegisterEffectsLua(env);
   RegisterHelpersLua(env);
 }

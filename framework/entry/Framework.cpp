@@ -9,6 +9,7 @@
 #include "framework/net/NetComponents.h"
 #include "framework/platform/PlatformComponents.h"
 #include "framework/presentation/CameraComponents.h"
+#include "framework/presentation/EffectComponents.h"
 #include "framework/presentation/PresentationComponents.h"
 #include "framework/resources/LoadManager.h"
 #include "framework/resources/ZipFileCompression.h"
@@ -29,6 +30,7 @@ void RegisterFrameworkComponents() {
   RegisterNetComponents();
   RegisterCameraComponents();
   RegisterPresentationComponents();
+  RegisterEffectComponents();
 
   RegisterLoaderTypeSwitch();
   ApplicationSettings::SetCompresserFactory([] { return std::make_shared<ZipFileCompression>(); });
