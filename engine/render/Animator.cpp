@@ -26,6 +26,8 @@ int Animator::StringToHash(std::string_view name) {
 
 void Animator::Play(int stateNameHash, int layer, float normalizedTime) {
   BuildLayers();
+  // An animator without states has nothing to play, which is no slip of the caller's.
+  if (m_layers.empty()) return;
   if (layer < 0 || layer >= layerCount()) {
     Debug::LogWarning("Animator on '" + gameObject()->name() + "' has no layer " + std::to_string(layer) + ".");
     return;

@@ -40,7 +40,8 @@ class Animator final : public Behaviour {
   static int StringToHash(std::string_view name);
 
   // Restarts the state named by `stateNameHash` on `layer` (0 names the layer's default state), at
-  // `normalizedTime` of its length. An unknown hash or layer is logged and changes nothing.
+  // `normalizedTime` of its length. An unknown hash or layer is logged and changes nothing; an animator
+  // without any state ignores the call.
   void Play(int stateNameHash, int layer = 0, float normalizedTime = 0.0f);
   void Play(std::string_view stateName, int layer = 0, float normalizedTime = 0.0f);
 

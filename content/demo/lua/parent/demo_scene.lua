@@ -22,6 +22,7 @@ local function OnWorldSceneLoaded()
       tostring(AssetBundleManager.Instance:bundleLoaded("parent/scenes/city")))
   require("demo_maps").OnWorldSceneLoaded(worldScene)
   require("demo_camera").OnWorldSceneLoaded()
+  require("demo_effects").OnWorldSceneLoaded()
 
   local traveller = GameObject.Find("Portal/Traveller")
   log("the traveller stands in the gate at " .. point(traveller.transform.position))
@@ -33,6 +34,7 @@ end
 -- Loads the world scene `delay` seconds from now.
 function demo_scene.Begin(delay)
   require("demo_camera").Expect()
+  require("demo_effects").Expect()
   TimeTaskManager.Instance:AddTask(function()
     log("loading " .. worldScene .. " from its bundle")
     Scene.SceneLoader.Instance:LoadScene(worldScene, OnWorldSceneLoaded)

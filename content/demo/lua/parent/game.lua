@@ -40,7 +40,7 @@ function Game.Update()
   frames = frames + 1
   demo_net.Update()
   if not quitting and Time.time >= quitAfter and demo_net.Done() and require("demo_camera").Done() and
-      demo_pathtable.Done() then
+      require("demo_effects").Done() and demo_pathtable.Done() then
     quitting = true
     DebugHelper.Log(Start, "game: " .. frames .. " frames, " .. fixedSteps .. " fixed steps, quitting")
     Application.Quit()
