@@ -4,11 +4,7 @@
 // the pool's unit made before anything is timed, and no frame runs inside the timing; each form is
 // checked first to reuse its one unit and to leave the registry empty, the peer to make the whole tree.
 // Goal: each form at most 0.5x the peer; the ratio printed is the worse of the two.
-#include <algorithm>
-#include <cstdio>
-#include <string>
 #include <type_traits>
-#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -99,23 +95,8 @@ BENCHMARK(BM_InstantiateAndDestroy)->Repetitions(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  std::vector<char*> args(argv, argv + argc);
-  args.insert(args.begin() + (argc > 0 ? 1 : 0), interleave.data());
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  RegisterFrameworkComponents();
-  bench::RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  const double peer = reporter.Time("BM_InstantiateAndDestroy/repeats:5");
-  const double plain = reporter.Time("BM_EffectChurn/ParticleSystemBase/repeats:5");
-  const double group = reporter.Time("BM_EffectChurn/EffectGroup1/repeats:5");
-  if (peer <= 0.0 || plain <= 0.0 || group <= 0.0) {
-    std::fprintf(stderr, "effect_churn_vs_instantiate: a benchmark did not run\n");
-    return 1;
-  }
-  std::printf("ParticleSystemBase: %.2f, EffectGroup1: %.2f\n", plain / peer, group / peer);
-  std::printf("effect_churn_vs_instantiate: %.2f\n", std::max(plain, group) / peer);
-  return 0;
+  return bench::RunWithWorstRatio(
+      argc, argv, "effect_churn_vs_instantiate",
+      {"BM_EffectChurn/ParticleSystemBase/repeats:5", "BM_EffectChurn/EffectGroup1/repeats:5"},
+      "BM_InstantiateAndDestroy/repeats:5");
 }

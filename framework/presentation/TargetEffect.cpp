@@ -16,35 +16,35 @@ bool Usable(const engine::lua::Reference& reference) { return !reference.IsNil()
 
 void TargetEffect::Init(engine::Vector3 startPos, engine::Transform* target, float speed, std::int64_t casterID,
                         std::int64_t skillTime) {
+  Begin(startPos, target, speed, casterID);
+  if (!target) {
+    EffectManager::Instance().Remove(this);
+    return;
+  }
+  Launch(startPos, target->position(), skillTime);
+  m_endpos = engine::Vector3::zero;
+}
+
+void TargetEffect::Init(engine::Vector3 startPos, engine::Vector3 endPos, float speed, std::int64_t casterID,
+                        std::int64_t skillTime) {
+  Begin(startPos, nullptr, speed, casterID);
+  Launch(startPos, endPos, skillTime);
+  m_endpos = endPos;
+}
+
+void TargetEffect::Begin(engine::Vector3 startPos, engine::Transform* target, float speed, std::int64_t casterID) {
   m_pos = startPos;
   m_target = target;
   hasTarget = target != nullptr;
   m_speed = speed;
   m_casterID = casterID;
   m_counter = TimeCounter();
-  if (!target) {
-    EffectManager::Instance().Remove(this);
-    return;
-  }
-  m_skillTime = skillTime;
-  transform()->SetPosition(startPos);
-  transform()->LookAt(target->position());
-  m_endpos = engine::Vector3::zero;
-  if (gameObject()->activeInHierarchy()) StartCoroutine(PlayTrailRenderer());
 }
 
-void TargetEffect::Init(engine::Vector3 startPos, engine::Vector3 endPos, float speed, std::int64_t casterID,
-                        std::int64_t skillTime) {
-  m_pos = startPos;
-  m_target = nullptr;
-  hasTarget = false;
-  m_speed = speed;
-  m_casterID = casterID;
-  m_counter = TimeCounter();
+void TargetEffect::Launch(engine::Vector3 startPos, engine::Vector3 facing, std::int64_t skillTime) {
   m_skillTime = skillTime;
   transform()->SetPosition(startPos);
-  transform()->LookAt(endPos);
-  m_endpos = endPos;
+  transform()->LookAt(facing);
   if (gameObject()->activeInHierarchy()) StartCoroutine(PlayTrailRenderer());
 }
 

@@ -54,4 +54,8 @@ class TargetEffect final : public ParticleSystemBase {
 
  private:
   void Arrive();
+  // The fields every Init sets first.
+  void Begin(engine::Vector3 startPos, engine::Transform* target, float speed, std::int64_t casterID);
+  // Places the effect at its start facing `facing` and turns the trails on a frame later.
+  void Launch(engine::Vector3 startPos, engine::Vector3 facing, std::int64_t skillTime);
 };

@@ -1,11 +1,13 @@
 #include "framework/presentation/effects_lua.h"
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/lua/Lua.h"
@@ -101,6 +103,16 @@ void ExportManagers(LuaEnv& env) {
       .Property("Count", [](const Manager& self) { return static_cast<std::int64_t>(self.Count()); });
 }
 
+// One of the unit's arrays as the scripts see it: nil until the template has arrived.
+template <class T>
+std::optional<std::vector<T*>> Arrived(const ParticleSystemBase& unit, const std::vector<engine::Ref<T>>& refs) {
+  if (!unit.arrived()) return std::nullopt;
+  std::vector<T*> out;
+  out.reserve(refs.size());
+  for (const auto& ref : refs) out.push_back(ref.Get());
+  return out;
+}
+
 void ExportUnits(LuaEnv& env) {
   using Base = ParticleSystemBase;
   env.Class<Base, GameUnitBase<>>("ParticleSystemBase")
@@ -124,30 +136,9 @@ void ExportUnits(LuaEnv& env) {
               [](Base& self) {
                 if (self.gameObject()->activeInHierarchy()) self.StartCoroutine(self.PlayTrailRenderer());
               })
-      .Property("m_particles",
-                [](const Base& self) {
-                  std::optional<std::vector<engine::ParticleSystem*>> out;
-                  if (!self.arrived()) return out;
-                  out.emplace();
-                  for (const auto& particle : self.m_particles) out->push_back(particle.Get());
-                  return out;
-                })
-      .Property("m_animators",
-                [](const Base& self) {
-                  std::optional<std::vector<engine::Animator*>> out;
-                  if (!self.arrived()) return out;
-                  out.emplace();
-                  for (const auto& animator : self.m_animators) out->push_back(animator.Get());
-                  return out;
-                })
-      .Property("m_trailRenders",
-                [](const Base& self) {
-                  std::optional<std::vector<engine::TrailRenderer*>> out;
-                  if (!self.arrived()) return out;
-                  out.emplace();
-                  for (const auto& trail : self.m_trailRenders) out->push_back(trail.Get());
-                  return out;
-                })
+      .Property("m_particles", [](const Base& self) { return Arrived(self, self.m_particles); })
+      .Property("m_animators", [](const Base& self) { return Arrived(self, self.m_animators); })
+      .Property("m_trailRenders", [](const Base& self) { return Arrived(self, self.m_trailRenders); })
       .Property("m_autoRemove", [](const Base& self) { return self.m_autoRemove; })
       .Property("m_speed", [](const Base& self) { return self.m_speed; })
       .Property("m_maxTime", [](const Base& self) { return self.m_maxTime; })
