@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "framework/presentation/EffectManager.h"
 #include "support/EffectContent.h"
 #include "support/Ratio.h"
@@ -14,16 +16,20 @@ namespace {
 
 constexpr const char* kName = "effects/dot";
 
-std::vector<ParticleSystemBase*> PlayAll(int n) {
+// Plays n, then runs the frame in which they start (and get their template): a unit destroyed before its
+// start would cost the engine a search of its pending starts.
+std::vector<ParticleSystemBase*> PlayAll(engine::Player& player, int n) {
   std::vector<ParticleSystemBase*> effects;
   effects.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) effects.push_back(EffectManager::Instance().Play<ParticleSystemBase>(kName, 1.0f));
+  player.RunFrame(0.001f);
   return effects;
 }
 
-// Back to the pool, untimed, for the next round to reuse.
-void FreeAll(const std::vector<ParticleSystemBase*>& effects) {
-  for (ParticleSystemBase* effect : effects) effect->Remove();
+// Gone, untimed, before the next round plays new ones: freeing them into one pool would cost the
+// pool's own bookkeeping, which is not what is measured here.
+void DestroyAll(const std::vector<ParticleSystemBase*>& effects) {
+  for (ParticleSystemBase* effect : effects) engine::Object::DestroyImmediate(effect->gameObject());
 }
 
 void BM_RegistryDestroy(benchmark::State& state) {
@@ -31,27 +37,29 @@ void BM_RegistryDestroy(benchmark::State& state) {
   static bench::EffectContent content("bench-registry", {{kName, R"({"name": "Dot"})"}});
   std::mt19937 random(7);
   {
-    const std::vector<ParticleSystemBase*> effects = PlayAll(n);
+    const std::vector<ParticleSystemBase*> effects = PlayAll(content.player(), n);
     const bool all = ParticleSystemManager::Instance().Count() == static_cast<size_t>(n);
     for (ParticleSystemBase* effect : effects) EffectManager::Instance().Destroy(effect);
     if (!all || ParticleSystemManager::Instance().Count() != 0) {
       state.SkipWithError("the registry did not hold every effect and let go of every one");
       return;
     }
-    FreeAll(effects);
+    DestroyAll(effects);
   }
   for (auto _ : state) {
     state.PauseTiming();
-    std::vector<ParticleSystemBase*> effects = PlayAll(n);
+    std::vector<ParticleSystemBase*> effects = PlayAll(content.player(), n);
     std::shuffle(effects.begin(), effects.end(), random);
     state.ResumeTiming();
     for (ParticleSystemBase* effect : effects) EffectManager::Instance().Destroy(effect);
     state.PauseTiming();
-    FreeAll(effects);
+    DestroyAll(effects);
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_RegistryDestroy)->Arg(10000)->Arg(20000)->Repetitions(5)->Unit(benchmark::kMillisecond);
+// A fixed count of rounds: the untimed plays dwarf the timed part, so letting the library pick the count
+// would spend minutes outside the timing.
+BENCHMARK(BM_RegistryDestroy)->Arg(10000)->Arg(20000)->Iterations(20)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,24 +9,47 @@ ParticleSystemManager::ParticleSystemManager() {
 }
 
 void ParticleSystemManager::Register(ParticleSystemBase* t) {
-  const int id = t->GetInstanceID();
-  if (m_index.count(id)) return;
-  m_set.push_back(Entry{id, engine::Ref<ParticleSystemBase>(t)});
-  m_index.emplace(id, std::prev(m_set.end()));
+  if (Contains(t)) return;
+  t->m_registrySlot = m_set.size();
+  m_set.push_back(Entry{t->GetInstanceID(), engine::Ref<ParticleSystemBase>(t)});
+}
+
+void ParticleSystemManager::Unregister(std::size_t slot, ParticleSystemBase* t) {
+  m_set[slot] = Entry();
+  ++m_holes;
+  if (t) t->m_registrySlot = ParticleSystemBase::kNotRegistered;
+  if (m_holes > 64 && m_holes * 2 > m_set.size()) CloseHoles();
+}
+
+void ParticleSystemManager::CloseHoles() {
+  std::size_t kept = 0;
+  for (Entry& entry : m_set) {
+    if (entry.id == 0) continue;
+    if (ParticleSystemBase* effect = entry.effect.Get()) effect->m_registrySlot = kept;
+    m_set[kept++] = std::move(entry);
+  }
+  m_set.resize(kept);
+  m_holes = 0;
 }
 
 std::vector<ParticleSystemManager::Entry> ParticleSystemManager::Snapshot() const {
-  return std::vector<Entry>(m_set.begin(), m_set.end());
+  std::vector<Entry> entries;
+  entries.reserve(Count());
+  for (const Entry& entry : m_set)
+    if (entry.id != 0) entries.push_back(entry);
+  return entries;
 }
 
 bool ParticleSystemManager::Contains(const ParticleSystemBase* t) const {
-  return t && m_index.count(t->GetInstanceID()) != 0;
+  // A slot of another registry (a manager since replaced) or one reused since is told apart by the id.
+  return t && t->m_registrySlot < m_set.size() && m_set[t->m_registrySlot].id == t->GetInstanceID();
 }
 
 std::vector<ParticleSystemBase*> ParticleSystemManager::Effects() const {
   std::vector<ParticleSystemBase*> effects;
-  effects.reserve(m_set.size());
-  for (const Entry& entry : m_set) effects.push_back(entry.effect.Get());
+  effects.reserve(Count());
+  for (const Entry& entry : m_set)
+    if (entry.id != 0) effects.push_back(entry.effect.Get());
   return effects;
 }
 
@@ -60,8 +83,10 @@ void ParticleSystemManager::Stop() {
 void ParticleSystemManager::Remove() {
   // Emptied first: each unit's free would otherwise take itself out while the walk is on it.
   const std::vector<Entry> entries = Snapshot();
+  for (const Entry& entry : m_set)
+    if (ParticleSystemBase* effect = entry.effect.Get()) effect->m_registrySlot = ParticleSystemBase::kNotRegistered;
   m_set.clear();
-  m_index.clear();
+  m_holes = 0;
   for (const Entry& entry : entries) {
     if (ParticleSystemBase* effect = entry.effect.Get()) {
       effect->Stop();
@@ -90,19 +115,14 @@ void ParticleSystemManager::Remove(ParticleSystemBase* t) {
 }
 
 void ParticleSystemManager::Proofread() {
-  for (auto at = m_set.end(); at != m_set.begin();) {
-    --at;
-    if (!at->effect) {
-      m_index.erase(at->id);
-      at = m_set.erase(at);
+  for (std::size_t slot = m_set.size(); slot-- > 0;)
+    if (m_set[slot].id != 0 && !m_set[slot].effect) {
+      m_set[slot] = Entry();
+      ++m_holes;
     }
-  }
+  CloseHoles();
 }
 
 void ParticleSystemManager::Destroy(ParticleSystemBase* t) {
-  if (!t) return;
-  const auto found = m_index.find(t->GetInstanceID());
-  if (found == m_index.end()) return;
-  m_set.erase(found->second);
-  m_index.erase(found);
+  if (Contains(t)) Unregister(t->m_registrySlot, t);
 }

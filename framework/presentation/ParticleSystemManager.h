@@ -1,14 +1,13 @@
 // The registry of played effects that are not yet removed, in the order they were played, and the
-// operations on all of them. An index beside the order makes membership, removal and a play cost the
-// same however many effects run. A unit is in it at most once: freeing a unit takes it out.
+// operations on all of them. Each unit knows its slot, so that membership, removal and a play cost the
+// same however many effects run: a removal leaves a hole, and the holes are closed once they are half
+// the list. A unit is in it at most once: freeing a unit takes it out.
 // Main thread only.
 #pragma once
 
 #include <cstddef>
-#include <list>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -44,22 +43,27 @@ class ParticleSystemManager : public SingleInstance<ParticleSystemManager> {
   void Destroy(ParticleSystemBase* t);
 
   bool Contains(const ParticleSystemBase* t) const;
-  std::size_t Count() const { return m_set.size(); }
+  std::size_t Count() const { return m_set.size() - m_holes; }
   // The registered effects in play order; a gone entry reads null.
   std::vector<ParticleSystemBase*> Effects() const;
 
  private:
+  // A hole has the id 0, which no object has.
   struct Entry {
-    int id;
+    int id = 0;
     engine::Ref<ParticleSystemBase> effect;
   };
 
   void Register(ParticleSystemBase* t);
-  // A copy of the order, so that an operation may change the registry while it walks it.
+  // Makes a hole of the slot; `t` is the unit it held, when it is still there.
+  void Unregister(std::size_t slot, ParticleSystemBase* t);
+  void CloseHoles();
+  // The entries in order without the holes, so that an operation may change the registry while it
+  // walks them.
   std::vector<Entry> Snapshot() const;
 
-  std::list<Entry> m_set;
-  std::unordered_map<int, std::list<Entry>::iterator> m_index;
+  std::vector<Entry> m_set;
+  std::size_t m_holes = 0;
 };
 
 template <class T>

@@ -170,6 +170,27 @@ TEST_F(EffectManagerTest, OneEffectControlsActOnlyOnRegisteredEffects) {
   EXPECT_FALSE(InPool(effect));
 }
 
+TEST_F(EffectManagerTest, TheRegistryKeepsPlayOrderAcrossManyRemovals) {
+  std::vector<ParticleSystemBase*> played;
+  for (int i = 0; i < 300; ++i) played.push_back(Effects().Play<ParticleSystemBase>("effects/loop", 1.0f));
+  std::vector<ParticleSystemBase*> kept;
+  for (size_t i = 0; i < played.size(); ++i) {
+    if (i % 3 == 0)
+      kept.push_back(played[i]);
+    else
+      Effects().Destroy(played[i]);
+  }
+  EXPECT_EQ(Registry().Effects(), kept);
+  for (size_t i = 0; i < played.size(); ++i) EXPECT_EQ(Registered(played[i]), i % 3 == 0) << i;
+  ASSERT_EQ(Registry().Count(), 100u);
+  Effects().Remove(kept[50]);
+  kept.erase(kept.begin() + 50);
+  EXPECT_EQ(Registry().Effects(), kept);
+  EXPECT_FALSE(Registered(played[1]));
+  EXPECT_FALSE(Registered(played[150]));
+  EXPECT_TRUE(Registered(played[297]));
+}
+
 TEST_F(EffectManagerTest, DestroyingTheObjectAnEffectIsLockedOnUnregistersItAndCancelsItsTimers) {
   engine::GameObject* holder = MakeObject("Holder", engine::Vector3(5, 0, 0));
   ParticleSystemBase* effect = Effects().Play<ParticleSystemBase>("effects/spark", 1.0f);
