@@ -4,6 +4,9 @@
 // the pool's unit made before anything is timed, and no frame runs inside the timing; each form is
 // checked first to reuse its one unit and to leave the registry empty, the peer to make the whole tree.
 // Goal: each form at most 0.5x the peer; the ratio printed is the worse of the two.
+#include <map>
+#include <memory>
+#include <string>
 #include <type_traits>
 
 #include "engine/core/GameObject.h"
@@ -30,9 +33,14 @@ constexpr const char* kBurst = R"({"name": "Burst",
     {"name": "B", "components": [{"type": "ParticleSystem"}, {"type": "Animator", "fields": {"states": ["Go"], "lengths": [1]}}],
      "children": [{"name": "C", "components": [{"type": "ParticleSystem"}]}]}]})";
 
+// Made by the first benchmark, shared by all, and ended by main before the process's statics go.
+std::unique_ptr<bench::EffectContent> g_content;
+
 bench::EffectContent& Content() {
-  static bench::EffectContent content("bench-effects", {{kName, kBurst}});
-  return content;
+  if (!g_content)
+    g_content =
+        std::make_unique<bench::EffectContent>("bench-effects", std::map<std::string, std::string>{{kName, kBurst}});
+  return *g_content;
 }
 
 bool WholeTree(const engine::GameObject& go) {
@@ -95,8 +103,10 @@ BENCHMARK(BM_InstantiateAndDestroy)->Repetitions(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::RunWithWorstRatio(
-      argc, argv, "effect_churn_vs_instantiate",
-      {"BM_EffectChurn/ParticleSystemBase/repeats:5", "BM_EffectChurn/EffectGroup1/repeats:5"},
-      "BM_InstantiateAndDestroy/repeats:5");
+  const int status =
+      bench::RunWithWorstRatio(argc, argv, "effect_churn_vs_instantiate",
+                               {"BM_EffectChurn/ParticleSystemBase/repeats:5", "BM_EffectChurn/EffectGroup1/repeats:5"},
+                               "BM_InstantiateAndDestroy/repeats:5");
+  g_content.reset();
+  return status;
 }

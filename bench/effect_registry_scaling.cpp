@@ -3,7 +3,10 @@
 // peer: the 20,000 round against the 10,000 one, each checked first to register every effect and to
 // leave the registry empty. Goal: at most 2.5x.
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -15,6 +18,9 @@
 namespace {
 
 constexpr const char* kName = "effects/dot";
+
+// Made by the first round, ended by main before the process's statics go.
+std::unique_ptr<bench::EffectContent> g_content;
 
 // Plays n, then runs the frame in which they start (and get their template): a unit destroyed before its
 // start would cost the engine a search of its pending starts.
@@ -34,7 +40,10 @@ void DestroyAll(const std::vector<ParticleSystemBase*>& effects) {
 
 void BM_RegistryDestroy(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  static bench::EffectContent content("bench-registry", {{kName, R"({"name": "Dot"})"}});
+  if (!g_content)
+    g_content = std::make_unique<bench::EffectContent>(
+        "bench-registry", std::map<std::string, std::string>{{kName, R"({"name": "Dot"})"}});
+  bench::EffectContent& content = *g_content;
   std::mt19937 random(7);
   {
     const std::vector<ParticleSystemBase*> effects = PlayAll(content.player(), n);
@@ -64,6 +73,9 @@ BENCHMARK(BM_RegistryDestroy)->Arg(10000)->Arg(20000)->Iterations(20)->Repetitio
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::RunWithRatio(argc, argv, "effect_registry_scaling", "BM_RegistryDestroy/20000/repeats:5",
-                             "BM_RegistryDestroy/10000/repeats:5");
+  const int status =
+      bench::RunWithRatio(argc, argv, "effect_registry_scaling", "BM_RegistryDestroy/20000/iterations:20/repeats:5",
+                          "BM_RegistryDestroy/10000/iterations:20/repeats:5");
+  g_content.reset();
+  return status;
 }

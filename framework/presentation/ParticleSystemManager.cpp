@@ -11,20 +11,22 @@ ParticleSystemManager::ParticleSystemManager() {
 void ParticleSystemManager::Register(ParticleSystemBase* t) {
   if (Contains(t)) return;
   t->m_registrySlot = m_set.size();
-  m_set.push_back(Entry{t->GetInstanceID(), engine::Ref<ParticleSystemBase>(t)});
+  m_set.push_back(Entry{t, engine::Ref<ParticleSystemBase>(t)});
 }
 
 void ParticleSystemManager::Unregister(std::size_t slot, ParticleSystemBase* t) {
   m_set[slot] = Entry();
   ++m_holes;
   if (t) t->m_registrySlot = ParticleSystemBase::kNotRegistered;
-  if (m_holes > 64 && m_holes * 2 > m_set.size()) CloseHoles();
+  // Closing moves every live entry and tells its unit, which costs a visit to each; waiting until three
+  // in four slots are holes keeps those visits to a third of the removals.
+  if (m_holes > 64 && m_holes * 4 > m_set.size() * 3) CloseHoles();
 }
 
 void ParticleSystemManager::CloseHoles() {
   std::size_t kept = 0;
   for (Entry& entry : m_set) {
-    if (entry.id == 0) continue;
+    if (!entry.unit) continue;
     if (ParticleSystemBase* effect = entry.effect.Get()) effect->m_registrySlot = kept;
     m_set[kept++] = std::move(entry);
   }
@@ -36,20 +38,22 @@ std::vector<ParticleSystemManager::Entry> ParticleSystemManager::Snapshot() cons
   std::vector<Entry> entries;
   entries.reserve(Count());
   for (const Entry& entry : m_set)
-    if (entry.id != 0) entries.push_back(entry);
+    if (entry.unit) entries.push_back(entry);
   return entries;
 }
 
 bool ParticleSystemManager::Contains(const ParticleSystemBase* t) const {
-  // A slot of another registry (a manager since replaced) or one reused since is told apart by the id.
-  return t && t->m_registrySlot < m_set.size() && m_set[t->m_registrySlot].id == t->GetInstanceID();
+  // A unit's slot is set when it registers here and cleared when it leaves, so the entry at its slot is
+  // its own exactly when it holds the unit: a slot from a manager since replaced, or a gone unit's
+  // entry at a reused address, never matches a live unit that is not registered.
+  return t && t->m_registrySlot < m_set.size() && m_set[t->m_registrySlot].unit == t;
 }
 
 std::vector<ParticleSystemBase*> ParticleSystemManager::Effects() const {
   std::vector<ParticleSystemBase*> effects;
   effects.reserve(Count());
   for (const Entry& entry : m_set)
-    if (entry.id != 0) effects.push_back(entry.effect.Get());
+    if (entry.unit) effects.push_back(entry.effect.Get());
   return effects;
 }
 
@@ -116,7 +120,7 @@ void ParticleSystemManager::Remove(ParticleSystemBase* t) {
 
 void ParticleSystemManager::Proofread() {
   for (std::size_t slot = m_set.size(); slot-- > 0;)
-    if (m_set[slot].id != 0 && !m_set[slot].effect) {
+    if (m_set[slot].unit && !m_set[slot].effect) {
       m_set[slot] = Entry();
       ++m_holes;
     }

@@ -1,7 +1,7 @@
 // The registry of played effects that are not yet removed, in the order they were played, and the
 // operations on all of them. Each unit knows its slot, so that membership, removal and a play cost the
-// same however many effects run: a removal leaves a hole, and the holes are closed once they are half
-// the list. A unit is in it at most once: freeing a unit takes it out.
+// same however many effects run: a removal leaves a hole, and the holes are closed once they are three
+// quarters of the list. A unit is in it at most once: freeing a unit takes it out.
 // Main thread only.
 #pragma once
 
@@ -48,9 +48,10 @@ class ParticleSystemManager : public SingleInstance<ParticleSystemManager> {
   std::vector<ParticleSystemBase*> Effects() const;
 
  private:
-  // A hole has the id 0, which no object has.
+  // A hole has no unit. `unit` is what a unit's slot is checked against (the unit itself need not be
+  // read for it); `effect` tells whether it is still there.
   struct Entry {
-    int id = 0;
+    const ParticleSystemBase* unit = nullptr;
     engine::Ref<ParticleSystemBase> effect;
   };
 
