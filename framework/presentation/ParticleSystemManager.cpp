@@ -10,6 +10,9 @@ ParticleSystemManager::ParticleSystemManager() {
 
 void ParticleSystemManager::Register(ParticleSystemBase* t) {
   if (Contains(t)) return;
+  // Closing moves every live entry and tells its unit, a visit to each; done when the registry grows
+  // and half of it is holes, it costs a removal nothing and a play a constant share.
+  if (m_holes > 64 && m_holes * 2 > m_set.size()) CloseHoles();
   t->m_registrySlot = m_set.size();
   m_set.push_back(Entry{t, engine::Ref<ParticleSystemBase>(t)});
 }
@@ -18,9 +21,11 @@ void ParticleSystemManager::Unregister(std::size_t slot, ParticleSystemBase* t) 
   m_set[slot] = Entry();
   ++m_holes;
   if (t) t->m_registrySlot = ParticleSystemBase::kNotRegistered;
-  // Closing moves every live entry and tells its unit, which costs a visit to each; waiting until three
-  // in four slots are holes keeps those visits to a third of the removals.
-  if (m_holes > 64 && m_holes * 4 > m_set.size() * 3) CloseHoles();
+  // An empty registry is cleared at once; other holes wait for the next play (see Register).
+  if (m_holes == m_set.size()) {
+    m_set.clear();
+    m_holes = 0;
+  }
 }
 
 void ParticleSystemManager::CloseHoles() {

@@ -1,7 +1,7 @@
 // The registry of played effects that are not yet removed, in the order they were played, and the
 // operations on all of them. Each unit knows its slot, so that membership, removal and a play cost the
-// same however many effects run: a removal leaves a hole, and the holes are closed once they are three
-// quarters of the list. A unit is in it at most once: freeing a unit takes it out.
+// same however many effects run: a removal leaves a hole, and the holes are closed by the next play once
+// they are half the list (an empty list is cleared at once). A unit is in it at most once: freeing a unit takes it out.
 // Main thread only.
 #pragma once
 

@@ -189,6 +189,12 @@ TEST_F(EffectManagerTest, TheRegistryKeepsPlayOrderAcrossManyRemovals) {
   EXPECT_FALSE(Registered(played[1]));
   EXPECT_FALSE(Registered(played[150]));
   EXPECT_TRUE(Registered(played[297]));
+  // The next play closes the holes; the order and every unit's place stay right.
+  kept.push_back(Effects().Play<ParticleSystemBase>("effects/loop", 1.0f));
+  EXPECT_EQ(Registry().Effects(), kept);
+  for (ParticleSystemBase* effect : kept) Effects().Remove(effect);
+  EXPECT_EQ(Registry().Count(), 0u);
+  for (ParticleSystemBase* effect : kept) EXPECT_TRUE(InPool(effect));
 }
 
 TEST_F(EffectManagerTest, DestroyingTheObjectAnEffectIsLockedOnUnregistersItAndCancelsItsTimers) {
