@@ -30,10 +30,11 @@ void ParticleSystemManager::Unregister(std::size_t slot, ParticleSystemBase* t) 
 
 void ParticleSystemManager::CloseHoles() {
   std::size_t kept = 0;
-  for (Entry& entry : m_set) {
-    if (!entry.unit) continue;
-    if (ParticleSystemBase* effect = entry.effect.Get()) effect->m_registrySlot = kept;
-    m_set[kept++] = std::move(entry);
+  for (std::size_t slot = 0; slot < m_set.size(); ++slot) {
+    if (!m_set[slot].unit) continue;
+    if (ParticleSystemBase* effect = m_set[slot].effect.Get()) effect->m_registrySlot = kept;
+    if (slot != kept) m_set[kept] = std::move(m_set[slot]);
+    ++kept;
   }
   m_set.resize(kept);
   m_holes = 0;
