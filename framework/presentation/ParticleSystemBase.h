@@ -6,7 +6,6 @@
 // Main thread only: script calls, the unit's start and frame calls, and the timer service's update.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -91,11 +90,6 @@ class ParticleSystemBase : public GameUnitBase<> {
   void FreeToPool(ParticleSystemBase* t);
   void FinishCheck();
 
-  // The registry keeps the unit's slot here, so that it finds the unit without a search.
-  friend class ParticleSystemManager;
-  static constexpr std::size_t kNotRegistered = static_cast<std::size_t>(-1);
-
   bool m_arrived = false;
   engine::Ref<engine::GameObject> m_instance;
-  std::size_t m_registrySlot = kNotRegistered;
 };

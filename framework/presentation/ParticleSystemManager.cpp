@@ -9,19 +9,29 @@ ParticleSystemManager::ParticleSystemManager() {
 }
 
 void ParticleSystemManager::Register(ParticleSystemBase* t) {
-  if (Contains(t)) return;
-  // Closing moves every live entry and tells its unit, a visit to each; done when the registry grows
-  // and half of it is holes, it costs a removal nothing and a play a constant share.
+  const std::size_t found = m_index.Find(t);
+  if (found != EffectSlotIndex::kNone) {
+    if (m_set[found].effect.Get() == t) return;
+    // A gone unit that had this address, left behind: it goes now.
+    Unregister(found);
+  }
+  // Closing moves every live entry, a visit to each; done when the registry grows and half of it is
+  // holes, it costs a removal nothing and a play a constant share.
   if (m_holes > 64 && m_holes * 2 > m_set.size()) CloseHoles();
-  t->m_registrySlot = m_set.size();
+  m_index.Set(t, m_set.size());
   m_set.push_back(Entry{t, engine::Ref<ParticleSystemBase>(t)});
 }
 
-void ParticleSystemManager::Unregister(std::size_t slot, ParticleSystemBase* t) {
-  m_set[slot] = Entry();
+std::size_t ParticleSystemManager::SlotOf(const ParticleSystemBase* t) const {
+  const std::size_t slot = m_index.Find(t);
+  return slot != EffectSlotIndex::kNone && m_set[slot].effect.Get() == t ? slot : EffectSlotIndex::kNone;
+}
+
+void ParticleSystemManager::Unregister(std::size_t slot) {
+  m_index.Erase(m_set[slot].unit);
+  m_set[slot].unit = nullptr;
   ++m_holes;
-  if (t) t->m_registrySlot = ParticleSystemBase::kNotRegistered;
-  // An empty registry is cleared at once; other holes wait for the next play (see Register).
+  // An emptied registry is cleared at once; other holes wait for the next play (see Register).
   if (m_holes == m_set.size()) {
     m_set.clear();
     m_holes = 0;
@@ -32,8 +42,10 @@ void ParticleSystemManager::CloseHoles() {
   std::size_t kept = 0;
   for (std::size_t slot = 0; slot < m_set.size(); ++slot) {
     if (!m_set[slot].unit) continue;
-    if (ParticleSystemBase* effect = m_set[slot].effect.Get()) effect->m_registrySlot = kept;
-    if (slot != kept) m_set[kept] = std::move(m_set[slot]);
+    if (slot != kept) {
+      m_index.Set(m_set[slot].unit, kept);
+      m_set[kept] = std::move(m_set[slot]);
+    }
     ++kept;
   }
   m_set.resize(kept);
@@ -48,12 +60,7 @@ std::vector<ParticleSystemManager::Entry> ParticleSystemManager::Snapshot() cons
   return entries;
 }
 
-bool ParticleSystemManager::Contains(const ParticleSystemBase* t) const {
-  // A unit's slot is set when it registers here and cleared when it leaves, so the entry at its slot is
-  // its own exactly when it holds the unit: a slot from a manager since replaced, or a gone unit's
-  // entry at a reused address, never matches a live unit that is not registered.
-  return t && t->m_registrySlot < m_set.size() && m_set[t->m_registrySlot].unit == t;
-}
+bool ParticleSystemManager::Contains(const ParticleSystemBase* t) const { return SlotOf(t) != EffectSlotIndex::kNone; }
 
 std::vector<ParticleSystemBase*> ParticleSystemManager::Effects() const {
   std::vector<ParticleSystemBase*> effects;
@@ -93,10 +100,9 @@ void ParticleSystemManager::Stop() {
 void ParticleSystemManager::Remove() {
   // Emptied first: each unit's free would otherwise take itself out while the walk is on it.
   const std::vector<Entry> entries = Snapshot();
-  for (const Entry& entry : m_set)
-    if (ParticleSystemBase* effect = entry.effect.Get()) effect->m_registrySlot = ParticleSystemBase::kNotRegistered;
   m_set.clear();
   m_holes = 0;
+  m_index.Clear();
   for (const Entry& entry : entries) {
     if (ParticleSystemBase* effect = entry.effect.Get()) {
       effect->Stop();
@@ -127,12 +133,16 @@ void ParticleSystemManager::Remove(ParticleSystemBase* t) {
 void ParticleSystemManager::Proofread() {
   for (std::size_t slot = m_set.size(); slot-- > 0;)
     if (m_set[slot].unit && !m_set[slot].effect) {
-      m_set[slot] = Entry();
+      m_index.Erase(m_set[slot].unit);
+      m_set[slot].unit = nullptr;
       ++m_holes;
     }
   CloseHoles();
 }
 
 void ParticleSystemManager::Destroy(ParticleSystemBase* t) {
-  if (Contains(t)) Unregister(t->m_registrySlot, t);
+  // By address alone: a gone unit's entry at the same address would be dropped, which Proofread would
+  // do anyway.
+  const std::size_t slot = m_index.Find(t);
+  if (slot != EffectSlotIndex::kNone) Unregister(slot);
 }

@@ -1,7 +1,8 @@
 // The registry of played effects that are not yet removed, in the order they were played, and the
-// operations on all of them. Each unit knows its slot, so that membership, removal and a play cost the
-// same however many effects run: a removal leaves a hole, and the holes are closed by the next play once
-// they are half the list (an empty list is cleared at once). A unit is in it at most once: freeing a unit takes it out.
+// operations on all of them. An index by address gives each unit's slot, so that membership, removal and
+// a play cost the same however many effects run, and a removal touches neither the unit nor its handle:
+// it leaves a hole, and the holes are closed by the next play once they are half the list (an emptied
+// list is cleared at once). A unit is in it at most once: freeing a unit takes it out.
 // Main thread only.
 #pragma once
 
@@ -14,6 +15,7 @@
 #include "framework/core/DebugHelper.h"
 #include "framework/core/EnginePool.h"
 #include "framework/core/SingleInstance.h"
+#include "framework/presentation/EffectSlotIndex.h"
 #include "framework/presentation/ParticleSystemBase.h"
 
 class ParticleSystemManager : public SingleInstance<ParticleSystemManager> {
@@ -48,16 +50,17 @@ class ParticleSystemManager : public SingleInstance<ParticleSystemManager> {
   std::vector<ParticleSystemBase*> Effects() const;
 
  private:
-  // A hole has no unit. `unit` is what a unit's slot is checked against (the unit itself need not be
-  // read for it); `effect` tells whether it is still there.
+  // A hole has no unit (its handle is let go when the holes are closed). `effect` tells whether the
+  // unit is still there.
   struct Entry {
     const ParticleSystemBase* unit = nullptr;
     engine::Ref<ParticleSystemBase> effect;
   };
 
   void Register(ParticleSystemBase* t);
-  // Makes a hole of the slot; `t` is the unit it held, when it is still there.
-  void Unregister(std::size_t slot, ParticleSystemBase* t);
+  // The slot holding `t` itself (not a gone unit that had its address), or kNone.
+  std::size_t SlotOf(const ParticleSystemBase* t) const;
+  void Unregister(std::size_t slot);
   void CloseHoles();
   // The entries in order without the holes, so that an operation may change the registry while it
   // walks them.
@@ -65,6 +68,7 @@ class ParticleSystemManager : public SingleInstance<ParticleSystemManager> {
 
   std::vector<Entry> m_set;
   std::size_t m_holes = 0;
+  EffectSlotIndex m_index;
 };
 
 template <class T>
