@@ -69,4 +69,32 @@ inline int RunWithRatio(int argc, char** argv, const char* id, const std::string
   return 0;
 }
 
+// The same run, for a goal that holds for each of several measured benchmarks against one peer (time
+// per iteration): prints each one's ratio, then, last, `<id>: <ratio>` for the worst of them.
+inline int RunWithWorstRatio(int argc, char** argv, const char* id, const std::vector<std::string>& measured,
+                             const std::string& peer) {
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  std::vector<char*> args(argv, argv + argc);
+  args.insert(args.begin() + (argc > 0 ? 1 : 0), interleave.data());
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  RegisterFrameworkComponents();
+  RecordingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const double b = reporter.Time(peer);
+  double worst = 0.0;
+  for (const std::string& name : measured) {
+    const double a = reporter.Time(name);
+    if (a <= 0.0 || b <= 0.0) {
+      std::fprintf(stderr, "%s: %s or %s did not run\n", id, name.c_str(), peer.c_str());
+      return 1;
+    }
+    std::printf("%s: %.2f of %s\n", name.c_str(), a / b, peer.c_str());
+    if (a / b > worst) worst = a / b;
+  }
+  std::printf("%s: %.2f\n", id, worst);
+  return 0;
+}
+
 }  // namespace bench

@@ -1,18 +1,21 @@
 #include "engine/render/RenderComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/QuadRenderer.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TrailRenderer.h"
 
 namespace engine {
 namespace {
 
 template <class T, class Materials, class Order, class Enabled>
-void RegisterRenderer(Materials materials, Order sortingOrder, Enabled enabled) {
-  ComponentRegistry::Register<T>()
+ComponentRegistry::Builder<T> RegisterRenderer(Materials materials, Order sortingOrder, Enabled enabled) {
+  return ComponentRegistry::Register<T>()
       .Field("materials", materials)
       .Field("sortingOrder", sortingOrder)
       .Field("enabled", enabled);
@@ -60,6 +63,27 @@ void RegisterRenderComponents() {
       .Field("color", &QuadRenderer::color)
       .Field("size", &QuadRenderer::size);
   detail::InstallPixelSource();
+  // Effects: particle systems, animators and trails.
+  ComponentRegistry::Register<ParticleSystem>()
+      .Field("duration", &ParticleSystem::duration)
+      .Field("looping", &ParticleSystem::looping)
+      .Field("playOnAwake", &ParticleSystem::playOnAwake)
+      .Field("startLifetime", &ParticleSystem::startLifetime)
+      .Field("startDelay", &ParticleSystem::startDelay)
+      .Field("playbackSpeed", &ParticleSystem::playbackSpeed);
+  ComponentRegistry::Register<Animator>()
+      .Field("states", &Animator::states)
+      .Field("lengths", &Animator::lengths)
+      .Field("loops", &Animator::loops)
+      .Field("layers", &Animator::layers)
+      .Field("defaultState", &Animator::defaultState)
+      .Field("speed", &Animator::m_speed);
+  RegisterRenderer<TrailRenderer>(materials, sortingOrder, enabled)
+      .Field("emitting", &TrailRenderer::emitting)
+      .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
+      .Field("time", &TrailRenderer::time)
+      .Field("startWidth", &TrailRenderer::startWidth)
+      .Field("endWidth", &TrailRenderer::endWidth);
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "framework/presentation/audio_lua.h"
 #include "framework/presentation/cameras_lua.h"
 #include "framework/presentation/characters_lua.h"
+#include "framework/presentation/effects_lua.h"
 #include "framework/presentation/meshes_lua.h"
 #include "framework/presentation/units_lua.h"
 #include "framework/resources/pathtable_lua.h"
@@ -62,6 +63,7 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterAudioLua(env);
   RegisterCharactersLua(env);
   RegisterMeshesLua(env);
+  RegisterEffectsLua(env);
   RegisterHelpersLua(env);
   // The world queries and the static script bridges; the tweening library's types.
   RegisterBridgesLua(env);

@@ -11,6 +11,7 @@
 #include "framework/platform/PlatformComponents.h"
 #include "framework/presentation/AudioPlayComponents.h"
 #include "framework/presentation/CameraComponents.h"
+#include "framework/presentation/EffectComponents.h"
 #include "framework/presentation/PresentationComponents.h"
 #include "framework/resources/LoadManager.h"
 #include "framework/resources/ZipFileCompression.h"
@@ -33,6 +34,7 @@ void RegisterFrameworkComponents() {
   RegisterPresentationComponents();
   RegisterAudioPlayComponents();
   RegisterDebugToolComponents();
+  RegisterEffectComponents();
 
   RegisterLoaderTypeSwitch();
   ApplicationSettings::SetCompresserFactory([] { return std::make_shared<ZipFileCompression>(); });

@@ -11,10 +11,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/lua/Lua.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/QuadRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/widgets/Widget.h"
@@ -87,6 +90,46 @@ void ExportRendering(LuaEnv& env) {
   env.Class<engine::MeshRenderer, Renderer>("MeshRenderer");
   env.Class<engine::SkinnedMeshRenderer, Renderer>("SkinnedMeshRenderer");
   env.Class<engine::ParticleSystemRenderer, Renderer>("ParticleSystemRenderer");
+
+  // What effects are made of: particle systems, animators and trails.
+  using engine::ParticleSystem;
+  env.Class<ParticleSystem, engine::Behaviour>("ParticleSystem")
+      .Method("Play", [](ParticleSystem& self) { self.Play(); })
+      .Method("Play", [](ParticleSystem& self, bool withChildren) { self.Play(withChildren); })
+      .Method("Pause", [](ParticleSystem& self) { self.Pause(); })
+      .Method("Pause", [](ParticleSystem& self, bool withChildren) { self.Pause(withChildren); })
+      .Method("Stop", [](ParticleSystem& self) { self.Stop(); })
+      .Method("Stop", [](ParticleSystem& self, bool withChildren) { self.Stop(withChildren); })
+      .Method("IsAlive", [](const ParticleSystem& self) { return self.IsAlive(); })
+      .Method("IsAlive", [](const ParticleSystem& self, bool withChildren) { return self.IsAlive(withChildren); })
+      .Property("isPlaying", &ParticleSystem::isPlaying)
+      .Property("isPaused", &ParticleSystem::isPaused)
+      .Property("isStopped", &ParticleSystem::isStopped)
+      .Property("time", &ParticleSystem::time)
+      .Property("duration", &ParticleSystem::duration)
+      .Property("loop", &ParticleSystem::looping)
+      .Property("playbackSpeed", &ParticleSystem::playbackSpeed);
+  using engine::Animator;
+  env.Class<engine::AnimatorStateInfo>("AnimatorStateInfo")
+      .Property("shortNameHash", &engine::AnimatorStateInfo::shortNameHash)
+      .Property("length", &engine::AnimatorStateInfo::length)
+      .Property("loop", &engine::AnimatorStateInfo::loop)
+      .Property("normalizedTime", &engine::AnimatorStateInfo::normalizedTime)
+      .Method("IsName", &engine::AnimatorStateInfo::IsName);
+  env.Class<Animator, engine::Behaviour>("Animator")
+      .Static("StringToHash", &Animator::StringToHash)
+      .Method("Play", [](Animator& self, int hash) { self.Play(hash); })
+      .Method("Play", [](Animator& self, std::string_view name) { self.Play(name); })
+      .Method("Play", [](Animator& self, int hash, int layer, float at) { self.Play(hash, layer, at); })
+      .Method("GetCurrentAnimatorStateInfo", &Animator::GetCurrentAnimatorStateInfo)
+      .Property("speed", &Animator::speed, &Animator::SetSpeed);
+  using engine::TrailRenderer;
+  env.Class<TrailRenderer, Renderer>("TrailRenderer")
+      .Property("emitting", &TrailRenderer::emitting)
+      .Property("minVertexDistance", &TrailRenderer::minVertexDistance)
+      .Property("time", &TrailRenderer::time)
+      .Property("startWidth", &TrailRenderer::startWidth)
+      .Property("endWidth", &TrailRenderer::endWidth);
 
   // Textures the scripts pass around: a file's, or one a camera renders into.
   env.Class<engine::Texture, engine::Object>("Texture")

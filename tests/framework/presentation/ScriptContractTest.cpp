@@ -274,6 +274,66 @@ constexpr test::ScriptMember kMeshContract[] = {
     {"LightingControl", "EnableAdvancedFog", kStaticWrite},
 };
 
+constexpr test::ScriptMember kEffectContract[] = {
+    {"EffectManager", "Instance", kStaticRead},
+    {"EffectManager", "Play", kStatic},
+    {"EffectManager", "Remove", kStatic},
+    {"EffectManager", "Destroy", kStatic},
+    {"EffectManager", "GetPath", kStatic},
+    {"EffectManager", "SetQualityWithPlayerEffect", kStatic},
+    {"EffectManager", "ChangeMap", kStatic},
+    {"EffectManager", "SetParticleOrderLayer", kStatic},
+    {"EffectManager", "root", kStaticRead},
+    {"ParticleSystemManager", "Instance", kStaticRead},
+    {"ParticleSystemManager", "Play", kMethod},
+    {"ParticleSystemManager", "Pause", kMethod},
+    {"ParticleSystemManager", "Resume", kMethod},
+    {"ParticleSystemManager", "Stop", kMethod},
+    {"ParticleSystemManager", "Remove", kMethod},
+    {"ParticleSystemManager", "Proofread", kMethod},
+    {"ParticleSystemManager", "Destroy", kMethod},
+    {"ParticleSystemBase", "Play", kMethod},
+    {"ParticleSystemBase", "Pause", kMethod},
+    {"ParticleSystemBase", "Resume", kMethod},
+    {"ParticleSystemBase", "Stop", kMethod},
+    {"ParticleSystemBase", "Remove", kMethod},
+    {"ParticleSystemBase", "Complete", kMethod},
+    {"ParticleSystemBase", "AutoRemoveByTime", kMethod},
+    {"ParticleSystemBase", "AutoRemoveByLoopOnce", kMethod},
+    {"ParticleSystemBase", "AutoRemoveActive", kMethod},
+    {"ParticleSystemBase", "LockMesh", kMethod},
+    {"ParticleSystemBase", "GetParticleDuration", kMethod},
+    {"ParticleSystemBase", "PlayTrailRenderer", kMethod},
+    {"ParticleSystemBase", "m_particles", kRead},
+    {"ParticleSystemBase", "m_animators", kRead},
+    {"ParticleSystemBase", "m_trailRenders", kRead},
+    {"ParticleSystemBase", "m_autoRemove", kRead},
+    {"ParticleSystemBase", "m_speed", kRead},
+    {"ParticleSystemBase", "m_maxTime", kRead},
+    {"ParticleSystemBase", "m_isLoop", kRead},
+    {"ParticleSystemBase", "m_maxTimeDefine", kStaticRead},
+    {"ParticleSystemBase", "SetScale", kRead},
+    {"ParticleSystemBase", "m_Scale", kRead},
+    {"ParticleSystemBase", "m_effectQuality", kRead},
+    {"EffectBase", "Play", kMethod},
+    {"EffectGroup0", "Action", kMethod},
+    {"EffectGroup1", "Action", kMethod},
+    {"EffectGroup2", "Action", kMethod},
+    {"EffectGroup3", "Action", kMethod},
+    {"EffectGroup1", "AutoRemoveByLoopOnce", kMethod},
+    {"DirEffect", "Init", kMethod},
+    {"DirEffect", "Remove", kMethod},
+    {"PosEffect", "Init", kMethod},
+    {"PosEffect", "Remove", kMethod},
+    {"TargetEffect", "Init", kMethod},
+    {"TargetEffect", "Remove", kMethod},
+    {"TargetEffect", "m_skillID", kWrite},
+    {"TargetEffect", "SkillUseCheckManager", kStaticRead},
+    {"TargetEffect", "S_SkillShow", kStaticRead},
+    {"EffectQualiay", "ShowHideHighQualityParticleSystem", kMethod},
+    {"AutoScaleForParticle", "width", kWrite},
+};
+
 class PresentationScriptContractTest : public test::ProcessResetTest {};
 
 TEST_F(PresentationScriptContractTest, TheCombinedMeshesHaveTheirScriptShapes) {
@@ -289,6 +349,8 @@ TEST_F(PresentationScriptContractTest, TheGameUnitsHaveTheirScriptShapes) { test
 TEST_F(PresentationScriptContractTest, TheAudioExportsHaveTheirScriptShapes) {
   test::ExpectScriptContract(kAudioContract);
 }
+
+TEST_F(PresentationScriptContractTest, TheEffectsHaveTheirScriptShapes) { test::ExpectScriptContract(kEffectContract); }
 
 TEST_F(PresentationScriptContractTest, ThePresentationExportsHaveTheirScriptShapes) {
   test::ExpectScriptContract(kPresentationContract);

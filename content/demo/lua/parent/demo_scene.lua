@@ -23,6 +23,7 @@ local function OnWorldSceneLoaded()
   require("demo_maps").OnWorldSceneLoaded(worldScene)
   require("demo_camera").OnWorldSceneLoaded()
   require("demo_characters").OnWorldSceneLoaded()
+  require("demo_effects").OnWorldSceneLoaded()
 
   local traveller = GameObject.Find("Portal/Traveller")
   log("the traveller stands in the gate at " .. point(traveller.transform.position))
@@ -34,6 +35,7 @@ end
 -- Loads the world scene `delay` seconds from now.
 function demo_scene.Begin(delay)
   require("demo_camera").Expect()
+  require("demo_effects").Expect()
   TimeTaskManager.Instance:AddTask(function()
     log("loading " .. worldScene .. " from its bundle")
     Scene.SceneLoader.Instance:LoadScene(worldScene, OnWorldSceneLoaded)

@@ -42,7 +42,8 @@ function Game.Update()
   demo_net.Update()
   require("demo_audio").Update()
   if not quitting and Time.time >= quitAfter and demo_net.Done() and require("demo_camera").Done() and
-      demo_pathtable.Done() and require("demo_audio").Done() and demo_debug.Export() then
+      require("demo_effects").Done() and demo_pathtable.Done() and require("demo_audio").Done() and
+      demo_debug.Export() then
     quitting = true
     DebugHelper.Log(Start, "game: " .. frames .. " frames, " .. fixedSteps .. " fixed steps, quitting")
     Application.Quit()

@@ -1,0 +1,8 @@
+#include "engine/render/TrailRenderer.h"
+
+namespace engine {
+
+TrailRenderer::TrailRenderer() = default;
+TrailRenderer::~TrailRenderer() = default;
+
+}  // namespace engine
