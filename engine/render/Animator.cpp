@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -67,11 +68,39 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
   return info;
 }
 
+void Animator::AddEvent(std::string_view stateName, AnimationEvent event) {
+  BuildLayers();
+  bool found = false;
+  for (Layer& layer : m_layers)
+    for (StateDef& state : layer.states) {
+      if (state.name != stateName) continue;
+      found = true;
+      auto at = std::upper_bound(state.events.begin(), state.events.end(), event.time,
+                                 [](float time, const AnimationEvent& e) { return time < e.time; });
+      state.events.insert(at, event);
+    }
+  if (!found)
+    Debug::LogWarning("Animator on '" + gameObject()->name() + "' has no state '" + std::string(stateName) +
+                      "' for the event '" + event.functionName + "'.");
+}
+
 void Animator::Update() {
   BuildLayers();
   const float step = Time::deltaTime() * m_speed;
-  for (Layer& layer : m_layers)
-    if (layer.current >= 0) layer.time += step;
+  Ref<Animator> self(this);
+  for (size_t i = 0; i < m_layers.size(); ++i) {
+    Layer& layer = m_layers[i];
+    if (layer.current < 0) continue;
+    const float previous = layer.time;
+    layer.time += step;
+    const StateDef& state = layer.states[static_cast<size_t>(layer.current)];
+    if (state.events.empty()) continue;
+    // A receiver may add events, play another state or destroy the object: fire from a copy, and stop
+    // once the animator is gone.
+    const std::vector<AnimationEvent> events = state.events;
+    FireAnimationEvents(*gameObject(), events, state.length, state.loop, previous, layer.time);
+    if (!self) return;
+  }
 }
 
 void Animator::BuildLayers() {

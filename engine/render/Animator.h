@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/content/AnimationEvent.h"
 #include "engine/core/Behaviour.h"
 
 namespace engine {
@@ -49,6 +50,11 @@ class Animator final : public Behaviour {
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
   int layerCount() const { return static_cast<int>(m_layers.size()); }
 
+  // The events a state's clip carries (seconds into the clip): each pass that the state plays fires
+  // those its time passes, once a pass, to the receivers of the animator's object (AnimationEvent.h).
+  // Every state of that name, on any layer, takes the event; an unknown name is logged.
+  void AddEvent(std::string_view stateName, AnimationEvent event);
+
   float speed() const { return m_speed; }
   void SetSpeed(float speed) { m_speed = speed; }
 
@@ -71,6 +77,8 @@ class Animator final : public Behaviour {
     int hash = 0;
     float length = 0.0f;
     bool loop = false;
+    // Sorted by time.
+    std::vector<AnimationEvent> events;
   };
   struct Layer {
     std::vector<StateDef> states;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Animator.h"
@@ -134,6 +135,41 @@ TEST_F(ParticleSystemTest, AnimatorStatesRunPerLayerAndPlayRestartsOrPicksTheDef
   animator->Play(engine::Animator::StringToHash("Missing"));
   EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Cast"));
   EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(2).shortNameHash, 0);
+}
+
+class StepCounter : public engine::Component {
+  ENGINE_COMPONENT_NAMED(StepCounter, "render_test.StepCounter")
+
+ public:
+  std::vector<std::string> heard;
+};
+
+TEST_F(ParticleSystemTest, AnimatorFiresTheEventsItsPlayingStatePassesOnceAPass) {
+  engine::ComponentRegistry::Register<StepCounter>().Receiver(
+      "OnStep",
+      [](StepCounter& self, const engine::AnimationEvent& event) { self.heard.push_back(event.stringParameter); });
+  engine::GameObject* body = engine::GameObject::Create("Body");
+  auto* counter = body->AddComponent<StepCounter>();
+  auto* animator = body->AddComponent<engine::Animator>();
+  animator->states = {"Walk", "Die"};
+  animator->lengths = {1.0f, 0.5f};
+  animator->loops = {true, false};
+  animator->AddEvent("Walk", {"OnStep", "right", 0, 0, 0.75f});
+  animator->AddEvent("Walk", {"OnStep", "left", 0, 0, 0.25f});
+  animator->AddEvent("Die", {"OnStep", "fall", 0, 0, 0.5f});
+  animator->AddEvent("Jump", {"OnStep", "never", 0, 0, 0.1f});  // no such state: logged, kept nowhere
+
+  player().RunFrames(20, 0.1f);  // two laps of the walk
+  EXPECT_EQ(counter->heard, (std::vector<std::string>{"left", "right", "left", "right"}));
+
+  counter->heard.clear();
+  animator->SetEnabled(false);  // a held state passes nothing
+  player().RunFrames(10, 0.1f);
+  EXPECT_TRUE(counter->heard.empty());
+  animator->SetEnabled(true);
+  animator->Play(engine::Animator::StringToHash("Die"));
+  player().RunFrames(20, 0.1f);  // its end event fires once, though the state goes on counting
+  EXPECT_EQ(counter->heard, (std::vector<std::string>{"fall"}));
 }
 
 }  // namespace
