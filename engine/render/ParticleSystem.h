@@ -11,6 +11,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
@@ -49,6 +50,8 @@ class ParticleSystem final : public Behaviour {
   Vector2 startLifetime{5.0f, 5.0f};
   Vector2 startDelay{0.0f, 0.0f};
   float playbackSpeed = 1.0f;
+  // The colour each particle starts with (one constant).
+  Color startColor{1.0f, 1.0f, 1.0f, 1.0f};
 
  protected:
   void Awake() override;

@@ -70,7 +70,8 @@ void RegisterRenderComponents() {
       .Field("playOnAwake", &ParticleSystem::playOnAwake)
       .Field("startLifetime", &ParticleSystem::startLifetime)
       .Field("startDelay", &ParticleSystem::startDelay)
-      .Field("playbackSpeed", &ParticleSystem::playbackSpeed);
+      .Field("playbackSpeed", &ParticleSystem::playbackSpeed)
+      .Field("startColor", &ParticleSystem::startColor);
   ComponentRegistry::Register<Animator>()
       .Field("states", &Animator::states)
       .Field("lengths", &Animator::lengths)

@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/lua/Lua.h"
 #include "engine/lua/RapidJsonModule.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetPanel.h"
@@ -168,6 +169,7 @@ void ExportUIHelpers(LuaEnv& env) {
       .Static("DisableMaterialClip", &H::DisableMaterialClip)
       .Static("SetRenderSortOrder", &H::SetRenderSortOrder)
       .Static("SetLayer", &H::SetLayer)
+      .Static("SetStartColor", &H::SetStartColor)
       .Static("SetListenerEvent", &H::SetListenerEvent)
       .Static("SetPreListenerEvent", &H::SetPreListenerEvent)
       .Static("SetPressListenerEvent", &H::SetPressListenerEvent)

@@ -3,7 +3,11 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/lua/LuaError.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "framework/core/UnitBase.h"
+#include "framework/scripting/LuaClickCheck.h"
 
 namespace {
 
@@ -28,6 +32,32 @@ void CallBoneHookWithoutArguments(const engine::lua::Table& table) {
 void CharacterViewBase::SetLuaModuleName() { NameCharacterModule(*this); }
 void CharacterViewBase::SetLuaModule() { SetLuaClassModule(); }
 void CharacterViewBase::Awake() { LuaBehaviourBase::Awake(); }
+
+namespace {
+
+// A field that is there but no function does not make a view clickable.
+bool HasClickHandler(const engine::lua::Table& table) {
+  if (table.IsNil()) return false;
+  try {
+    return static_cast<bool>(table.Get<engine::lua::Function<void()>>(std::string("OnClick")));
+  } catch (const engine::lua::LuaError&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+CharacterViewBase* CharacterViewBase::GetControl(float x, float y, float z, float distance, int layer) {
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) return nullptr;
+  for (const engine::RaycastHit& hit : LuaClickCheck::HitsNearestFirst(*camera, x, y, z, distance, layer)) {
+    const engine::Collider* collider = hit.collider();
+    if (!collider) continue;
+    auto* view = collider->gameObject()->GetComponent<CharacterViewBase>();
+    if (view && HasClickHandler(view->GetModule())) return view;
+  }
+  return nullptr;
+}
 
 void CharacterViewBase::OnEvent(const engine::AnimationEvent& event) {
   if (animationEvent) animationEvent(event);

@@ -41,6 +41,11 @@ class CharacterViewBase : public LuaBehaviourBase {
   // The creation handler: the base's alone.
   void Awake() override;
 
+  // What a tap on the screen point (pixels from the bottom left) picks: of the main camera's ray hits
+  // within `distance` on the `layer` mask, nearest first, the first object carrying a character view
+  // whose bound table has a function "OnClick". None without a main camera or when no hit qualifies.
+  static CharacterViewBase* GetControl(float x, float y, float z, float distance, int layer);
+
  private:
   std::int64_t m_ID = 0;
   luaAnimationEvent animationEvent;

@@ -10,6 +10,7 @@
 #include "engine/lua/Lua.h"
 #include "framework/presentation/CharacterViews.h"
 #include "framework/scripting/LuaBehaviourBase.h"
+#include "framework/scripting/LuaClickCheck.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ void RegisterCharactersLua(engine::lua::LuaEnv& env) {
       .Method("OnEvent", [](CharacterViewBase& self, const AnimationEvent& event) { self.OnEvent(event); })
       .Method("SetLuaModuleName", [](CharacterViewBase& self) { self.SetLuaModuleName(); })
       .Method("SetLuaModule", [](CharacterViewBase& self) { self.SetLuaModule(); });
+  // The tap that picks a character, beside the toolkit's taps (it needs the character views).
+  env.Class<LuaClickCheck>("LuaClickCheck").Static("GetControl", &CharacterViewBase::GetControl);
   env.Class<CharacterMeshControl, LuaBehaviourBase>("CharacterMeshControl")
       .Method("OnEvent", [](CharacterMeshControl& self, std::string text) { self.OnEvent(std::move(text)); })
       .Method("SetLuaModuleName", [](CharacterMeshControl& self) { self.SetLuaModuleName(); })

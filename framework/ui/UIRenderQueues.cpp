@@ -8,6 +8,7 @@
 #include "engine/content/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetDrawCall.h"
@@ -121,4 +122,8 @@ void UIRenderQueues::SetLayer(engine::GameObject* go, int layer, bool isIncludeC
     SetLayerRecursive(go, layer);
   else
     go->SetLayer(layer);
+}
+
+void UIRenderQueues::SetStartColor(engine::ParticleSystem* particleSystem, engine::Color color) {
+  if (particleSystem) particleSystem->startColor = color;
 }

@@ -2,9 +2,12 @@
 // clipping of their materials by soft-clipping panels. Main thread only.
 #pragma once
 
+#include "engine/math/Color.h"
+
 namespace engine {
 class GameObject;
 class Material;
+class ParticleSystem;
 class Widget;
 class WidgetPanel;
 }  // namespace engine
@@ -31,4 +34,6 @@ class UIRenderQueues {
   static void SetRenderSortOrder(engine::GameObject* obj, int sortOrder);
   // With `isIncludeChild`, every object below too, inactive ones included.
   static void SetLayer(engine::GameObject* go, int layer, bool isIncludeChild);
+  // None changes nothing, as for the calls above.
+  static void SetStartColor(engine::ParticleSystem* particleSystem, engine::Color color);
 };

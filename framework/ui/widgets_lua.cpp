@@ -108,7 +108,8 @@ void ExportRendering(LuaEnv& env) {
       .Property("time", &ParticleSystem::time)
       .Property("duration", &ParticleSystem::duration)
       .Property("loop", &ParticleSystem::looping)
-      .Property("playbackSpeed", &ParticleSystem::playbackSpeed);
+      .Property("playbackSpeed", &ParticleSystem::playbackSpeed)
+      .Property("startColor", &ParticleSystem::startColor);
   using engine::Animator;
   env.Class<engine::AnimatorStateInfo>("AnimatorStateInfo")
       .Property("shortNameHash", &engine::AnimatorStateInfo::shortNameHash)

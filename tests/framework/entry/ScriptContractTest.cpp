@@ -63,6 +63,7 @@ constexpr test::ScriptMember kEntryContract[] = {
     {"Helpers", "DisableMaterialClip", MemberKind::StaticMethod},
     {"Helpers", "SetRenderSortOrder", MemberKind::StaticMethod},
     {"Helpers", "SetLayer", MemberKind::StaticMethod},
+    {"Helpers", "SetStartColor", MemberKind::StaticMethod},
     {"Helpers", "SetListenerEvent", MemberKind::StaticMethod},
     {"Helpers", "SetPreListenerEvent", MemberKind::StaticMethod},
     {"Helpers", "SetPressListenerEvent", MemberKind::StaticMethod},

@@ -13,6 +13,8 @@
 #include "engine/content/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/lua/Lua.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "framework/resources/AssetBundleManager.h"
 #include "framework/resources/LoadManager.h"
 #include "framework/scripting/LuaManager.h"
@@ -57,6 +59,11 @@ class CharacterViewsTest : public test::PlayerFixture {
          {"CharacterViewBaseControl", "CharacterMeshControlControl", "Weapon", "WeaponControll", "Hero"})
       m_source.Write("lua/parent/" + Lower(name) + ".lua", ClassModule(name));
     m_source.Write("lua/parent/notable.lua", "return { new = function() return 42 end }");
+    m_source.Write("lua/parent/clickable.lua",
+                   "local C = {} C.__index = C function C.new() return setmetatable({}, C) end "
+                   "function C.OnClick() end return C");
+    m_source.Write("lua/parent/pointy.lua",
+                   "local P = {} P.__index = P P.OnClick = 5 function P.new() return setmetatable({}, P) end return P");
     m_source.Describe({{"bundles", nlohmann::json::object()}, {"lua", "lua"}});
     m_packed = m_source.PackInto(dataPath());
     AssetBundleManager::Instance().Init(false);
@@ -187,6 +194,29 @@ TEST_F(CharacterViewsTest, BonesReadThroughTheScripts) {
   engine::GameObject* rig = engine::Instantiate(*engine::Resources::Load<engine::Template>("Rig"));
   Env().Set("bones", rig->GetComponent<CharacterBones>());
   EXPECT_EQ(test::RunSnippet(Env(), "local b = bones.Bones return #b .. b[1].name .. b[2].name"), "2HipHead");
+}
+
+// A tap picks the nearest character whose script takes clicks, whatever order the colliders came in.
+TEST_F(CharacterViewsTest, GetControlPicksTheNearestViewWhoseTableTakesClicks) {
+  EXPECT_EQ(CharacterViewBase::GetControl(640, 360, 0, 100, -1), nullptr) << "no main camera";
+  engine::GameObject* camera = engine::GameObject::Create("Main Camera");
+  camera->SetTag("MainCamera");
+  camera->transform()->SetPosition({0, 0, -10});
+  camera->AddComponent<engine::Camera>();
+  const auto place = [](engine::GameObject* object, const char* name, float z) {
+    object->SetName(name);
+    object->transform()->SetPosition({0, 0, z});
+    object->AddComponent<engine::BoxCollider>();
+  };
+  place(Bind<CharacterViewBase>("Clickable")->gameObject(), "far", 20);
+  place(Bind<CharacterViewBase>("Clickable")->gameObject(), "near", 10);
+  place(Bind<CharacterViewBase>("Hero")->gameObject(), "no handler", 5);
+  place(Bind<CharacterViewBase>("Pointy")->gameObject(), "a number for a handler", 2);
+  place(engine::GameObject::Create("Crate"), "no view", 0);
+
+  EXPECT_EQ(test::RunSnippet(Env(), "return LuaClickCheck.GetControl(640, 360, 0, 100, -1).gameObject.name"), "near");
+  EXPECT_EQ(CharacterViewBase::GetControl(640, 360, 0, 15, -1), nullptr) << "the clickable ones lie beyond the reach";
+  EXPECT_EQ(CharacterViewBase::GetControl(640, 360, 0, 100, 1 << 3), nullptr) << "none on that layer";
 }
 
 }  // namespace

@@ -224,6 +224,7 @@ constexpr test::ScriptMember kCharacterContract[] = {
     {"CharacterBones", "Bones", kRead},
     {"CharacterEvent", "SetOnEvent", kMethod},
     {"CharacterEvent", "OnEvent", kMethod},
+    {"LuaClickCheck", "GetControl", kStatic},
     {"luaAnimationEvent", "New", kNew},
     {"luaAnimationEvent", "Invoke", kMethod},
     {"LuaAnimationEvent", "New", kNew},

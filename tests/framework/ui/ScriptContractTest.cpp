@@ -148,6 +148,7 @@ constexpr test::ScriptMember kUIContract[] = {
     {"ParticleSystem", "isStopped", kRead},
     {"ParticleSystem", "time", kRead},
     {"ParticleSystem", "playbackSpeed", kWrite},
+    {"ParticleSystem", "startColor", kWrite},
     {"Animator", "StringToHash", kStatic},
     {"Animator", "Play", kMethod},
     {"Animator", "GetCurrentAnimatorStateInfo", kMethod},
