@@ -102,10 +102,12 @@ void RegisterWidgetComponents() {
   ComponentRegistry::Register<WidgetEventListener>();
 
   using Movement = WidgetScrollView::Movement;
-  ComponentRegistry::Register<WidgetScrollView>().Field("movement", &WidgetScrollView::movement,
-                                                        {{"Horizontal", Movement::Horizontal},
-                                                         {"Vertical", Movement::Vertical},
-                                                         {"Unrestricted", Movement::Unrestricted}});
+  ComponentRegistry::Register<WidgetScrollView>()
+      .Field("movement", &WidgetScrollView::movement,
+             {{"Horizontal", Movement::Horizontal},
+              {"Vertical", Movement::Vertical},
+              {"Unrestricted", Movement::Unrestricted}})
+      .Field("restrictWithinPanel", &WidgetScrollView::restrictWithinPanel);
 
   using Update = WidgetAnchor::AnchorUpdate;
   ComponentRegistry::Register<WidgetAnchor>()

@@ -1,10 +1,15 @@
 #include "framework/ui/UIComponents.h"
 
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
 #include "framework/core/UnitBase.h"
 #include "framework/ui/UIEffectRenderQueue.h"
 #include "framework/ui/UIModelRenderQueue.h"
 #include "framework/ui/UIPanelDepth.h"
 #include "framework/ui/UIViewBase.h"
+#include "framework/ui/WrapGridContent.h"
 
 void RegisterUIComponents() {
   using GameCommon::GameUnitCreater;
@@ -30,4 +35,30 @@ void RegisterUIComponents() {
   GameUnitCreater::RegisterGameType<UIEffectRenderQueue>()
       .Field("AddRenderQueue", &UIEffectRenderQueue::AddRenderQueue)
       .Field("m_Widget", &UIEffectRenderQueue::m_Widget);
+
+  // The lists, floating text and small UI behaviours.
+  const std::initializer_list<std::pair<std::string_view, WrapPivot>> pivots = {{"Left", WrapPivot::Left},
+                                                                                {"Mid", WrapPivot::Mid}};
+  GameUnitCreater::RegisterGameType<WrapGridContent>()
+      .Field("rowNum", &WrapGridContent::rowNum)
+      .Field("rowSize", &WrapGridContent::rowSize)
+      .Field("wrapPivot", &WrapGridContent::wrapPivot, pivots)
+      .Field("offsetXNum", &WrapGridContent::offsetXNum)
+      .Field("itemSize", &WrapGridContent::itemSize)
+      .Field("cullContent", &WrapGridContent::cullContent)
+      .Field("minIndex", &WrapGridContent::minIndex)
+      .Field("maxIndex", &WrapGridContent::maxIndex)
+      .Field("hideInactive", &WrapGridContent::hideInactive)
+      .Field("enableOnMove", &WrapGridContent::enableOnMove);
+  GameUnitCreater::RegisterGameType<UINewWrapContent>()
+      .Field("rowNum", &WrapGridContent::rowNum)
+      .Field("rowSize", &WrapGridContent::rowSize)
+      .Field("wrapPivot", &WrapGridContent::wrapPivot, pivots)
+      .Field("offsetXNum", &WrapGridContent::offsetXNum)
+      .Field("itemSize", &WrapGridContent::itemSize)
+      .Field("cullContent", &WrapGridContent::cullContent)
+      .Field("minIndex", &WrapGridContent::minIndex)
+      .Field("maxIndex", &WrapGridContent::maxIndex)
+      .Field("hideInactive", &WrapGridContent::hideInactive)
+      .Field("enableOnMove", &WrapGridContent::enableOnMove);
 }
