@@ -54,7 +54,11 @@ void RegisterWidgetComponents() {
       .Field("supportEncoding", &WidgetLabel::supportEncoding)
       .Field("autoResizeBoxCollider", &WidgetLabel::autoResizeBoxCollider)
       .Field("mIgnoreBBCode", &WidgetLabel::mIgnoreBBCode)
-      .Field("languageKeyID", &WidgetLabel::languageKeyID);
+      .Field("languageKeyID", &WidgetLabel::languageKeyID)
+      .Field("overflowMethod", &WidgetLabel::m_overflow, WidgetLabel::OverflowNames())
+      .Field("effectStyle", &WidgetLabel::m_effect, WidgetLabel::EffectNames())
+      .Field("alignment", &WidgetLabel::m_alignment, WidgetLabel::AlignmentNames())
+      .Field("bitmapFont", &WidgetLabel::m_bitmapFont);
   using SpriteType = WidgetBasicSprite::Type;
   const std::initializer_list<std::pair<std::string_view, SpriteType>> spriteTypes = {
       {"Simple", SpriteType::Simple},

@@ -4,7 +4,9 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/widgets/WidgetLabel.h"
 #include "framework/core/UnitBase.h"
+#include "framework/ui/FloatingText.h"
 #include "framework/ui/UIEffectRenderQueue.h"
 #include "framework/ui/UIModelRenderQueue.h"
 #include "framework/ui/UIPanelDepth.h"
@@ -61,4 +63,11 @@ void RegisterUIComponents() {
       .Field("maxIndex", &WrapGridContent::maxIndex)
       .Field("hideInactive", &WrapGridContent::hideInactive)
       .Field("enableOnMove", &WrapGridContent::enableOnMove);
+  GameUnitCreater::RegisterGameType<FloatingText>()
+      .Field("font", &FloatingText::font)
+      .Field("effect", &FloatingText::effect, engine::WidgetLabel::EffectNames())
+      .Field("offsetCurve", &FloatingText::offsetCurve)
+      .Field("alphaCurve", &FloatingText::alphaCurve)
+      .Field("scaleCurve", &FloatingText::scaleCurve)
+      .Field("offsetXCurve", &FloatingText::offsetXCurve);
 }
