@@ -4,12 +4,15 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/widgets/WidgetBasicSprite.h"
 #include "engine/widgets/WidgetLabel.h"
 #include "framework/core/UnitBase.h"
+#include "framework/ui/AuctionPopupLists.h"
 #include "framework/ui/FloatingText.h"
 #include "framework/ui/UIEffectRenderQueue.h"
 #include "framework/ui/UIModelRenderQueue.h"
 #include "framework/ui/UIPanelDepth.h"
+#include "framework/ui/UISmallBehaviours.h"
 #include "framework/ui/UIViewBase.h"
 #include "framework/ui/WrapGridContent.h"
 
@@ -70,4 +73,20 @@ void RegisterUIComponents() {
       .Field("alphaCurve", &FloatingText::alphaCurve)
       .Field("scaleCurve", &FloatingText::scaleCurve)
       .Field("offsetXCurve", &FloatingText::offsetXCurve);
+  GameUnitCreater::RegisterGameType<AuctionLeftPopupList>()
+      .Field("items", &engine::WidgetPopupList::items)
+      .Field("highlight", &engine::WidgetPopupList::highlight)
+      .Field("m_bottomPopupList", &AuctionLeftPopupList::m_bottomPopupList);
+  GameUnitCreater::RegisterGameType<AuctionBottomPopupList>()
+      .Field("items", &engine::WidgetPopupList::items)
+      .Field("highlight", &engine::WidgetPopupList::highlight);
+  GameUnitCreater::RegisterGameType<BindHead>()
+      .Field("m_HitFont", &BindHead::m_HitFont)
+      .Field("m_CriticalFont", &BindHead::m_CriticalFont)
+      .Field("m_InjuryFont", &BindHead::m_InjuryFont)
+      .Field("m_behitFont", &BindHead::m_behitFont)
+      .Field("m_CriticalBehitFont", &BindHead::m_CriticalBehitFont)
+      .Field("m_AddBloodFont", &BindHead::m_AddBloodFont);
+  GameUnitCreater::RegisterGameType<SkillShowReplay>().Field("replayRate", &SkillShowReplay::replayRate);
+  GameUnitCreater::RegisterGameType<UISplash>();
 }
