@@ -1,6 +1,7 @@
 #include "framework/ui/FloatingText.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <utility>
@@ -17,11 +18,26 @@ using engine::WidgetLabel;
 
 namespace {
 
+constexpr std::array<std::pair<std::string_view, ShowHUDType>, 11> kShowHUDTypeNames{
+    {{"CENTER", ShowHUDType::CENTER},
+     {"TOPLEFT", ShowHUDType::TOPLEFT},
+     {"TOPRIGHT", ShowHUDType::TOPRIGHT},
+     {"BOTTOMLEFT", ShowHUDType::BOTTOMLEFT},
+     {"BOTTOMRIGHT", ShowHUDType::BOTTOMRIGHT},
+     {"TALK", ShowHUDType::TALK},
+     {"TOP", ShowHUDType::TOP},
+     {"BOTTOM", ShowHUDType::BOTTOM},
+     {"RIGHT", ShowHUDType::RIGHT},
+     {"LEFT", ShowHUDType::LEFT},
+     {"ScreenCenter", ShowHUDType::ScreenCenter}}};
+
 float LastKeyTime(const engine::AnimationCurve& curve) { return curve.Length() == 0 ? 0.0f : curve.Keys().back().time; }
 
 float Now() { return engine::Time::realtimeSinceStartup(); }
 
 }  // namespace
+
+engine::EnumNameTable<ShowHUDType> ShowHUDTypeNames() { return kShowHUDTypeNames; }
 
 FloatingText::FloatingText()
     : offsetCurve{{0.0f, 0.0f}, {3.0f, 40.0f}},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Ref.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
@@ -32,6 +33,9 @@ enum class ShowHUDType {
   LEFT = 9,
   ScreenCenter = 10,
 };
+
+// As the content and the scripts name them.
+engine::EnumNameTable<ShowHUDType> ShowHUDTypeNames();
 
 class FloatingText : public engine::Behaviour {
   ENGINE_COMPONENT(FloatingText)

@@ -42,8 +42,7 @@ void RegisterUIComponents() {
       .Field("m_Widget", &UIEffectRenderQueue::m_Widget);
 
   // The lists, floating text and small UI behaviours.
-  const std::initializer_list<std::pair<std::string_view, WrapPivot>> pivots = {{"Left", WrapPivot::Left},
-                                                                                {"Mid", WrapPivot::Mid}};
+  const auto pivots = WrapPivotNames();
   GameUnitCreater::RegisterGameType<WrapGridContent>()
       .Field("rowNum", &WrapGridContent::rowNum)
       .Field("rowSize", &WrapGridContent::rowSize)

@@ -1,8 +1,11 @@
 #include "framework/ui/WrapGridContent.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +15,13 @@
 using engine::Mathf;
 using engine::Transform;
 using engine::Vector3;
+
+namespace {
+constexpr std::array<std::pair<std::string_view, WrapPivot>, 2> kPivotNames{
+    {{"Left", WrapPivot::Left}, {"Mid", WrapPivot::Mid}}};
+}  // namespace
+
+engine::EnumNameTable<WrapPivot> WrapPivotNames() { return kPivotNames; }
 
 bool WrapGridContent::CacheScrollView() {
   mTrans = transform();

@@ -15,12 +15,15 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/widgets/WidgetPanel.h"
 #include "engine/widgets/WidgetScrollView.h"
 
 enum class WrapPivot { Left = 0, Mid = 1 };
+// As the content and the scripts name them.
+engine::EnumNameTable<WrapPivot> WrapPivotNames();
 
 class WrapGridContent : public engine::Behaviour {
   ENGINE_COMPONENT(WrapGridContent)
