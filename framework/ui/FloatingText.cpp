@@ -151,7 +151,8 @@ void FloatingText::AddShown(const Shown& obj, float stayDuration, ShowHUDType sh
       entry.offsetXRandom = own ? range(3000, 0) : range(5000, 0);
       break;
     case ShowHUDType::LEFT: entry.offsetXRandom = own ? range(-3000, 0) : range(-5000, 0); break;
-    case ShowHUDType::ScreenCenter: IsNumber = !number && IsNumeric(std::get<std::string>(obj)); break;
+    // A number's text is digits and a sign: numeric.
+    case ShowHUDType::ScreenCenter: IsNumber = number || IsNumeric(std::get<std::string>(obj)); break;
     default: break;
   }
   entry.offsetX = 0.0f;

@@ -9,15 +9,18 @@ engine::Tween* UITweenExtensions::FadeAlpha(engine::Widget* target, float endVal
     return nullptr;
   }
   const engine::Ref<engine::Widget> widget(target);
-  engine::Tween* tween = engine::TweenManager::To([widget] { return widget ? widget->alpha() : 0.0f; },
-                                                  [widget](float alpha) {
+  engine::Color end = target->color();
+  end.a = endValue;
+  // A colour tween whose steps keep only their alpha: the colour itself may change meanwhile.
+  engine::Tween* tween = engine::TweenManager::To([widget] { return widget ? widget->color() : engine::Color::clear; },
+                                                  [widget](engine::Color value) {
                                                     engine::Widget* w = widget.Get();
                                                     if (!w) return;
                                                     engine::Color colour = w->color();
-                                                    colour.a = alpha;
+                                                    colour.a = value.a;
                                                     w->SetColor(colour);
                                                   },
-                                                  endValue, duration);
+                                                  end, duration);
   if (tween) tween->SetTarget(target);
   return tween;
 }

@@ -154,6 +154,8 @@ TEST_F(FloatingTextTest, ScreenCentreTextsTellWhetherTheyAreNumbers) {
   EXPECT_TRUE(m_text->IsNumber);
   m_text->_Add(std::string("Crit"), Color::white, 1.0f, ShowHUDType::ScreenCenter, 30);
   EXPECT_FALSE(m_text->IsNumber);
+  m_text->_Add(-35.0, Color::white, 1.0f, ShowHUDType::ScreenCenter, 30);
+  EXPECT_TRUE(m_text->IsNumber);
   struct Case {
     const char* text;
     bool numeric;
