@@ -119,6 +119,8 @@ void WidgetLabel::SetFontSize(int size) {
   if (size == m_fontSize) return;
   m_fontSize = size;
   MarkAsChanged();
+  // A label sized by its text grows and shrinks with its glyphs.
+  if (m_overflow == Overflow::ResizeFreely) ProcessText();
 }
 
 Vector2 WidgetLabel::printedSize() const {

@@ -107,6 +107,9 @@ TEST_F(FloatingTextTest, ANewLabelStartsAtTheSmallestScale) {
   EXPECT_FLOAT_EQ(m_text->mList.at(0)->label->transform()->localScale().x, 0.001f);
   EXPECT_EQ(m_text->mList[0]->label->gameObject()->name(), "0");
   EXPECT_EQ(m_text->mList[0]->label->fontSize(), FloatingText::kFontSize);
+  // Resized freely: three glyphs half the font size wide, one font size high.
+  EXPECT_EQ(m_text->mList[0]->label->width(), 45);
+  EXPECT_EQ(m_text->mList[0]->label->height(), 30);
 }
 
 TEST_F(FloatingTextTest, CentredLabelsStackUpwardsBySevenEighthsOfTheLaterOnesScale) {
