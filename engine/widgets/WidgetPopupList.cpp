@@ -23,6 +23,11 @@ Ref<WidgetPopupList>& Current() {
   return current;
 }
 
+WidgetPopupList::ParameterMaker& Maker() {
+  static WidgetPopupList::ParameterMaker maker;
+  return maker;
+}
+
 // A separate list is drawn above everything under the same root.
 constexpr int kSeparatePanelDepth = 10000;
 
@@ -46,8 +51,12 @@ void WidgetPopupList::SetValue(std::string_view value) {
   if (current() == this) SetCurrent(previous);
 }
 
+void WidgetPopupList::SetParameterMaker(ParameterMaker maker) { Maker() = std::move(maker); }
+
 std::string WidgetPopupList::OptionOf(const GameObject* item) {
   if (!item) return {};
+  if (const WidgetEventListener* listener = item->GetComponent<WidgetEventListener>())
+    if (listener->parameter.Type() == lua::ValueType::String) return listener->parameter.As<std::string>();
   const WidgetLabel* label = item->GetComponent<WidgetLabel>();
   return label ? label->text() : item->name();
 }
@@ -79,6 +88,7 @@ void WidgetPopupList::Show() {
     label->SetText(items[i]);
     if (items[i] == m_value) selected = label;
     WidgetEventListener* listener = WidgetEventListener::Get(item);
+    if (const ParameterMaker& maker = Maker()) listener->parameter = maker(items[i]);
     listener->onClick.Add([self](GameObject* go) {
       if (self) self->OnItemClick(go);
     });

@@ -5,12 +5,14 @@
 // list open, move it or share the slot. Main thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/lua/Value.h"
 #include "engine/math/Vector.h"
 #include "engine/widgets/WidgetDelegate.h"
 
@@ -65,8 +67,13 @@ class WidgetPopupList : public Behaviour {
   // Puts the highlight sprite on the label (`instant`: at once; the toolkit has no animated highlight).
   virtual void Highlight(WidgetLabel* label, bool instant);
 
-  // The option an item of the open list stands for (its label's text).
+  // The option an item of the open list stands for: its listener's parameter when that is a Lua string,
+  // else its label's text.
   static std::string OptionOf(const GameObject* item);
+  // How an item's listener gets its option as a Lua value: the framework's Lua host installs it. Without
+  // one (or when it answers nil) the parameter stays nil and the label's text stands for the option.
+  using ParameterMaker = std::function<lua::Value(const std::string& option)>;
+  static void SetParameterMaker(ParameterMaker maker);
   // Where the highlight goes for a label, in the open list's local space.
   Vector3 GetHighlightPosition(const WidgetLabel& label) const;
   WidgetLabel* highlightedLabel() const { return m_highlightedLabel.Get(); }

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/lua/Lua.h"
 #include "engine/widgets/WidgetPanel.h"
+#include "engine/widgets/WidgetPopupList.h"
 #include "engine/widgets/WidgetScrollView.h"
 #include "framework/entry/Exports.h"
 #include "framework/ui/FloatingText.h"
@@ -76,6 +77,29 @@ TEST_F(ListsLuaTest, ANumberIsAValueAndAStringIsText) {
   EXPECT_EQ(text->mList[0]->label->text(), "-200");
   EXPECT_EQ(text->mList[1]->label->text(), "35");
   EXPECT_EQ(text->mList[2]->label->text(), "+35");
+}
+
+TEST_F(ListsLuaTest, DropDownItemsCarryTheirOptionAsTheirListenersParameter) {
+  engine::WidgetPopupList::SetParameterMaker([this](const std::string& option) {
+    lua_State* L = m_env->State();
+    lua_pushlstring(L, option.data(), option.size());
+    engine::lua::Value value = engine::lua::Value::At(L, -1);
+    lua_pop(L, 1);
+    return value;
+  });
+  auto* list = engine::GameObject::Create("List")->AddComponent<engine::WidgetPopupList>();
+  list->items = {"Price", "Level"};
+  list->separatePanel = false;
+  m_env->Set("list", list);
+  EXPECT_EQ(Run(R"(
+    list:OnClick()
+    local item = WidgetPopupList.mChild.transform:Find("Level").gameObject
+    item:GetComponent("WidgetLabel").text = "shown differently"
+    list:OnItemClick(item)
+    return item == nil and "" or list.value
+  )"),
+            "Level");
+  engine::WidgetPopupList::SetParameterMaker(nullptr);
 }
 
 }  // namespace
