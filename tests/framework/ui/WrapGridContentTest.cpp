@@ -162,7 +162,9 @@ TEST_F(WrapGridContentTest, ItemsLeavingTheViewJumpToTheFarEndWithinTheIndexRang
       EXPECT_EQ(LastReal("Item" + std::to_string(i)), c.reals[static_cast<size_t>(i)]) << "item " << i;
     }
     EXPECT_EQ(At(list, 3).y, -100.0f);
-    if (c.enabled) EXPECT_EQ(m_scroll->restrictWithinPanel, c.restrict);
+    if (c.enabled) {
+      EXPECT_EQ(m_scroll->restrictWithinPanel, c.restrict);
+    }
     engine::Object::DestroyImmediate(m_panel->gameObject());
   }
 }
