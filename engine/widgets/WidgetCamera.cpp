@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Camera.h"
 #include "engine/widgets/WidgetEventListener.h"
 
@@ -33,11 +34,23 @@ bool WidgetCamera::Click(GameObject* target) {
   WidgetEventListener* listener = target->GetComponent<WidgetEventListener>();
   if (!listener || !listener->isActiveAndEnabled()) return false;
   const Ref<WidgetEventListener> alive(listener);
+  SetPressedObject(target);
   listener->OnPress(true);
+  SetPressedObject(nullptr);
   if (alive) alive->OnPress(false);
   if (alive) alive->OnClick();
   return true;
 }
+
+namespace {
+Ref<GameObject>& Pressed() {
+  static Ref<GameObject> pressed;
+  return pressed;
+}
+}  // namespace
+
+GameObject* WidgetCamera::pressedObject() { return Pressed().Get(); }
+void WidgetCamera::SetPressedObject(GameObject* object) { Pressed() = object; }
 
 void WidgetCamera::OnEnable() { Cameras().push_back(this); }
 

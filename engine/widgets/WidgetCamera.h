@@ -32,6 +32,11 @@ class WidgetCamera final : public Behaviour {
   // by a handler reaches the caller).
   static bool Click(GameObject* target);
 
+  // The object being pressed, while a press lasts (Click sets it around the press; tests set it):
+  // widgets that hide what scrolls out of view leave it alone. Null once the object is destroyed.
+  static GameObject* pressedObject();
+  static void SetPressedObject(GameObject* object);
+
  protected:
   void OnEnable() override;
   void OnDisable() override;

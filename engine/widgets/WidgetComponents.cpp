@@ -9,12 +9,15 @@
 #include "engine/widgets/WidgetBasicSprite.h"
 #include "engine/widgets/WidgetCamera.h"
 #include "engine/widgets/WidgetCollider.h"
+#include "engine/widgets/WidgetControls.h"
 #include "engine/widgets/WidgetEventListener.h"
 #include "engine/widgets/WidgetInput.h"
 #include "engine/widgets/WidgetLabel.h"
 #include "engine/widgets/WidgetPanel.h"
+#include "engine/widgets/WidgetPopupList.h"
 #include "engine/widgets/WidgetRoot.h"
 #include "engine/widgets/WidgetScrollView.h"
+#include "engine/widgets/WidgetTweener.h"
 #include "engine/widgets/WidgetTypewriter.h"
 
 namespace engine {
@@ -54,7 +57,11 @@ void RegisterWidgetComponents() {
       .Field("supportEncoding", &WidgetLabel::supportEncoding)
       .Field("autoResizeBoxCollider", &WidgetLabel::autoResizeBoxCollider)
       .Field("mIgnoreBBCode", &WidgetLabel::mIgnoreBBCode)
-      .Field("languageKeyID", &WidgetLabel::languageKeyID);
+      .Field("languageKeyID", &WidgetLabel::languageKeyID)
+      .Field("overflowMethod", &WidgetLabel::m_overflow, WidgetLabel::OverflowNames())
+      .Field("effectStyle", &WidgetLabel::m_effect, WidgetLabel::EffectNames())
+      .Field("alignment", &WidgetLabel::m_alignment, WidgetLabel::AlignmentNames())
+      .Field("bitmapFont", &WidgetLabel::m_bitmapFont);
   using SpriteType = WidgetBasicSprite::Type;
   const std::initializer_list<std::pair<std::string_view, SpriteType>> spriteTypes = {
       {"Simple", SpriteType::Simple},
@@ -102,10 +109,12 @@ void RegisterWidgetComponents() {
   ComponentRegistry::Register<WidgetEventListener>();
 
   using Movement = WidgetScrollView::Movement;
-  ComponentRegistry::Register<WidgetScrollView>().Field("movement", &WidgetScrollView::movement,
-                                                        {{"Horizontal", Movement::Horizontal},
-                                                         {"Vertical", Movement::Vertical},
-                                                         {"Unrestricted", Movement::Unrestricted}});
+  ComponentRegistry::Register<WidgetScrollView>()
+      .Field("movement", &WidgetScrollView::movement,
+             {{"Horizontal", Movement::Horizontal},
+              {"Vertical", Movement::Vertical},
+              {"Unrestricted", Movement::Unrestricted}})
+      .Field("restrictWithinPanel", &WidgetScrollView::restrictWithinPanel);
 
   using Update = WidgetAnchor::AnchorUpdate;
   ComponentRegistry::Register<WidgetAnchor>()
@@ -119,6 +128,44 @@ void RegisterWidgetComponents() {
       .Field("label", &WidgetInput::label)
       .Field("characterLimit", &WidgetInput::characterLimit)
       .Field("defaultText", &WidgetInput::defaultText);
+
+  // The drop-down list and the controls beside it.
+  ComponentRegistry::Register<WidgetPopupList>()
+      .Field("items", &WidgetPopupList::items)
+      .Field("separatePanel", &WidgetPopupList::separatePanel)
+      .Field("highlight", &WidgetPopupList::highlight);
+  ComponentRegistry::Register<WidgetTable>()
+      .Field("columns", &WidgetTable::columns)
+      .Field("cellSize", &WidgetTable::cellSize)
+      .Field("hideInactive", &WidgetTable::hideInactive);
+  ComponentRegistry::Register<WidgetDragScrollView>().Field("scrollView", &WidgetDragScrollView::scrollView);
+  using Trigger = WidgetPlaySound::Trigger;
+  ComponentRegistry::Register<WidgetPlaySound>()
+      .Field("audioClip", &WidgetPlaySound::audioClip)
+      .Field("trigger", &WidgetPlaySound::trigger,
+             {{"OnClick", Trigger::OnClick},
+              {"OnMouseOver", Trigger::OnMouseOver},
+              {"OnMouseOut", Trigger::OnMouseOut},
+              {"OnPress", Trigger::OnPress},
+              {"OnRelease", Trigger::OnRelease},
+              {"Custom", Trigger::Custom},
+              {"OnEnable", Trigger::OnEnable},
+              {"OnDisable", Trigger::OnDisable}})
+      .Field("volume", &WidgetPlaySound::volume)
+      .Field("pitch", &WidgetPlaySound::pitch);
+  ComponentRegistry::Register<WidgetSlider>()
+      .Field("foregroundWidget", &WidgetSlider::foregroundWidget)
+      .Field("fullWidth", &WidgetSlider::fullWidth);
+  ComponentRegistry::Register<WidgetTweenPosition>()
+      .Field("from", &WidgetTweener::from)
+      .Field("to", &WidgetTweener::to)
+      .Field("duration", &WidgetTweener::duration)
+      .Field("delay", &WidgetTweener::delay);
+  ComponentRegistry::Register<WidgetTweenScale>()
+      .Field("from", &WidgetTweener::from)
+      .Field("to", &WidgetTweener::to)
+      .Field("duration", &WidgetTweener::duration)
+      .Field("delay", &WidgetTweener::delay);
 }
 
 }  // namespace engine

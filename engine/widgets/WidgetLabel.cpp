@@ -1,6 +1,7 @@
 #include "engine/widgets/WidgetLabel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -100,6 +101,10 @@ void WidgetLabel::SetLanguageKeyID(int key) {
 
 void WidgetLabel::ProcessText() {
   m_processedText = supportEncoding ? StripAllMarkup(m_text) : m_text;
+  if (m_overflow == Overflow::ResizeFreely) {
+    const Vector2 size = printedSize();
+    SetDimensions(static_cast<int>(size.x), static_cast<int>(size.y));
+  }
   if (autoResizeBoxCollider) {
     if (WidgetCollider* collider = GetComponent<WidgetCollider>()) {
       const Vector4 d = drawingDimensions();
@@ -114,6 +119,8 @@ void WidgetLabel::SetFontSize(int size) {
   if (size == m_fontSize) return;
   m_fontSize = size;
   MarkAsChanged();
+  // A label sized by its text grows and shrinks with its glyphs.
+  if (m_overflow == Overflow::ResizeFreely) ProcessText();
 }
 
 Vector2 WidgetLabel::printedSize() const {
@@ -184,6 +191,52 @@ void WidgetLabel::Start() {
   }
   MarkAsChanged();
   ProcessText();
+}
+
+namespace {
+using Overflow = WidgetLabel::Overflow;
+using Effect = WidgetLabel::Effect;
+using Alignment = WidgetLabel::Alignment;
+constexpr std::array<std::pair<std::string_view, Overflow>, 4> kOverflowNames{
+    {{"ShrinkContent", Overflow::ShrinkContent},
+     {"ClampContent", Overflow::ClampContent},
+     {"ResizeFreely", Overflow::ResizeFreely},
+     {"ResizeHeight", Overflow::ResizeHeight}}};
+constexpr std::array<std::pair<std::string_view, Effect>, 3> kEffectNames{
+    {{"None", Effect::None}, {"Shadow", Effect::Shadow}, {"Outline", Effect::Outline}}};
+constexpr std::array<std::pair<std::string_view, Alignment>, 4> kAlignmentNames{{{"Automatic", Alignment::Automatic},
+                                                                                 {"Left", Alignment::Left},
+                                                                                 {"Center", Alignment::Center},
+                                                                                 {"Right", Alignment::Right}}};
+}  // namespace
+
+EnumNameTable<WidgetLabel::Overflow> WidgetLabel::OverflowNames() { return kOverflowNames; }
+EnumNameTable<WidgetLabel::Effect> WidgetLabel::EffectNames() { return kEffectNames; }
+EnumNameTable<WidgetLabel::Alignment> WidgetLabel::AlignmentNames() { return kAlignmentNames; }
+
+void WidgetLabel::SetOverflowMethod(Overflow overflow) {
+  if (m_overflow == overflow) return;
+  m_overflow = overflow;
+  MarkAsChanged();
+  ProcessText();
+}
+
+void WidgetLabel::SetEffectStyle(Effect effect) {
+  if (m_effect == effect) return;
+  m_effect = effect;
+  MarkAsChanged();
+}
+
+void WidgetLabel::SetAlignment(Alignment alignment) {
+  if (m_alignment == alignment) return;
+  m_alignment = alignment;
+  MarkAsChanged();
+}
+
+void WidgetLabel::SetBitmapFont(std::shared_ptr<WidgetFont> font) {
+  if (m_bitmapFont == font) return;
+  m_bitmapFont = std::move(font);
+  MarkAsChanged();
 }
 
 void WidgetLabel::OnFill(WidgetGeometry& geometry) {

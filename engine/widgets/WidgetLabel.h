@@ -9,12 +9,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/math/Vector.h"
 #include "engine/widgets/Widget.h"
+#include "engine/widgets/WidgetFont.h"
 
 namespace engine {
 
@@ -45,6 +47,24 @@ class WidgetLabel : public Widget {
   // Authored.
   bool supportEncoding = true;
   bool autoResizeBoxCollider = false;
+
+  // What a text too large for the widget does; ResizeFreely makes the widget the printed size.
+  enum class Overflow { ShrinkContent, ClampContent, ResizeFreely, ResizeHeight };
+  enum class Effect { None, Shadow, Outline };
+  enum class Alignment { Automatic, Left, Center, Right };
+  static EnumNameTable<Overflow> OverflowNames();
+  static EnumNameTable<Effect> EffectNames();
+  static EnumNameTable<Alignment> AlignmentNames();
+
+  Overflow overflowMethod() const { return m_overflow; }
+  void SetOverflowMethod(Overflow overflow);
+  Effect effectStyle() const { return m_effect; }
+  void SetEffectStyle(Effect effect);
+  Alignment alignment() const { return m_alignment; }
+  void SetAlignment(Alignment alignment);
+  // The bitmap font it prints with; none: the toolkit's default font.
+  const std::shared_ptr<WidgetFont>& bitmapFont() const { return m_bitmapFont; }
+  void SetBitmapFont(std::shared_ptr<WidgetFont> font);
 
   // --- The game's extensions ---
   // Authored: strip markup tags from text set at run time.
@@ -77,6 +97,10 @@ class WidgetLabel : public Widget {
   std::string m_text;
   std::string m_processedText;
   int m_fontSize = 16;
+  Overflow m_overflow = Overflow::ShrinkContent;
+  Effect m_effect = Effect::None;
+  Alignment m_alignment = Alignment::Automatic;
+  std::shared_ptr<WidgetFont> m_bitmapFont;
 };
 
 }  // namespace engine

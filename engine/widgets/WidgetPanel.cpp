@@ -228,4 +228,14 @@ void WidgetPanel::UpdateAll() {
     if (Widget* live = widget.Get()) live->RunRenderCallbacks();
 }
 
+void WidgetPanel::SetOnClipMove(OnClippingMoved handler) {
+  m_onClipMove = handler ? std::make_shared<const OnClippingMoved>(std::move(handler)) : nullptr;
+}
+
+void WidgetPanel::RaiseClipMove() {
+  if (!m_onClipMove) return;
+  const std::shared_ptr<const OnClippingMoved> handler = m_onClipMove;
+  (*handler)(this);
+}
+
 }  // namespace engine

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,14 @@ class WidgetPanel : public Behaviour {
   int initDepth();
   int mInitDepth = kUnsetInitDepth;
 
+  // The one clip-move handler (a wrap list recycling its items): raised by the scroll view's moves
+  // inside the move call. Setting another replaces it; an empty one clears it. The handler may replace
+  // itself while it runs.
+  using OnClippingMoved = std::function<void(WidgetPanel*)>;
+  void SetOnClipMove(OnClippingMoved handler);
+  bool hasOnClipMove() const { return m_onClipMove != nullptr; }
+  void RaiseClipMove();
+
   // Enabled panels in draw order as of the last pass.
   static const std::vector<WidgetPanel*>& list();
   // The nearest panel at or above `object` (inactive ones included when asked).
@@ -120,6 +129,8 @@ class WidgetPanel : public Behaviour {
   std::vector<Widget*> m_widgets;
   std::vector<std::unique_ptr<WidgetDrawCall>> m_drawCalls;
   bool m_rebuild = true;
+  // Shared, so that raising it keeps the handler alive without copying (and allocating) it.
+  std::shared_ptr<const OnClippingMoved> m_onClipMove;
   // Order of first enabling: the tie-break of equal depths.
   int m_sequence = 0;
 };

@@ -29,6 +29,7 @@ WidgetScrollView::~WidgetScrollView() = default;
 WidgetPanel* WidgetScrollView::panel() const { return GetComponent<WidgetPanel>(); }
 
 Bounds WidgetScrollView::bounds() const {
+  m_boundsInvalid = false;
   Bounds result;
   bool first = true;
   const Transform* self = transform();
@@ -116,6 +117,17 @@ void WidgetScrollView::SetDragAmount(float x, float y, bool updateScrollbars, bo
 }
 
 void WidgetScrollView::UpdateScrollbars(bool) {}
+
+void WidgetScrollView::MoveRelative(Vector3 relative) {
+  Transform* self = transform();
+  self->SetLocalPosition(self->localPosition() + relative);
+  WidgetPanel* p = panel();
+  if (!p) return;
+  p->SetClipOffset(p->clipOffset() - Vector2(relative.x, relative.y));
+  p->RaiseClipMove();
+}
+
+void WidgetScrollView::DisableSpring() { TweenManager::Kill(this); }
 
 void WidgetScrollView::OnDestroy() { TweenManager::Kill(this); }
 

@@ -51,6 +51,19 @@ class WidgetScrollView final : public Behaviour {
   void SetDragAmount(float x, float y, bool updateScrollbars, bool transition);
   bool GetShouldMove() const { return shouldMove(); }
 
+  // Authored: keep the content inside the clip region (a wrap list whose items all fit in its index
+  // range turns it off, since its content is endless).
+  bool restrictWithinPanel = true;
+  // Moves the content by `relative` (the object moves, the clip offset the opposite way), then raises
+  // the panel's clip-move handler before returning.
+  void MoveRelative(Vector3 relative);
+  // Stops the running drag-amount transition, the toolkit's only spring-like move.
+  void DisableSpring();
+  // The bounds are computed afresh on every query; the mark tells a layout pass it must not trust
+  // any bounds it kept. Cleared by the next query of bounds().
+  void InvalidateBounds() { m_boundsInvalid = true; }
+  bool boundsInvalidated() const { return m_boundsInvalid; }
+
  protected:
   void OnDestroy() override;
 
@@ -61,6 +74,8 @@ class WidgetScrollView final : public Behaviour {
     Vector3 localPosition;
   };
   bool ComputeTargets(float x, float y, Targets& targets) const;
+
+  mutable bool m_boundsInvalid = false;
 };
 
 }  // namespace engine

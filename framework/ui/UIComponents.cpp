@@ -1,10 +1,20 @@
 #include "framework/ui/UIComponents.h"
 
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
+#include "engine/widgets/WidgetBasicSprite.h"
+#include "engine/widgets/WidgetLabel.h"
 #include "framework/core/UnitBase.h"
+#include "framework/ui/AuctionPopupLists.h"
+#include "framework/ui/FloatingText.h"
 #include "framework/ui/UIEffectRenderQueue.h"
 #include "framework/ui/UIModelRenderQueue.h"
 #include "framework/ui/UIPanelDepth.h"
+#include "framework/ui/UISmallBehaviours.h"
 #include "framework/ui/UIViewBase.h"
+#include "framework/ui/WrapGridContent.h"
 
 void RegisterUIComponents() {
   using GameCommon::GameUnitCreater;
@@ -30,4 +40,52 @@ void RegisterUIComponents() {
   GameUnitCreater::RegisterGameType<UIEffectRenderQueue>()
       .Field("AddRenderQueue", &UIEffectRenderQueue::AddRenderQueue)
       .Field("m_Widget", &UIEffectRenderQueue::m_Widget);
+
+  // The lists, floating text and small UI behaviours.
+  const auto pivots = WrapPivotNames();
+  GameUnitCreater::RegisterGameType<WrapGridContent>()
+      .Field("rowNum", &WrapGridContent::rowNum)
+      .Field("rowSize", &WrapGridContent::rowSize)
+      .Field("wrapPivot", &WrapGridContent::wrapPivot, pivots)
+      .Field("offsetXNum", &WrapGridContent::offsetXNum)
+      .Field("itemSize", &WrapGridContent::itemSize)
+      .Field("cullContent", &WrapGridContent::cullContent)
+      .Field("minIndex", &WrapGridContent::minIndex)
+      .Field("maxIndex", &WrapGridContent::maxIndex)
+      .Field("hideInactive", &WrapGridContent::hideInactive)
+      .Field("enableOnMove", &WrapGridContent::enableOnMove);
+  GameUnitCreater::RegisterGameType<UINewWrapContent>()
+      .Field("rowNum", &WrapGridContent::rowNum)
+      .Field("rowSize", &WrapGridContent::rowSize)
+      .Field("wrapPivot", &WrapGridContent::wrapPivot, pivots)
+      .Field("offsetXNum", &WrapGridContent::offsetXNum)
+      .Field("itemSize", &WrapGridContent::itemSize)
+      .Field("cullContent", &WrapGridContent::cullContent)
+      .Field("minIndex", &WrapGridContent::minIndex)
+      .Field("maxIndex", &WrapGridContent::maxIndex)
+      .Field("hideInactive", &WrapGridContent::hideInactive)
+      .Field("enableOnMove", &WrapGridContent::enableOnMove);
+  GameUnitCreater::RegisterGameType<FloatingText>()
+      .Field("font", &FloatingText::font)
+      .Field("effect", &FloatingText::effect, engine::WidgetLabel::EffectNames())
+      .Field("offsetCurve", &FloatingText::offsetCurve)
+      .Field("alphaCurve", &FloatingText::alphaCurve)
+      .Field("scaleCurve", &FloatingText::scaleCurve)
+      .Field("offsetXCurve", &FloatingText::offsetXCurve);
+  GameUnitCreater::RegisterGameType<AuctionLeftPopupList>()
+      .Field("items", &engine::WidgetPopupList::items)
+      .Field("highlight", &engine::WidgetPopupList::highlight)
+      .Field("m_bottomPopupList", &AuctionLeftPopupList::m_bottomPopupList);
+  GameUnitCreater::RegisterGameType<AuctionBottomPopupList>()
+      .Field("items", &engine::WidgetPopupList::items)
+      .Field("highlight", &engine::WidgetPopupList::highlight);
+  GameUnitCreater::RegisterGameType<BindHead>()
+      .Field("m_HitFont", &BindHead::m_HitFont)
+      .Field("m_CriticalFont", &BindHead::m_CriticalFont)
+      .Field("m_InjuryFont", &BindHead::m_InjuryFont)
+      .Field("m_behitFont", &BindHead::m_behitFont)
+      .Field("m_CriticalBehitFont", &BindHead::m_CriticalBehitFont)
+      .Field("m_AddBloodFont", &BindHead::m_AddBloodFont);
+  GameUnitCreater::RegisterGameType<SkillShowReplay>().Field("replayRate", &SkillShowReplay::replayRate);
+  GameUnitCreater::RegisterGameType<UISplash>();
 }

@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/lua/LuaEnv.h"
 #include "engine/lua/LuaError.h"
+#include "engine/lua/Value.h"
 #include "engine/render/Camera.h"
 #include "engine/widgets/WidgetEventListener.h"
 #include "engine/widgets/WidgetLabel.h"
+#include "engine/widgets/WidgetPopupList.h"
 #include "engine/widgets/WidgetRoot.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/scripting/LuaManager.h"
@@ -65,6 +69,17 @@ void UIManager::Init() {
       engine::Debug::LogWarning("UIManager: no script singleton \"" + std::string(module) + "\": " + e.what());
       return engine::lua::Table();
     }
+  });
+
+  // A drop-down item's listener carries its option as a Lua string.
+  engine::WidgetPopupList::SetParameterMaker([](const std::string& option) {
+    engine::lua::LuaEnv* env = LuaManager::GetUniqueEnv();
+    if (!env) return engine::lua::Value();
+    lua_State* L = env->State();
+    lua_pushlstring(L, option.data(), option.size());
+    engine::lua::Value value = engine::lua::Value::At(L, -1);
+    lua_pop(L, 1);
+    return value;
   });
 
   engine::GameObject* rootObject = engine::GameObject::Find("UI Root");

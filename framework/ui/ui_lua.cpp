@@ -1,5 +1,6 @@
 #include "framework/ui/ui_lua.h"
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -13,15 +14,21 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "engine/widgets/Widget.h"
+#include "engine/widgets/WidgetFont.h"
 #include "engine/widgets/WidgetPanel.h"
 #include "engine/widgets/WidgetRoot.h"
+#include "framework/ui/AuctionPopupLists.h"
+#include "framework/ui/FloatingText.h"
 #include "framework/ui/UIBase.h"
 #include "framework/ui/UIDefine.h"
 #include "framework/ui/UIEffectRenderQueue.h"
 #include "framework/ui/UIManager.h"
 #include "framework/ui/UIModelRenderQueue.h"
 #include "framework/ui/UIPanelDepth.h"
+#include "framework/ui/UISmallBehaviours.h"
+#include "framework/ui/UITweenExtensions.h"
 #include "framework/ui/UIViewBase.h"
+#include "framework/ui/WrapGridContent.h"
 
 namespace {
 
@@ -148,10 +155,126 @@ void ExportKeepers(LuaEnv& env) {
       .Method("add", &UIEffectRenderQueue::add);
 }
 
+// A Lua number is a value, a string is text (even one that reads as a number), anything else its text.
+FloatingText::Shown ShownOf(const engine::lua::Value& obj) {
+  using engine::lua::ValueType;
+  switch (obj.Type()) {
+    case ValueType::Number: return obj.As<double>();
+    case ValueType::String: return obj.As<std::string>();
+    case ValueType::Boolean: return std::string(obj.As<bool>() ? "true" : "false");
+    case ValueType::Nil: return std::string("nil");
+    default: return std::string();
+  }
+}
+
+void ExportListsAndText(LuaEnv& env) {
+  env.Enum<WrapPivot>("WrapPivot").Values(WrapPivotNames());
+  using W = WrapGridContent;
+  using InitializeScript = engine::lua::Function<void(engine::GameObject*, int, int)>;
+  using MovingScript = engine::lua::Function<void()>;
+  env.Class<W, engine::Behaviour>("WrapGridContent")
+      .Property("rowNum", &W::rowNum)
+      .Property("rowSize", &W::rowSize)
+      .Property("wrapPivot", &W::wrapPivot)
+      .Property("offsetXNum", &W::offsetXNum)
+      .Property("itemSize", &W::itemSize)
+      .Property("cullContent", &W::cullContent)
+      .Property("minIndex", &W::minIndex)
+      .Property("maxIndex", &W::maxIndex)
+      .Property("hideInactive", &W::hideInactive)
+      .Property("enableOnMove", &W::enableOnMove)
+      .Property("InitXPos", &W::InitXPos)
+      .Property("mFirstTime", &W::mFirstTime)
+      .Property("mHorizontal", &W::mHorizontal)
+      .Property("mIndexDic", [](const W& self) { return self.mIndexDic; })
+      // Write-only in effect: a function replaces the callback, nil clears it; reading gives nil.
+      .Property(
+          "onInitializeItem", [](const W&) { return InitializeScript(); },
+          [](W& self, InitializeScript script) {
+            if (!script)
+              self.onInitializeItem = nullptr;
+            else
+              self.onInitializeItem = [script](engine::GameObject* item, int wrapIndex, int realIndex) {
+                script(item, wrapIndex, realIndex);
+              };
+          })
+      .Property(
+          "onClipMoving", [](const W&) { return MovingScript(); },
+          [](W& self, MovingScript script) {
+            if (!script)
+              self.onClipMoving = nullptr;
+            else
+              self.onClipMoving = [script] { script(); };
+          })
+      .Method("CacheScrollView", &W::CacheScrollView)
+      .Method("SortBasedOnScrollMovement", &W::SortBasedOnScrollMovement)
+      .Method("SortAlphabetically", &W::SortAlphabetically)
+      .Method("ResetChildPositions", &W::ResetChildPositions)
+      .Method("WrapContent", &W::WrapContent)
+      .Method("OnMove", &W::OnMove)
+      .Method("UpdateItem", &W::UpdateItem)
+      .Method("GetIndexByRealIndex", &W::GetIndexByRealIndex)
+      .Method("CenterItem", &W::CenterItem)
+      .Method("UpdateRowNum", &W::UpdateRowNum)
+      .Method("UpdateRowSize", &W::UpdateRowSize)
+      .Method("UpdateOffsetXNum", &W::UpdateOffsetXNum)
+      .Method("UpdateInitXPos", &W::UpdateInitXPos)
+      .Method("SetEnableOnMove", &W::SetEnableOnMove);
+  env.Class<UINewWrapContent, W>("UINewWrapContent");
+
+  env.Enum<ShowHUDType>("ShowHUDType").Values(ShowHUDTypeNames());
+  using F = FloatingText;
+  env.Class<F, engine::Behaviour>("FloatingText")
+      .Property("labDeep", &F::labDeep)
+      .Property("IsNumber", &F::IsNumber)
+      .Property("counter", &F::counter)
+      .Property("font", &F::font)
+      .Property("isVisible", &F::isVisible)
+      .Method("Init", &F::Init)
+      .Method("_Add",
+              [](F& self, engine::lua::Value obj, engine::Color color, float stay, ShowHUDType showPos,
+                 std::optional<int> fontsize) { self._Add(ShownOf(obj), color, stay, showPos, fontsize.value_or(0)); })
+      .Method("Add",
+              [](F& self, engine::lua::Value obj, std::shared_ptr<engine::WidgetFont> font, float stay, int showPos,
+                 std::optional<int> fontsize) {
+                self.Add(ShownOf(obj), std::move(font), stay, showPos, fontsize.value_or(0));
+              })
+      .Method("ClearAll", &F::ClearAll)
+      .Static("IsNumeric", [](std::optional<std::string> text) { return F::IsNumeric(text.value_or(std::string())); });
+
+  env.Class<AuctionLeftPopupList, engine::WidgetPopupList>("AuctionLeftPopupList")
+      .Property("temp", [](const AuctionLeftPopupList& self) { return self.temp.Get(); })
+      .Method("ResetPosition", [](AuctionLeftPopupList& self) { self.StartCoroutine(self.ResetPosition()); });
+  env.Class<AuctionBottomPopupList, engine::WidgetPopupList>("AuctionBottomPopupList")
+      .Property("popupArray", &AuctionBottomPopupList::popupArray)
+      .Method("ResetMchild", &AuctionBottomPopupList::ResetMchild);
+
+  env.Class<BindHead, engine::Behaviour>("BindHead")
+      .Property("m_HitFont", &BindHead::m_HitFont)
+      .Property("m_CriticalFont", &BindHead::m_CriticalFont)
+      .Property("m_InjuryFont", &BindHead::m_InjuryFont)
+      .Property("m_behitFont", &BindHead::m_behitFont)
+      .Property("m_CriticalBehitFont", &BindHead::m_CriticalBehitFont)
+      .Property("m_AddBloodFont", &BindHead::m_AddBloodFont);
+  env.Class<SkillShowReplay, engine::Behaviour>("SkillShowReplay")
+      .Property("replayRate", &SkillShowReplay::replayRate)
+      .Method("ReplayTween", &SkillShowReplay::ReplayTween)
+      .Method("RePlay", &SkillShowReplay::RePlay)
+      .Method("ResetTween", &SkillShowReplay::ResetTween)
+      .Method("SetReplayRate", &SkillShowReplay::SetReplayRate);
+  env.Class<UISplash, engine::Behaviour>("UISplash")
+      .Property("slider", [](const UISplash& self) { return self.slider.Get(); })
+      .Property("label", [](const UISplash& self) { return self.label.Get(); })
+      .Method("SetPer", &UISplash::SetPer)
+      .Method("SetText", &UISplash::SetText);
+  env.Class<UITweenExtensions>("UITweenExtensions").Static("FadeAlpha", &UITweenExtensions::FadeAlpha);
+}
+
 }  // namespace
 
 void RegisterUILua(LuaEnv& env) {
   ExportWindows(env);
   ExportManager(env);
   ExportKeepers(env);
+  ExportListsAndText(env);
 }

@@ -25,13 +25,17 @@
 #include "engine/widgets/WidgetBasicSprite.h"
 #include "engine/widgets/WidgetCamera.h"
 #include "engine/widgets/WidgetCollider.h"
+#include "engine/widgets/WidgetControls.h"
 #include "engine/widgets/WidgetDrawCall.h"
 #include "engine/widgets/WidgetEventListener.h"
+#include "engine/widgets/WidgetFont.h"
 #include "engine/widgets/WidgetInput.h"
 #include "engine/widgets/WidgetLabel.h"
 #include "engine/widgets/WidgetPanel.h"
+#include "engine/widgets/WidgetPopupList.h"
 #include "engine/widgets/WidgetRoot.h"
 #include "engine/widgets/WidgetScrollView.h"
+#include "engine/widgets/WidgetTweener.h"
 #include "engine/widgets/WidgetTypewriter.h"
 
 namespace {
@@ -246,8 +250,18 @@ void ExportWidgets(LuaEnv& env) {
       .Property("mIgnoreBBCode", &WidgetLabel::mIgnoreBBCode)
       .Property("supportEncoding", &WidgetLabel::supportEncoding)
       .Property("fontSize", &WidgetLabel::fontSize, &WidgetLabel::SetFontSize)
+      .Property("overflowMethod", &WidgetLabel::overflowMethod, &WidgetLabel::SetOverflowMethod)
+      .Property("effectStyle", &WidgetLabel::effectStyle, &WidgetLabel::SetEffectStyle)
+      .Property("alignment", &WidgetLabel::alignment, &WidgetLabel::SetAlignment)
+      .Property(
+          "bitmapFont", [](const WidgetLabel& self) { return self.bitmapFont(); }, &WidgetLabel::SetBitmapFont)
       .Method("ProcessText", &WidgetLabel::ProcessText)
       .Method("GetUrlAtPosition1", &WidgetLabel::GetUrlAtPosition1);
+
+  env.Enum<WidgetLabel::Overflow>("WidgetLabel.Overflow").Values(WidgetLabel::OverflowNames());
+  env.Enum<WidgetLabel::Effect>("WidgetLabel.Effect").Values(WidgetLabel::EffectNames());
+  env.Enum<WidgetLabel::Alignment>("WidgetLabel.Alignment").Values(WidgetLabel::AlignmentNames());
+  env.Class<engine::WidgetFont, engine::Object>("WidgetFont").Property("defaultSize", &engine::WidgetFont::defaultSize);
 
   using engine::WidgetBasicSprite;
   env.Class<WidgetBasicSprite, Widget>("WidgetBasicSprite")
@@ -298,7 +312,11 @@ void ExportWidgets(LuaEnv& env) {
               })
       .Method("GetShouldMove", &WidgetScrollView::GetShouldMove)
       .Property("shouldMove", &WidgetScrollView::shouldMove)
-      .Property("panel", &WidgetScrollView::panel);
+      .Property("panel", &WidgetScrollView::panel)
+      .Property("restrictWithinPanel", &WidgetScrollView::restrictWithinPanel)
+      .Method("MoveRelative", &WidgetScrollView::MoveRelative)
+      .Method("DisableSpring", &WidgetScrollView::DisableSpring)
+      .Method("InvalidateBounds", &WidgetScrollView::InvalidateBounds);
 
   using engine::WidgetAnchor;
   auto anchor = env.Class<WidgetAnchor, engine::Behaviour>("WidgetAnchor");
@@ -342,10 +360,69 @@ void ExportWidgets(LuaEnv& env) {
       .Property("cachedCamera", &engine::WidgetCamera::cachedCamera);
 }
 
+void ExportListControls(LuaEnv& env) {
+  using engine::WidgetPopupList;
+  auto popup = env.Class<WidgetPopupList, engine::Behaviour>("WidgetPopupList");
+  popup.Property("items", &WidgetPopupList::items)
+      .Property("separatePanel", &WidgetPopupList::separatePanel)
+      .Property(
+          "highlight", [](const WidgetPopupList& self) { return self.highlight.Get(); },
+          [](WidgetPopupList& self, engine::WidgetSprite* sprite) { self.highlight = sprite; })
+      .Property(
+          "value", [](const WidgetPopupList& self) { return self.value(); }, &WidgetPopupList::SetValue)
+      .StaticProperty("current", &WidgetPopupList::current)
+      .StaticProperty("mChild", &WidgetPopupList::mChild, &WidgetPopupList::SetChild)
+      .Method("Show", &WidgetPopupList::Show)
+      .Method("CloseSelf", &WidgetPopupList::CloseSelf)
+      .Method("OnSelect", &WidgetPopupList::OnSelect)
+      .Method("OnClick", &WidgetPopupList::OnClick)
+      .Method("OnItemPress", &WidgetPopupList::OnItemPress)
+      .Method("OnItemHover", &WidgetPopupList::OnItemHover)
+      .Method("OnItemClick", &WidgetPopupList::OnItemClick)
+      .Method("Highlight", &WidgetPopupList::Highlight);
+  DelegateProperty(popup, "onChange", &WidgetPopupList::onChange);
+
+  using engine::WidgetTable;
+  env.Class<WidgetTable, engine::Behaviour>("WidgetTable")
+      .Property("columns", &WidgetTable::columns)
+      .Property("cellSize", &WidgetTable::cellSize)
+      .Method("Reposition", &WidgetTable::Reposition);
+  env.Class<engine::WidgetDragScrollView, engine::Behaviour>("WidgetDragScrollView")
+      .Property("scrollView", [](const engine::WidgetDragScrollView& self) { return self.scrollView.Get(); });
+
+  using engine::WidgetPlaySound;
+  env.Class<WidgetPlaySound, engine::Behaviour>("WidgetPlaySound")
+      .Property("audioClip", &WidgetPlaySound::audioClip)
+      .Property("trigger", &WidgetPlaySound::trigger)
+      .Property("volume", &WidgetPlaySound::volume)
+      .Property("pitch", &WidgetPlaySound::pitch)
+      .Method("Play", &WidgetPlaySound::Play);
+
+  using engine::WidgetSlider;
+  auto slider = env.Class<WidgetSlider, engine::Behaviour>("WidgetSlider");
+  slider.Property("value", &WidgetSlider::value, &WidgetSlider::SetValue);
+  DelegateProperty(slider, "onChange", &WidgetSlider::onChange);
+
+  using engine::WidgetTweener;
+  env.Class<WidgetTweener, engine::Behaviour>("WidgetTweener")
+      .Property("duration", &WidgetTweener::duration)
+      .Property("delay", &WidgetTweener::delay)
+      .Property("tweenFactor", &WidgetTweener::tweenFactor)
+      .Method("ResetToBeginning", &WidgetTweener::ResetToBeginning)
+      .Method("PlayForward", &WidgetTweener::PlayForward);
+  env.Class<engine::WidgetTweenPosition, WidgetTweener>("WidgetTweenPosition")
+      .Property("from", &WidgetTweener::from)
+      .Property("to", &WidgetTweener::to);
+  env.Class<engine::WidgetTweenScale, WidgetTweener>("WidgetTweenScale")
+      .Property("from", &WidgetTweener::from)
+      .Property("to", &WidgetTweener::to);
+}
+
 }  // namespace
 
 void RegisterWidgetsLua(LuaEnv& env) {
   ExportRendering(env);
   ExportTweens(env);
   ExportWidgets(env);
+  ExportListControls(env);
 }
