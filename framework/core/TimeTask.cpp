@@ -231,9 +231,11 @@ void TimeTaskManager::StepTasks(float realStep, float frameStep) {
   for (std::size_t i = 0; i < m_taskList.size(); ++i) {
     if (i + kPrefetchAhead < m_taskList.size()) {
       // The step state and, for a call, the callback and its argument span two cache lines.
-      const char* ahead = reinterpret_cast<const char*>(m_taskList[i + kPrefetchAhead].get());
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + 64);
+      // A hole left by a removal has nothing to fetch.
+      if (const char* ahead = reinterpret_cast<const char*>(m_taskList[i + kPrefetchAhead].get())) {
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + 64);
+      }
     }
     if (!m_taskList[i]) continue;
     if (kept != i) m_taskList[kept] = std::move(m_taskList[i]);

@@ -30,6 +30,8 @@ void Restart(const std::vector<engine::Ref<T>>& tweens, bool play) {
 void SkillShowReplay::Start() {
   twps = CollectByDelay<engine::WidgetTweenPosition>(*gameObject());
   twss = CollectByDelay<engine::WidgetTweenScale>(*gameObject());
+  const std::vector<engine::Animator*> active = gameObject()->GetComponentsInChildren<engine::Animator>(false);
+  animators.assign(active.begin(), active.end());
 }
 
 void SkillShowReplay::OnEnable() {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Animator.h"
 #include "engine/widgets/WidgetControls.h"
 #include "engine/widgets/WidgetFont.h"
 #include "engine/widgets/WidgetLabel.h"
@@ -38,6 +39,8 @@ class SkillShowReplay : public engine::Behaviour {
   // Each sorted by delay, longest first; inactive ones included.
   std::vector<engine::Ref<engine::WidgetTweenPosition>> twps;
   std::vector<engine::Ref<engine::WidgetTweenScale>> twss;
+  // The animators active under the object when it started; kept for the scripts, never driven here.
+  std::vector<engine::Ref<engine::Animator>> animators;
   // Authored: seconds between replays; takes effect at the next enabling.
   float replayRate = 5.0f;
 

@@ -258,6 +258,13 @@ void ExportListsAndText(LuaEnv& env) {
       .Property("m_AddBloodFont", &BindHead::m_AddBloodFont);
   env.Class<SkillShowReplay, engine::Behaviour>("SkillShowReplay")
       .Property("replayRate", &SkillShowReplay::replayRate)
+      .Property("animators",
+                [](const SkillShowReplay& self) {
+                  std::vector<engine::Animator*> animators;
+                  for (const auto& animator : self.animators)
+                    if (animator) animators.push_back(animator.Get());
+                  return animators;
+                })
       .Method("ReplayTween", &SkillShowReplay::ReplayTween)
       .Method("RePlay", &SkillShowReplay::RePlay)
       .Method("ResetTween", &SkillShowReplay::ResetTween)

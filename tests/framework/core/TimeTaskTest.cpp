@@ -307,6 +307,20 @@ TEST_F(TimeTaskManagerTest, FinishedTaskIsNotSteppedAgainAndRemovingItLaterChang
   EXPECT_EQ(other, 7);
 }
 
+// Removals leave holes that the next step closes: the step looks ahead past them without touching them.
+TEST_F(TimeTaskManagerTest, AStepOverTheHolesOfRemovedTasksStepsEveryOtherTaskOnce) {
+  std::vector<int> calls(40, 0);
+  std::vector<std::shared_ptr<TimeTask>> tasks;
+  for (int& count : calls) tasks.push_back(manager.AddTask(Counter(count), 0.0f, 0.5f, std::any{}));
+  Frame(0.01f);
+  for (const size_t removed : {1, 17, 18, 30}) manager.RemoveTask(tasks[removed]);
+  Frame(0.6f);
+  for (size_t i = 0; i < calls.size(); ++i) {
+    const bool removed = i == 1 || i == 17 || i == 18 || i == 30;
+    EXPECT_EQ(calls[i], removed ? 0 : 1) << "task " << i;
+  }
+}
+
 TEST_F(TimeTaskManagerTest, RemovedTasksLeaveAndTheRestKeepTheirOrder) {
   std::vector<int> order;
   std::vector<std::shared_ptr<TimeTask>> tasks;

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioOneShot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Animator.h"
 #include "engine/tween/Tween.h"
 #include "engine/widgets/WidgetBasicSprite.h"
 #include "engine/widgets/WidgetControls.h"
@@ -207,10 +208,16 @@ TEST_F(PopupListsTest, TheSkillPreviewRestartsItsTweensEveryReplayWhileActive) {
   early->to = Vector3(10, 0, 0);
   auto* late = Child(preview, "Late")->AddComponent<engine::WidgetTweenScale>();
   late->delay = 0.5f;
+  auto* shown = Child(preview, "Model")->AddComponent<engine::Animator>();
+  GameObject* hidden = Child(preview, "Hidden");
+  hidden->AddComponent<engine::Animator>();
+  hidden->SetActive(false);
   auto* replay = preview->AddComponent<SkillShowReplay>();
   preview->SetActive(true);
   Frames(2.0f);
   EXPECT_EQ(replay->twps.size(), 1u);
+  ASSERT_EQ(replay->animators.size(), 1u) << "only the active animators";
+  EXPECT_EQ(replay->animators[0].Get(), shown);
   EXPECT_FLOAT_EQ(early->tweenFactor(), 1.0f);
   Frames(3.1f);  // past the replay at 5 s
   EXPECT_LT(early->tweenFactor(), 0.5f);

@@ -224,6 +224,7 @@ constexpr test::ScriptMember kUIContract[] = {
     {"BindHead", "m_HitFont", kWrite},
     {"BindHead", "m_AddBloodFont", kWrite},
     {"SkillShowReplay", "SetReplayRate", kMethod},
+    {"SkillShowReplay", "animators", kRead},
     {"SkillShowReplay", "ReplayTween", kMethod},
     {"SkillShowReplay", "ResetTween", kMethod},
     {"UISplash", "SetPer", kMethod},
