@@ -8,3 +8,9 @@ configure() {  # configure DIR BUILD_TYPE CXX CC [extra cmake args...]
   cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" \
     -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="$cc" "$@" >/dev/null
 }
+
+# The clang build with AddressSanitizer and UndefinedBehaviorSanitizer that scripts/test runs its tests in,
+# with the fuzz targets that scripts/fuzz runs.
+configure_sanitized() {  # configure_sanitized DIR
+  configure "$1" Debug clang++-14 clang-14 -DCLIENT_SANITIZE=ON -DCLIENT_FUZZ=ON -DCLIENT_BENCH=OFF
+}
