@@ -2,17 +2,9 @@
 // frames as fast as the socket takes them, the worker (its real 30 ms cycle) reads and splits them, and
 // the main thread drains the queue into a Lua handler. Its peer is the design's ceiling, one receive
 // buffer (409,600 bytes) per cycle, timed for the same bytes. Goal: at least 0.9x the ceiling.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -24,7 +16,7 @@
 #include "framework/net/ProtoCompromise.h"
 #include "framework/scripting/LuaManager.h"
 #include "support/Ratio.h"
-#include "tests/support/Loopback.h"
+#include "support/TcpFloodServer.h"
 
 namespace {
 
@@ -33,56 +25,16 @@ constexpr std::size_t kFrameSize = 64;
 constexpr std::int64_t kBytesPerIteration = 40 * static_cast<std::int64_t>(NetWork::MessageCreater::kReceiveBufferSize);
 constexpr double kCeilingBytesPerSecond = NetWork::MessageCreater::kReceiveBufferSize / 0.030;
 
-// Pushes frames to whoever connects, after reading the greeting, until it is destroyed.
-class FloodServer {
- public:
-  FloodServer() {
-    m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    m_port = test::BindLoopback(m_listen, 1);
-    if (m_port == 0) throw std::runtime_error("cannot listen on 127.0.0.1");
-    m_thread = std::thread([this] { Serve(); });
+// The frames one connection gets over and over.
+std::vector<std::uint8_t> FloodBlock() {
+  std::vector<std::uint8_t> block(kFrameSize * 4096);
+  for (std::size_t at = 0; at < block.size(); at += kFrameSize) {
+    block[at] = kFrameSize;
+    block[at + 2] = 7;
+    for (std::size_t i = 4; i < kFrameSize; ++i) block[at + i] = static_cast<std::uint8_t>(i);
   }
-  ~FloodServer() {
-    m_stop = true;
-    shutdown(m_listen, SHUT_RDWR);
-    m_thread.join();
-    close(m_listen);
-  }
-  int Port() const { return m_port; }
-
- private:
-  void Serve() {
-    const int client = accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-    if (client < 0) return;
-    std::uint8_t greeting[6];
-    std::size_t got = 0;
-    while (got < sizeof greeting) {
-      const ssize_t n = recv(client, greeting + got, sizeof greeting - got, 0);
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    std::vector<std::uint8_t> block(kFrameSize * 4096);
-    for (std::size_t at = 0; at < block.size(); at += kFrameSize) {
-      block[at] = kFrameSize;
-      block[at + 2] = 7;
-      for (std::size_t i = 4; i < kFrameSize; ++i) block[at + i] = static_cast<std::uint8_t>(i);
-    }
-    std::size_t offset = 0;
-    while (!m_stop) {
-      pollfd wait{client, POLLOUT, 0};
-      if (poll(&wait, 1, 50) <= 0) continue;
-      const ssize_t n = send(client, block.data() + offset, block.size() - offset, MSG_NOSIGNAL | MSG_DONTWAIT);
-      if (n < 0 && errno != EAGAIN && errno != EINTR) break;
-      if (n > 0) offset = (offset + static_cast<std::size_t>(n)) % block.size();
-    }
-    close(client);
-  }
-
-  int m_listen = -1;
-  int m_port = 0;
-  std::atomic<bool> m_stop{false};
-  std::thread m_thread;
-};
+  return block;
+}
 
 struct Connection {
   Connection() {
@@ -98,7 +50,7 @@ struct Connection {
 
   std::int64_t Received() { return LuaManager::Instance().luaEnv->Get<std::int64_t>("received"); }
 
-  FloodServer server;
+  bench::TcpFloodServer server{FloodBlock(), bench::TcpFloodServer::Repeat::Forever};
 };
 
 Connection* g_connection = nullptr;

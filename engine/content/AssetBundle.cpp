@@ -138,7 +138,11 @@ std::string GuessBundleName(const std::filesystem::path& path) {
   return path.filename().string();
 }
 
+// Where a bundle's bytes come from, for messages.
+std::string Origin(const std::filesystem::path& path) { return path.empty() ? "memory" : path.string(); }
+
 std::string Label(const std::filesystem::path& path) {
+  if (path.empty()) return "the bundle from memory";
   return "the bundle " + detail::Quoted(GuessBundleName(path)) + " at " + path.string();
 }
 
@@ -191,6 +195,19 @@ std::string AssetBundle::Check(const std::filesystem::path& path, std::uint64_t 
     return e.what();
   }
   return {};
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_t> binary, std::uint32_t crc) {
+  constexpr std::string_view kCaller = "AssetBundle.LoadFromMemory";
+  std::unique_ptr<detail::BundleArchive> archive;
+  try {
+    archive = detail::BundleArchive::OpenMemory(std::move(binary), crc);
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string(kCaller) + ": cannot open " + Label({}) + ": " + e.what());
+    return nullptr;
+  }
+  // No file, so no file claim: the bundle's name is what keeps a second copy out.
+  return Register({}, {}, std::move(archive), kCaller);
 }
 
 std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::filesystem::path& path,
@@ -258,7 +275,7 @@ std::shared_ptr<AssetBundle> AssetBundle::Register(const std::filesystem::path& 
     if (open->name() != name) continue;
     Unclaim(claim);
     Debug::LogError(std::string(caller) + ": cannot open " + Label(path) + ": another bundle named " +
-                    detail::Quoted(name) + " is already loaded from " + open->m_path.string() + "; unload it first");
+                    detail::Quoted(name) + " is already loaded from " + Origin(open->m_path) + "; unload it first");
     return nullptr;
   }
   std::shared_ptr<AssetBundle> opened(new AssetBundle(path, std::move(claim), std::move(archive)));
@@ -405,7 +422,7 @@ int AssetBundle::FindScene(std::string_view name) const {
 bool AssetBundle::Contains(std::string_view name) const { return FindAsset(name, {}) >= 0; }
 
 std::string AssetBundle::Describe() const {
-  return "AssetBundle " + detail::Quoted(name()) + " (" + m_path.string() + ")";
+  return "AssetBundle " + detail::Quoted(name()) + " (" + Origin(m_path) + ")";
 }
 
 std::shared_ptr<Object> AssetBundle::LoadEntry(int index) {
@@ -429,7 +446,7 @@ std::shared_ptr<Object> AssetBundle::LoadEntry(int index) {
   try {
     bytes = m_archive->Read(asset.path);
   } catch (const std::exception& e) {
-    throw ContentError(source, "", std::string("cannot read it from ") + m_path.string() + ": " + e.what());
+    throw ContentError(source, "", std::string("cannot read it from ") + Origin(m_path) + ": " + e.what());
   }
   auto loaded = DecodeAsset(asset.type, asset.path, std::move(bytes), source, Resolver().get());
   m_loaded[slot] = loaded;
@@ -446,7 +463,7 @@ std::shared_ptr<SceneTemplate> AssetBundle::LoadScene(int index) {
   try {
     bytes = m_archive->Read(entry);
   } catch (const std::exception& e) {
-    throw ContentError(source, "", std::string("cannot read it from ") + m_path.string() + ": " + e.what());
+    throw ContentError(source, "", std::string("cannot read it from ") + Origin(m_path) + ": " + e.what());
   }
   auto scene = std::dynamic_pointer_cast<SceneTemplate>(
       DecodeAsset(bundle::kSceneTemplate, entry, std::move(bytes), source, Resolver().get()));

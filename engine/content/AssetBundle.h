@@ -1,5 +1,5 @@
 // Asset bundles: zip archives of assets (see BundleFormat.h), opened from a file, optionally behind a
-// byte offset, and read lazily while open. An open bundle
+// byte offset, and read lazily while open, or from bytes in memory (a fetched bundle). An open bundle
 //   - hands out its assets by name, each parsed once and cached until the bundle is unloaded;
 //   - serves its assets' paths to the templates, scenes and materials of every open bundle
 //     (AssetBundle::Resolver()), which is how one bundle's content uses another's;
@@ -80,6 +80,9 @@ class AssetBundle final : public Object, public std::enable_shared_from_this<Ass
   // skips the check), no index, or the file or bundle name open already.
   static std::shared_ptr<AssetBundle> LoadFromFile(const std::filesystem::path& path, std::uint32_t crc = 0,
                                                    std::uint64_t offset = 0);
+  // From the bytes of a bundle file (no offset): the bundle keeps them. Null with a console error for
+  // bytes that hold no bundle, a CRC-32 mismatch, or a bundle name open already. path() is empty.
+  static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<std::uint8_t> binary, std::uint32_t crc = 0);
   // The same failures complete the request with a null bundle. Several opens may run at once; each
   // completes once its own work is done (or when an AssetBundleOpenHold lets it).
   static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(const std::filesystem::path& path,
@@ -101,7 +104,9 @@ class AssetBundle final : public Object, public std::enable_shared_from_this<Ass
 
   ~AssetBundle() override;
 
-  // The file it was opened from, as given.
+  std::string_view GetTypeName() const override { return "AssetBundle"; }
+
+  // The file it was opened from, as given; empty for a bundle opened from memory.
   const std::filesystem::path& path() const { return m_path; }
   bool isStreamedSceneAssetBundle() const;
 

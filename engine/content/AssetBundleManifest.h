@@ -17,6 +17,7 @@ namespace engine {
 class AssetBundleManifest final : public Object {
  public:
   static constexpr std::string_view AssetTypeName = "AssetBundleManifest";
+  std::string_view GetTypeName() const override { return AssetTypeName; }
 
   // `source` names the manifest in warnings. A bundle listed more than once keeps its first record;
   // the others are dropped with one warning naming the bundle.

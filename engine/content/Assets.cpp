@@ -60,11 +60,11 @@ void Material::SetVector(std::string_view property, Vector4 value) {
   m_vectors.insert_or_assign(std::string(property), value);
 }
 
-std::shared_ptr<Texture2D> Material::GetTexture(std::string_view property) const {
-  return Find(m_textures, property, std::shared_ptr<Texture2D>());
+std::shared_ptr<Texture> Material::GetTexture(std::string_view property) const {
+  return Find(m_textures, property, std::shared_ptr<Texture>());
 }
 
-void Material::SetTexture(std::string_view property, std::shared_ptr<Texture2D> texture) {
+void Material::SetTexture(std::string_view property, std::shared_ptr<Texture> texture) {
   m_textures.insert_or_assign(std::string(property), std::move(texture));
 }
 

@@ -1,7 +1,7 @@
 // The small assets that content carries as data: text, shaders, materials and audio clips. Textures
-// are in Texture2D.h, templates and scenes in Template.h. Assets are shared (std::shared_ptr) and
-// named after their file without its last extension. Made on any thread by the decoder; once handed
-// out, main thread only.
+// are in Texture.h and Texture2D.h (render textures in engine/render), templates and scenes in
+// Template.h. Assets are shared (std::shared_ptr) and named after their file without its last
+// extension. Made on any thread by the decoder; once handed out, main thread only.
 #pragma once
 
 #include <cstdint>
@@ -19,13 +19,14 @@
 
 namespace engine {
 
-class Texture2D;
+class Texture;
 
 // A text file's bytes exactly as packed: Lua modules, XML, JSON, protocol descriptions. No decoding
 // of any kind is applied; text() is the same bytes seen as a string.
 class TextAsset final : public Object {
  public:
   static constexpr std::string_view AssetTypeName = "TextAsset";
+  std::string_view GetTypeName() const override { return AssetTypeName; }
 
   TextAsset(std::string name, std::vector<std::uint8_t> bytes);
 
@@ -42,6 +43,7 @@ class TextAsset final : public Object {
 class Shader final : public Object {
  public:
   static constexpr std::string_view AssetTypeName = "Shader";
+  std::string_view GetTypeName() const override { return AssetTypeName; }
   static constexpr int kDefaultRenderQueue = 2000;
 
   Shader(std::string name, std::vector<std::string> properties, int renderQueue);
@@ -63,6 +65,7 @@ class Shader final : public Object {
 class Material final : public Object {
  public:
   static constexpr std::string_view AssetTypeName = "Material";
+  std::string_view GetTypeName() const override { return AssetTypeName; }
 
   Material(std::string name, std::string shaderName);
   // A copy of every value of `source` under another name: what a renderer's own material instance is.
@@ -81,8 +84,9 @@ class Material final : public Object {
   void SetColor(std::string_view property, Color value);
   Vector4 GetVector(std::string_view property) const;
   void SetVector(std::string_view property, Vector4 value);
-  std::shared_ptr<Texture2D> GetTexture(std::string_view property) const;
-  void SetTexture(std::string_view property, std::shared_ptr<Texture2D> texture);
+  // A file's texture or one a camera draws into.
+  std::shared_ptr<Texture> GetTexture(std::string_view property) const;
+  void SetTexture(std::string_view property, std::shared_ptr<Texture> texture);
   // True when any kind of value is set under the name.
   bool HasProperty(std::string_view property) const;
 
@@ -98,7 +102,7 @@ class Material final : public Object {
   std::map<std::string, float, std::less<>> m_floats;
   std::map<std::string, Color, std::less<>> m_colors;
   std::map<std::string, Vector4, std::less<>> m_vectors;
-  std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> m_textures;
+  std::map<std::string, std::shared_ptr<Texture>, std::less<>> m_textures;
   std::set<std::string, std::less<>> m_keywords;
 };
 
@@ -106,6 +110,7 @@ class Material final : public Object {
 class AudioClip final : public Object {
  public:
   static constexpr std::string_view AssetTypeName = "AudioClip";
+  std::string_view GetTypeName() const override { return AssetTypeName; }
 
   AudioClip(std::string name, int channels, int frequency, std::int64_t samples);
 

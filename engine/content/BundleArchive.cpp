@@ -1,4 +1,5 @@
-// Runs on the thread pool (Open, for asynchronous bundle opens) and on the main thread (Open and Read).
+// Runs on the thread pool (Open, for asynchronous bundle opens) and on the main thread (Open, OpenMemory
+// and Read).
 #include "engine/content/BundleArchive.h"
 
 #include <zip.h>
@@ -136,7 +137,38 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(BundleFile bundleFile, std::u
     zip_error_fini(&error);
     throw BundleOpenError("libzip cannot read it: " + why);
   }
+  zip_error_fini(&error);
   file = nullptr;
+  return OpenSource(source, std::move(buffer), {});
+}
+
+std::unique_ptr<BundleArchive> BundleArchive::OpenMemory(std::vector<std::uint8_t> bytes, std::uint32_t crc) {
+  if (bytes.size() < kLocalHeader.size() || !std::equal(kLocalHeader.begin(), kLocalHeader.end(), bytes.begin()))
+    throw BundleOpenError("its " + std::to_string(bytes.size()) + " bytes do not start a zip archive (not a bundle)");
+  if (crc != 0) {
+    const auto actual = static_cast<std::uint32_t>(
+        crc32_z(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+    if (actual != crc)
+      throw BundleOpenError("its CRC-32 is " + std::to_string(actual) + ", not the expected " + std::to_string(crc) +
+                            " (an outdated or damaged copy)");
+  }
+  zip_error_t error;
+  zip_error_init(&error);
+  // The source reads the vector in place; the archive keeps the vector, whose heap block stays put.
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  if (!source) {
+    const std::string why = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    throw BundleOpenError("libzip cannot read it: " + why);
+  }
+  zip_error_fini(&error);
+  return OpenSource(source, nullptr, std::move(bytes));
+}
+
+std::unique_ptr<BundleArchive> BundleArchive::OpenSource(zip_source_t* source, std::unique_ptr<char[]> buffer,
+                                                         std::vector<std::uint8_t> memory) {
+  zip_error_t error;
+  zip_error_init(&error);
   zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
   if (!archive) {
     zip_source_free(source);
@@ -146,6 +178,7 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(BundleFile bundleFile, std::u
   }
   zip_error_fini(&error);
   std::unique_ptr<BundleArchive> opened(new BundleArchive(archive, std::move(buffer)));
+  opened->m_memory = std::move(memory);
 
   std::vector<std::uint8_t> indexBytes;
   try {

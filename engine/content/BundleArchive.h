@@ -20,6 +20,8 @@
 #include "engine/content/BundleFormat.h"
 
 struct zip;
+struct zip_source;
+typedef struct zip_source zip_source_t;
 
 namespace engine::detail {
 
@@ -64,6 +66,8 @@ class BundleArchive {
                                              std::uint64_t offset);
   // The same, for a file opened already.
   static std::unique_ptr<BundleArchive> Open(BundleFile file, std::uint32_t crc, std::uint64_t offset);
+  // The same, for an archive held in memory (a fetched bundle); the archive keeps the bytes.
+  static std::unique_ptr<BundleArchive> OpenMemory(std::vector<std::uint8_t> bytes, std::uint32_t crc);
   ~BundleArchive();
   BundleArchive(const BundleArchive&) = delete;
   BundleArchive& operator=(const BundleArchive&) = delete;
@@ -85,12 +89,17 @@ class BundleArchive {
 
  private:
   BundleArchive(zip* archive, std::unique_ptr<char[]> buffer);
+  // Opens the archive behind `source` (taken over: freed on failure) and reads and checks its index.
+  static std::unique_ptr<BundleArchive> OpenSource(zip_source_t* source, std::unique_ptr<char[]> buffer,
+                                                   std::vector<std::uint8_t> memory);
   std::vector<std::uint8_t> ReadLocked(std::string_view entry);
 
   std::mutex m_mutex;
   zip* m_archive;
   // The buffer of the stream the archive reads through; freed only after the archive closed the stream.
   std::unique_ptr<char[]> m_buffer;
+  // The bytes of an archive opened from memory, which the archive reads in place.
+  std::vector<std::uint8_t> m_memory;
   bundle::BundleIndex m_index;
 };
 

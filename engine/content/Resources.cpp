@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -81,6 +83,22 @@ std::shared_ptr<Object> LoadOrThrow(std::string_view path, std::string_view type
   return asset;
 }
 
+struct HeldLoad {
+  std::shared_ptr<ResourceRequest> request;
+  std::function<void()> complete;
+};
+
+struct LoadHoldState {
+  bool active = false;
+  // In starting order.
+  std::vector<HeldLoad> held;
+};
+
+LoadHoldState& TheLoadHold() {
+  static LoadHoldState hold;
+  return hold;
+}
+
 class ResourcesResolver final : public AssetResolver {
  public:
   std::shared_ptr<Object> Resolve(std::string_view path, std::string_view wantedType) override {
@@ -101,10 +119,14 @@ std::shared_ptr<Object> Resources::Load(std::string_view path, std::string_view 
 
 std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path, std::string_view typeName) {
   auto request = std::make_shared<ResourceRequest>();
-  MainThreadQueue::Post([request, path = std::string(path), typeName = std::string(typeName)] {
+  std::function<void()> complete = [request, path = std::string(path), typeName = std::string(typeName)] {
     request->m_asset = Load(path, typeName);
     request->Complete();
-  });
+  };
+  if (LoadHoldState& hold = TheLoadHold(); hold.active)
+    hold.held.push_back(HeldLoad{request, std::move(complete)});
+  else
+    MainThreadQueue::Post(std::move(complete));
   return request;
 }
 
@@ -140,6 +162,35 @@ void Resources::UnloadAsset(const std::shared_ptr<Object>& asset) {
     return;
   }
 }
+
+ResourceLoadHold::ResourceLoadHold() {
+  LoadHoldState& hold = TheLoadHold();
+  if (hold.active) throw std::logic_error("ResourceLoadHold: another hold is active; one at a time");
+  hold.active = true;
+  hold.held.clear();
+}
+
+ResourceLoadHold::~ResourceLoadHold() {
+  ReleaseAll();
+  TheLoadHold().active = false;
+}
+
+void ResourceLoadHold::Release(const std::shared_ptr<ResourceRequest>& request) {
+  auto& held = TheLoadHold().held;
+  const auto found =
+      std::find_if(held.begin(), held.end(), [&request](const HeldLoad& load) { return load.request == request; });
+  if (found == held.end()) return;
+  MainThreadQueue::Post(std::move(found->complete));
+  held.erase(found);
+}
+
+void ResourceLoadHold::ReleaseAll() {
+  auto held = std::move(TheLoadHold().held);
+  TheLoadHold().held.clear();
+  for (HeldLoad& load : held) MainThreadQueue::Post(std::move(load.complete));
+}
+
+size_t ResourceLoadHold::heldCount() const { return TheLoadHold().held.size(); }
 
 std::shared_ptr<AssetResolver> Resources::Resolver() {
   static const std::shared_ptr<AssetResolver> resolver = std::make_shared<ResourcesResolver>();

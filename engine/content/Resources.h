@@ -7,6 +7,7 @@
 // resources name other resources by the same paths. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -17,7 +18,8 @@
 
 namespace engine {
 
-// Completes in a later frame; asset() is then the resource or null.
+// Completes in a later frame (the next main-thread drain, unless a ResourceLoadHold holds it); asset() is
+// then the resource or null.
 class ResourceRequest final : public AsyncOperation {
  public:
   const std::shared_ptr<Object>& asset() const { return m_asset; }
@@ -48,6 +50,26 @@ class Resources {
   // Resources by path, for templates and scenes that name built-in assets; also what the built-in
   // resources' own templates use.
   static std::shared_ptr<AssetResolver> Resolver();
+};
+
+// For tests: while one lives, asynchronous loads that start wait to complete until released, so that a
+// test decides in which frame each one completes. A released load reads its resource and completes in
+// the next main-thread drain; loads released together complete in release order. Main thread only; one
+// hold at a time (std::logic_error otherwise); loads an earlier Player left held are forgotten.
+class ResourceLoadHold {
+ public:
+  ResourceLoadHold();
+  // Releases whatever is still held, in the order the loads started.
+  ~ResourceLoadHold();
+  ResourceLoadHold(const ResourceLoadHold&) = delete;
+  ResourceLoadHold& operator=(const ResourceLoadHold&) = delete;
+
+  // Ignored for a request this hold does not hold, or holds no longer.
+  void Release(const std::shared_ptr<ResourceRequest>& request);
+  // Releases every held load, in the order they started.
+  void ReleaseAll();
+  // Held and not yet released.
+  size_t heldCount() const;
 };
 
 }  // namespace engine

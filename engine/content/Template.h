@@ -39,6 +39,7 @@ class Scene;
 class Template final : public Object {
  public:
   static constexpr std::string_view AssetTypeName = "Template";
+  std::string_view GetTypeName() const override { return AssetTypeName; }
 
   // Made by TemplateLoader.
   explicit Template(detail::TemplateTree tree);
@@ -56,6 +57,7 @@ class Template final : public Object {
 class SceneTemplate final : public Object {
  public:
   static constexpr std::string_view AssetTypeName = "SceneTemplate";
+  std::string_view GetTypeName() const override { return AssetTypeName; }
 
   SceneTemplate(std::string name, std::string sourceName, std::vector<std::shared_ptr<const Template>> roots);
   ~SceneTemplate() override;

@@ -17,7 +17,7 @@ thread_local std::string t_lastDecodeError;
 
 }  // namespace
 
-Texture2D::Texture2D(int width, int height) : m_width(width), m_height(height) {
+Texture2D::Texture2D(int width, int height) : Texture(width, height) {
   if (width <= 0 || height <= 0)
     throw std::invalid_argument("Texture2D: size " + std::to_string(width) + "x" + std::to_string(height) +
                                 " is not positive");

@@ -10,22 +10,21 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/content/Texture.h"
 #include "engine/math/Color.h"
 
 namespace engine {
 
 enum class TextureFormat { RGBA32 };
 
-class Texture2D : public Object {
+class Texture2D : public Texture {
  public:
   static constexpr std::string_view AssetTypeName = "Texture2D";
+  std::string_view GetTypeName() const override { return AssetTypeName; }
 
   // Transparent black. Throws std::invalid_argument unless both sides are positive.
   Texture2D(int width, int height);
 
-  int width() const { return m_width; }
-  int height() const { return m_height; }
   TextureFormat format() const { return TextureFormat::RGBA32; }
 
   // width × height pixels, row by row from the bottom.
@@ -51,8 +50,6 @@ class Texture2D : public Object {
  private:
   std::size_t Index(int x, int y) const;
 
-  int m_width;
-  int m_height;
   std::vector<Color32> m_pixels;
 };
 

@@ -12,10 +12,10 @@
 //   OnDestroy    when destroyed, only if Awake ran
 // OnEnable and OnDisable always alternate, whatever the callbacks do to the object in between.
 //
-// FixedUpdate, Update, LateUpdate and OnGUI passes visit only the behaviours whose type overrides the
-// callback (ENGINE_COMPONENT finds out), and of those only the ones that have not left the pass with
-// SetFrameCallbackWanted, so a scene full of behaviours without a LateUpdate costs its LateUpdate pass
-// nothing.
+// FixedUpdate, Update, LateUpdate, OnGUI and OnRenderObject passes visit only the behaviours whose type
+// overrides the callback (ENGINE_COMPONENT finds out), and of those only the ones that have not left the
+// pass with SetFrameCallbackWanted, so a scene full of behaviours without a LateUpdate costs its
+// LateUpdate pass nothing.
 // Main thread only.
 #pragma once
 
@@ -90,6 +90,8 @@ class Behaviour : public Component {
   virtual void Update() {}
   virtual void LateUpdate() {}
   virtual void OnGUI() {}
+  // In the render step, after each camera has rendered (engine/render/Camera.h).
+  virtual void OnRenderObject() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) {}

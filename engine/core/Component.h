@@ -34,7 +34,13 @@ class Transform;
 
 // The Player's per-frame passes, as bits of a set. A behaviour is visited by a pass only when its
 // type overrides that callback and it has not left the pass (Behaviour::SetFrameCallbackWanted).
-enum class FrameCallback : std::uint8_t { FixedUpdate = 1 << 0, Update = 1 << 1, LateUpdate = 1 << 2, OnGUI = 1 << 3 };
+enum class FrameCallback : std::uint8_t {
+  FixedUpdate = 1 << 0,
+  Update = 1 << 1,
+  LateUpdate = 1 << 2,
+  OnGUI = 1 << 3,
+  OnRenderObject = 1 << 4
+};
 
 namespace detail {
 
@@ -55,6 +61,7 @@ struct ComponentAccess {
       if (!std::is_same_v<decltype(&T::Update), Empty>) set |= Bit(FrameCallback::Update);
       if (!std::is_same_v<decltype(&T::LateUpdate), Empty>) set |= Bit(FrameCallback::LateUpdate);
       if (!std::is_same_v<decltype(&T::OnGUI), Empty>) set |= Bit(FrameCallback::OnGUI);
+      if (!std::is_same_v<decltype(&T::OnRenderObject), Empty>) set |= Bit(FrameCallback::OnRenderObject);
       return set;
     } else {
       return 0;
@@ -72,7 +79,7 @@ class Component : public Object {
   GameObject* gameObject() const { return m_gameObject; }
   Transform* transform() const;
 
-  virtual std::string_view GetTypeName() const = 0;
+  std::string_view GetTypeName() const override = 0;
 
   // A component has no name of its own: it answers and renames its GameObject.
   const std::string& name() const override;

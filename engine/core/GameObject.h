@@ -39,6 +39,8 @@ class GameObject final : public Object {
 
   ~GameObject() override;
 
+  std::string_view GetTypeName() const override { return "GameObject"; }
+
   Transform* transform() const { return m_transform; }
   Scene* scene() const { return m_scene; }
 

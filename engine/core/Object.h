@@ -34,6 +34,10 @@ class Object {
   virtual const std::string& name() const { return m_name; }
   virtual void SetName(std::string name) { m_name = std::move(name); }
 
+  // The kind of object as content and logs name it: an asset's type name ("Template", "Texture2D"), a
+  // component's registered type name, "GameObject".
+  virtual std::string_view GetTypeName() const { return "Object"; }
+
   // Unique for the run and increasing in creation order.
   int GetInstanceID() const { return m_instanceId; }
 

@@ -38,7 +38,20 @@ Hooks& FixedStepHooks() {
   return hooks;
 }
 
-void AddHook(Hooks& hooks, const void* key, void (*hook)()) {
+Hooks& FrameStartHooks() {
+  static Hooks hooks;
+  return hooks;
+}
+
+using RenderHooks = std::vector<std::pair<const void*, void (*)(Player::RenderObjectsPass)>>;
+
+RenderHooks& RenderHookList() {
+  static RenderHooks hooks;
+  return hooks;
+}
+
+template <class List, class Hook>
+void AddHook(List& hooks, const void* key, Hook hook) {
   for (const auto& entry : hooks)
     if (entry.first == key) return;
   hooks.emplace_back(key, hook);
@@ -97,6 +110,12 @@ Player* Player::Current() { return g_current; }
 void Player::AddShutdownHook(const void* key, void (*hook)()) { AddHook(ShutdownHooks(), key, hook); }
 
 void Player::AddFixedStepHook(const void* key, void (*hook)()) { AddHook(FixedStepHooks(), key, hook); }
+
+void Player::AddFrameStartHook(const void* key, void (*hook)()) { AddHook(FrameStartHooks(), key, hook); }
+
+void Player::AddRenderHook(const void* key, void (*hook)(RenderObjectsPass renderObjects)) {
+  AddHook(RenderHookList(), key, hook);
+}
 
 // ---- Clock ---------------------------------------------------------------------------------------
 
@@ -165,6 +184,8 @@ void Player::AdvanceTime(double realDelta) {
 void Player::Frame(double realDelta) {
   m_inFrame = true;
   AdvanceTime(realDelta);
+  // Indexed: a hook may add another.
+  for (size_t i = 0; i < FrameStartHooks().size(); ++i) FrameStartHooks()[i].second();
   MainThreadQueue::Drain();
   RunStarts();
   RunFixedSteps();
@@ -172,6 +193,7 @@ void Player::Frame(double realDelta) {
   m_routines->ResumeUpdate();
   m_invokes->Run();
   RunPhase(&Behaviour::LateUpdate, FrameCallback::LateUpdate, "LateUpdate");
+  RunRenderHooks();
   if (m_guiEnabled) RunPhase(&Behaviour::OnGUI, FrameCallback::OnGUI, "OnGUI");
   m_routines->ResumeEndOfFrame();
   ProcessDestroys();
@@ -212,6 +234,17 @@ void Player::RunFixedSteps() {
     m_routines->ResumeFixedUpdate();
     m_time.inFixedTimeStep = false;
   }
+}
+
+void Player::RunRenderHooks() {
+  for (size_t i = 0; i < RenderHookList().size(); ++i) RenderHookList()[i].second(&Player::RunRenderObjects);
+}
+
+void Player::RunRenderObjects() {
+  // Only the render step hands this out, and only inside a frame of the running Player.
+  Player* player = g_current;
+  if (!player || !player->m_inFrame) return;
+  player->RunPhase(&Behaviour::OnRenderObject, FrameCallback::OnRenderObject, "OnRenderObject");
 }
 
 void Player::RunPhase(void (Behaviour::*callback)(), FrameCallback which, std::string_view callbackName) {

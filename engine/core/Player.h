@@ -3,20 +3,22 @@
 // destroys every object (OnDisable, OnDestroy) and shuts the engine's services down.
 //
 // One frame, in this order:
-//   1. time advances; then the main-thread queue is drained
+//   1. time advances; the frame-start hooks read the devices (the touches); then the main-thread queue
+//      is drained
 //   2. pending Start calls
 //   3. fixed steps: FixedUpdate passes as the accumulated scaled time allows, each followed by the
 //      fixed-step hooks (the physics step and its trigger events), then the routines waiting
 //      WaitForFixedUpdate
 //   4. Update; routines waiting a frame, seconds or an operation; delayed calls (Invoke)
-//   5. LateUpdate; OnGUI when the GUI pass is on; routines waiting for the end of the frame
+//   5. LateUpdate; the render hooks (every enabled camera renders in depth order, each followed by an
+//      OnRenderObject pass); OnGUI when the GUI pass is on; routines waiting for the end of the frame
 //   6. deferred destroys; then queued scene loads and unloads, with the scene-loaded event
 // Within a phase behaviours run in creation order, only those enabled and active; one added during a
-// phase waits for that phase of the next frame. The FixedUpdate, Update, LateUpdate and OnGUI passes
-// visit only behaviours that have the callback (Behaviour::HasFrameCallback), and a pass that no listed
-// behaviour has is skipped whole. An exception escaping a callback is logged as
-// "Exception in <Type>.<Callback>: <what>" and ends only that callback.
-// Main thread only.
+// phase waits for that phase of the next frame. The FixedUpdate, Update, LateUpdate, OnGUI and
+// OnRenderObject passes visit only behaviours that have the callback (Behaviour::HasFrameCallback), and
+// a pass that no listed behaviour has is skipped whole. Nothing is drawn: the render step exists so
+// that what follows a camera's view (trackers, billboards) runs where it would on a device. An exception escaping a
+// callback is logged as "Exception in <Type>.<Callback>: <what>" and ends only that callback. Main thread only.
 #pragma once
 
 #include <array>
@@ -65,6 +67,16 @@ class Player {
   // before the routines waiting for the fixed step, in the order the hooks were added. Hooks live for
   // the process; adding the same key again does nothing.
   static void AddFixedStepHook(const void* key, void (*hook)());
+  // Engine services that read a device once a frame (the touches): every hook runs in step 1, after
+  // time advances and before the main-thread queue is drained, in the order the hooks were added.
+  // Hooks live for the process; adding the same key again does nothing.
+  static void AddFrameStartHook(const void* key, void (*hook)());
+  // The render step (the cameras, which live above the core): every hook runs in step 5 after
+  // LateUpdate and before the GUI pass, in the order the hooks were added, and calls `renderObjects`
+  // after each camera has rendered, which runs the OnRenderObject pass. Hooks live for the process;
+  // adding the same key again does nothing.
+  using RenderObjectsPass = void (*)();
+  static void AddRenderHook(const void* key, void (*hook)(RenderObjectsPass renderObjects));
 
   // The virtual clock (tests): one frame whose real step is `deltaSeconds`. Skipped while paused or
   // after quitting (real time still moves), refused (error) from inside a frame.
@@ -111,6 +123,8 @@ class Player {
   void AdvanceTime(double realDelta);
   void RunStarts();
   void RunFixedSteps();
+  void RunRenderHooks();
+  static void RunRenderObjects();
   void RunPhase(void (Behaviour::*callback)(), FrameCallback which, std::string_view callbackName);
   void ProcessDestroys();
   void CompactBehaviours();
@@ -134,7 +148,7 @@ class Player {
   std::vector<Behaviour*> m_behaviours;
   size_t m_tombstones = 0;
   // Per frame callback (by bit position): how many listed behaviours have it.
-  std::array<size_t, 4> m_frameCallbackUsers{};
+  std::array<size_t, 5> m_frameCallbackUsers{};
   int m_iterating = 0;
   std::vector<Behaviour*> m_pendingStarts;
   std::vector<Behaviour*> m_startBatch;

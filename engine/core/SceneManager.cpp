@@ -266,6 +266,8 @@ void SceneManager::Load(Request& request) {
   }
 
   loaded->m_loaded = true;
+  // Before anything of it wakes up: its Awake and OnEnable already count from its load.
+  if (Player* player = Player::Current()) player->m_time.levelLoadTime = player->m_time.time;
   std::vector<Ref<GameObject>> roots;
   for (GameObject* root : loaded->m_roots.Objects()) roots.emplace_back(root);
   // Every flag first: an Awake may look for any object of the scene.

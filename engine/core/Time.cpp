@@ -30,6 +30,11 @@ float Time::deltaTime() {
   const auto& state = State();
   return state.inFixedTimeStep ? state.fixedDeltaTime : state.deltaTime;
 }
+float Time::timeSinceLevelLoad() {
+  const auto& state = State();
+  const double now = state.inFixedTimeStep ? state.fixedTime : state.time;
+  return static_cast<float>(now > state.levelLoadTime ? now - state.levelLoadTime : 0.0);
+}
 float Time::unscaledTime() { return static_cast<float>(State().unscaledTime); }
 float Time::unscaledDeltaTime() { return State().unscaledDeltaTime; }
 float Time::realtimeSinceStartup() { return static_cast<float>(State().realtimeSinceStartup); }

@@ -12,6 +12,8 @@ struct TimeState {
   double unscaledTime = 0.0;
   double realtimeSinceStartup = 0.0;
   double fixedTime = 0.0;
+  // `time` when the last scene finished loading.
+  double levelLoadTime = 0.0;
   float deltaTime = 0.0f;
   float unscaledDeltaTime = 0.0f;
   float timeScale = 1.0f;
@@ -34,6 +36,9 @@ class Time {
   // Scaled seconds of this frame (real step clamped to maximumDeltaTime, times timeScale); inside
   // FixedUpdate, fixedDeltaTime.
   static float deltaTime();
+  // Scaled seconds since the last scene finished loading (Single or Additive), or since the start when
+  // none has; inside FixedUpdate, counted on the fixed time, and never below 0.
+  static float timeSinceLevelLoad();
   static float unscaledTime();
   static float unscaledDeltaTime();
   // Real seconds since the Player started; moves even while paused or between frames.

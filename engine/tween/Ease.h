@@ -77,4 +77,15 @@ EnumNameTable<Ease> EaseNames();
 float EvaluateEase(Ease ease, float elapsed, float duration, float overshootOrAmplitude = kDefaultOvershoot,
                    float period = kDefaultPeriod, const AnimationCurve* curve = nullptr);
 
+// The ease of a script's number (EaseFromNumber's rules: outside 0..37 out-quad) `elapsed` seconds
+// into `duration`, with the elapsed time not limited to the duration: past the end every formula goes
+// on, so out-quad turns back, the elastic eases keep ringing and in-circ has no value (NaN). The
+// amplitude and the period are in the units of `elapsed` (a period of 0 picks the usual 0.3 of the
+// duration, 0.45 for in-out); the back eases take the amplitude as their overshoot. The elastic and
+// expo eases are exactly 0 at 0 and 1 at the duration. A duration of 0 or less is complete (1), zero
+// (36) is always 1, custom (37) follows `curve` over its time range and is linear without one; the
+// flash eases blink as EvaluateEase's do, within the duration.
+float EvaluateEaseNumber(int number, float elapsed, float duration, float amplitude, float period,
+                         const AnimationCurve* curve = nullptr);
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "engine/content/AssetBundle.h"
 #include "engine/web/DownloadHandler.h"
 #include "engine/web/WebTransfer.h"
 
@@ -66,7 +67,16 @@ std::string UrlFetch::GetResponseHeader(std::string_view name) const {
   return value ? *value : std::string();
 }
 
+const std::shared_ptr<AssetBundle>& UrlFetch::assetBundle() {
+  if (m_bundleAsked || !m_transfer->done || !error().empty()) return m_bundle;
+  m_bundleAsked = true;
+  m_bundle = AssetBundle::LoadFromMemory(m_buffer->data());
+  return m_bundle;
+}
+
 uint64_t UrlFetch::bytesDownloaded() const { return m_transfer->downloadedBytes.load(); }
+
+int64_t UrlFetch::expectedBytes() const { return m_transfer->expectedBytes.load(); }
 
 void UrlFetch::Abort() {
   if (!m_transfer->done) m_transfer->RequestAbort();

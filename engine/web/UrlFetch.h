@@ -22,6 +22,7 @@ namespace engine {
 namespace detail {
 class WebTransfer;
 }
+class AssetBundle;
 class DownloadHandlerBuffer;
 
 class UrlFetch final : public detail::TransferOperation {
@@ -46,9 +47,17 @@ class UrlFetch final : public detail::TransferOperation {
   long responseCode() const;
   // Names compare without case; "" when absent.
   std::string GetResponseHeader(std::string_view name) const;
+  // The bytes opened as an asset bundle on the first ask (AssetBundle::LoadFromMemory; the console has
+  // the error when they hold none) and the same bundle on every later ask, unloaded or not. Null while
+  // running, after an error, or when the bytes are no bundle.
+  const std::shared_ptr<AssetBundle>& assetBundle();
+  // The bundle an earlier assetBundle() opened; never opens one.
+  const std::shared_ptr<AssetBundle>& openedAssetBundle() const { return m_bundle; }
 
   // Live: body bytes received so far.
   uint64_t bytesDownloaded() const;
+  // Live: the length the answer announced (Content-Length, or a local file's size); -1 while unknown.
+  int64_t expectedBytes() const;
 
   // Ends the fetch with the error "Request aborted" (done in the next drain).
   void Abort();
@@ -60,6 +69,8 @@ class UrlFetch final : public detail::TransferOperation {
   std::shared_ptr<detail::WebTransfer> m_transfer;
   std::shared_ptr<DownloadHandlerBuffer> m_buffer;
   mutable std::string m_statusError;
+  std::shared_ptr<AssetBundle> m_bundle;
+  bool m_bundleAsked = false;
 };
 
 }  // namespace engine

@@ -59,4 +59,13 @@ void WidgetSprite::SetSpriteName(std::string name) {
   MarkAsChanged();
 }
 
+WidgetTexture::WidgetTexture() = default;
+WidgetTexture::~WidgetTexture() = default;
+
+void WidgetTexture::SetMainTexture(std::shared_ptr<Texture> texture) {
+  if (m_mainTexture == texture) return;
+  m_mainTexture = std::move(texture);
+  MarkAsChanged();
+}
+
 }  // namespace engine

@@ -1,12 +1,15 @@
 // Sprites: a widget drawing a rectangle of a texture. WidgetBasicSprite holds the fill types and the
-// geometry; WidgetSprite names its picture in an atlas.
+// geometry; WidgetSprite names its picture in an atlas; WidgetTexture shows a whole texture of its own
+// (a file's, or one a camera renders into).
 //
 // The game's own extension: `FillOffset`, an inset of simple fills (see SimpleFill). Main thread only.
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
+#include "engine/content/Texture.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 #include "engine/widgets/Widget.h"
@@ -60,6 +63,21 @@ class WidgetSprite final : public WidgetBasicSprite {
   friend void RegisterWidgetComponents();
 
   std::string m_spriteName;
+};
+
+class WidgetTexture final : public WidgetBasicSprite {
+  ENGINE_COMPONENT(WidgetTexture)
+
+ public:
+  WidgetTexture();
+  ~WidgetTexture() override;
+
+  // Null until one is given.
+  const std::shared_ptr<Texture>& mainTexture() const { return m_mainTexture; }
+  void SetMainTexture(std::shared_ptr<Texture> texture);
+
+ private:
+  std::shared_ptr<Texture> m_mainTexture;
 };
 
 }  // namespace engine

@@ -69,6 +69,9 @@ void RegisterWidgetComponents() {
       .Field("type", &WidgetBasicSprite::type, spriteTypes)
       .Field("FillOffset", &WidgetBasicSprite::FillOffset)
       .Field("spriteName", &WidgetSprite::m_spriteName);
+  RegisterWidget<WidgetTexture>(widget)
+      .Field("type", &WidgetBasicSprite::type, spriteTypes)
+      .Field("FillOffset", &WidgetBasicSprite::FillOffset);
 
   ComponentRegistry::Register<WidgetPanel>()
       .Field("depth", &WidgetPanel::m_depth)

@@ -197,6 +197,11 @@ void TimeTaskManager::Update() {
   lastUpdateTime = now;
 }
 
+std::size_t TimeTaskManager::TaskCount() const {
+  const auto listed = std::count_if(m_taskList.begin(), m_taskList.end(), [](const TaskPtr& task) { return task; });
+  return static_cast<std::size_t>(listed) + m_willAdd.size();
+}
+
 void TimeTaskManager::JoinAdded() {
   for (TaskPtr& task : m_willAdd) {
     task->m_listIndex = m_taskList.size();

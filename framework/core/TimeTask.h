@@ -118,6 +118,10 @@ class TimeTaskManager : public SingleInstance<TimeTaskManager> {
 
   void Update();
 
+  // The tasks in the list and those waiting to join it; a removed or finished task counts until the
+  // stepping update that drops it.
+  std::size_t TaskCount() const;
+
   // Forgets every task without running any finish action.
   void Release();
   void Stop() { m_isStop = true; }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Behaviour.h"
@@ -37,6 +38,8 @@ class UnitBase : public engine::Behaviour, public IPoolObject {
   void Free() override;
 
   const std::string& GetResourceName() const { return m_resourceName; }
+  // For the pools that hand their name to the units they make.
+  void SetResourceName(std::string name) { m_resourceName = std::move(name); }
 
  protected:
   UnitBase();

@@ -3,10 +3,17 @@
 #include "framework/core/core_lua.h"
 #include "framework/entry/game_lua.h"
 #include "framework/entry/helpers_lua.h"
+#include "framework/net/ClassFinder.h"
 #include "framework/net/http_lua.h"
 #include "framework/net/mapserver_lua.h"
 #include "framework/net/net_lua.h"
+#include "framework/net/netevents_lua.h"
+#include "framework/net/websocket_lua.h"
 #include "framework/platform/platform_lua.h"
+#include "framework/platform/qsdk_lua.h"
+#include "framework/presentation/cameras_lua.h"
+#include "framework/presentation/units_lua.h"
+#include "framework/resources/pathtable_lua.h"
 #include "framework/resources/resources_lua.h"
 #include "framework/resources/update_lua.h"
 #include "framework/scene/maps_lua.h"
@@ -26,6 +33,7 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterWidgetsLua(env);
   RegisterCoreLua(env);
   RegisterPlatformLua(env);
+  RegisterQSDKLua(env);
   RegisterResourcesLua(env);
   RegisterUpdateLua(env);
   RegisterScriptingLua(env);
@@ -33,11 +41,18 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterSdkLua(env);
   RegisterMapServerLua(env);
   RegisterNetLua(env);
+  RegisterNetEventsLua(env);
+  RegisterWebSocketLua(env);
   RegisterHttpLua(env);
+  // The classes the typed message road looks its message classes up in.
+  RegisterNetworkClasses();
   RegisterSceneLua(env);
   RegisterMapsLua(env);
   RegisterGameLua(env);
   RegisterPoolsLua(env);
+  RegisterPathTableLua(env);
+  RegisterUnitsLua(env);
   RegisterUILua(env);
+  RegisterCamerasLua(env);
   RegisterHelpersLua(env);
 }

@@ -7,6 +7,9 @@
 #include "framework/entry/Exports.h"
 #include "framework/entry/WinMain.h"
 #include "framework/net/NetComponents.h"
+#include "framework/platform/PlatformComponents.h"
+#include "framework/presentation/CameraComponents.h"
+#include "framework/presentation/PresentationComponents.h"
 #include "framework/resources/LoadManager.h"
 #include "framework/resources/ZipFileCompression.h"
 #include "framework/scene/CacheSceneFinder.h"
@@ -17,12 +20,15 @@
 
 void RegisterFrameworkComponents() {
   RegisterDelayComponents();
+  RegisterPlatformComponents();
   RegisterLuaBehaviourComponents();
   RegisterUIComponents();
   RegisterEntryComponents();
   RegisterSceneComponents();
   RegisterMapComponents();
   RegisterNetComponents();
+  RegisterCameraComponents();
+  RegisterPresentationComponents();
 
   RegisterLoaderTypeSwitch();
   ApplicationSettings::SetCompresserFactory([] { return std::make_shared<ZipFileCompression>(); });

@@ -143,7 +143,8 @@ void ExportCoreHelpers(LuaEnv& env) {
 
 // The reads of the packaged content.
 void ExportPlatformHelpers(LuaEnv& env) {
-  env.Class<engine::Texture2D, engine::Object>("Texture2D")
+  // Below the texture base (widgets_lua), so that a file's texture goes wherever a texture does.
+  env.Class<engine::Texture2D, engine::Texture>("Texture2D")
       .Property("width", &engine::Texture2D::width)
       .Property("height", &engine::Texture2D::height);
   env.Class<Helpers>("Helpers")

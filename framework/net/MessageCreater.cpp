@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/core/DebugHelper.h"
+#include "framework/net/ClassFinder.h"
 #include "framework/net/LuaMessage.h"
 #include "framework/net/MessageProcesser.h"
 
@@ -29,8 +30,7 @@ void MessageCreater::Init() {
   m_streamOffset = 0;
   m_protocolError = false;
   m_pending.clear();
-  // No typed message class exists, so there is no builder to find.
-  m_MessageClassNameTable.clear();
+  ClassFinder::Finder::FindClassByID("NetWorkMessage", m_MessageClassNameTable);
 }
 
 void MessageCreater::AddMessage(std::span<const std::uint8_t> arr, int length) {
@@ -117,7 +117,7 @@ void MessageCreater::ParseMessage(int MsgType, std::span<const std::uint8_t> str
     return;
   }
   NetWorkMessage::MessageBase::Builder& builder = *found->second;
-  NetWorkMessage::MessageBase* message = builder.Create();
+  const std::shared_ptr<NetWorkMessage::MessageBase> message = builder.Create();
   if (!message) {
     DebugHelper::Log(DebugTypeEnum::NetWorkLog, "MessageBase type Error");
     return;
@@ -126,10 +126,11 @@ void MessageCreater::ParseMessage(int MsgType, std::span<const std::uint8_t> str
     message->Create(stream);
     MessageProcesser::Instance().AddMessage(message);
   } catch (const std::exception& error) {
+    // Only this message is lost: it goes back to its pool, and the bytes held behind it are the
+    // stream's, not the message's, so they stay for the pass that is cutting them.
     message->Release();
     DebugHelper::Log(DebugTypeEnum::NetWorkLog, "msg创建出错，msgtype = " + builder.TypeName() + "数据长度 ： " +
                                                     std::to_string(stream.size()) + "   错误内容  ：  " + error.what());
-    m_messageLength = 0;
   }
 }
 

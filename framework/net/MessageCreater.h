@@ -34,7 +34,7 @@ class MessageCreater {
   MessageCreater& operator=(const MessageCreater&) = delete;
 
   // Allocates the receive buffer, forgets every held byte and any earlier protocol error, and builds the
-  // (empty) table of typed-message builders.
+  // table of typed-message builders from the message classes listed with ClassFinder::Finder.
   void Init();
 
   // Appends the first `length` bytes of `arr` behind the held bytes. Throws std::length_error, appending
@@ -63,10 +63,11 @@ class MessageCreater {
   // Queues one received message for the scripts.
   void ParseMessage(int MsgType, std::vector<std::uint8_t> stream);
   // The typed road: decodes the payload with the builder registered for the type and queues the typed
-  // message. With no builders registered it logs the type as unknown and drops the payload.
+  // message. A type without a builder is logged as unknown and dropped; a failed decode is logged and
+  // drops that message only (back to its pool), never the bytes the splitter holds.
   void ParseMessage(int MsgType, std::span<const std::uint8_t> stream);
 
-  // Builders of typed messages by type; empty while no message class exists.
+  // Builders of typed messages by type; empty while no message class is listed.
   std::map<int, std::shared_ptr<NetWorkMessage::MessageBase::Builder>> m_MessageClassNameTable;
 
  private:

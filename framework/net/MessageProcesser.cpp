@@ -19,10 +19,10 @@ void LogFailure(const std::string& type, const char* what) {
 
 }  // namespace
 
-void MessageProcesser::AddMessage(NetWorkMessage::MessageBase* message) {
+void MessageProcesser::AddMessage(std::shared_ptr<NetWorkMessage::MessageBase> message) {
   if (!message) return;
   std::lock_guard lock(m_listLock);
-  m_list.push_back(message);
+  m_list.push_back(std::move(message));
 }
 
 void MessageProcesser::AddMessage(LuaMessage luaMessage) {
@@ -57,14 +57,14 @@ void MessageProcesser::Update() {
 }
 
 void MessageProcesser::DrainTyped() {
-  std::vector<NetWorkMessage::MessageBase*> batch;
+  std::vector<std::shared_ptr<NetWorkMessage::MessageBase>> batch;
   for (;;) {
     {
       std::lock_guard lock(m_listLock);
       if (m_list.empty()) return;
       batch.swap(m_list);
     }
-    for (NetWorkMessage::MessageBase* message : batch) {
+    for (const std::shared_ptr<NetWorkMessage::MessageBase>& message : batch) {
       try {
         message->process();
       } catch (const std::exception& error) {

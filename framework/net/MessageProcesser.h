@@ -23,7 +23,7 @@ class MessageProcesser : public SingleInstance<MessageProcesser> {
   MessageProcesser& operator=(const MessageProcesser&) = delete;
 
   // Typed messages; the queue calls process, then Release. A null message is ignored.
-  void AddMessage(NetWorkMessage::MessageBase* message);
+  void AddMessage(std::shared_ptr<NetWorkMessage::MessageBase> message);
   void AddMessage(LuaMessage luaMessage);
   // Several at once, in order, under one lock: the splitter hands over one pass's messages this way.
   void AddMessages(std::vector<LuaMessage>& luaMessages);
@@ -37,7 +37,7 @@ class MessageProcesser : public SingleInstance<MessageProcesser> {
   void DrainLua();
 
   std::mutex m_listLock;
-  std::vector<NetWorkMessage::MessageBase*> m_list;
+  std::vector<std::shared_ptr<NetWorkMessage::MessageBase>> m_list;
   std::mutex m_LuaMessageListLock;
   std::vector<LuaMessage> m_LuaMessageList;
   // The batch being delivered, taken out of m_LuaMessageList.

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/lua/Lua.h"
+#include "framework/net/ClassFinder.h"
 #include "framework/net/LuaMessage.h"
+#include "framework/net/MemoryStream.h"
 #include "framework/net/MessageBase.h"
 #include "framework/net/MessageCreater.h"
 #include "framework/net/MessageProcesser.h"
@@ -35,14 +37,39 @@ void ExportMessages(LuaEnv& env) {
       .Property("LuaMsgType", &LuaMessage::LuaMsgType, &LuaMessage::SetLuaMsgType)
       .Property("Stream", &LuaMessage::Stream, &LuaMessage::SetStream);
 
+  // The typed road: a stream made from a byte string, the message classes the finder lists, their
+  // builders and the messages those make.
+  env.Class<MemoryStream>("MemoryStream")
+      .Constructor<>()
+      .Constructor([](std::vector<std::uint8_t> bytes) { return MemoryStream(std::move(bytes)); })
+      .Property("Length", &MemoryStream::Length)
+      .Property("Position", &MemoryStream::Position, &MemoryStream::SetPosition)
+      .Method("ToArray", &MemoryStream::ToArray);
+  using NetWorkMessage::MessageBase;
+  env.Class<MessageBase>("NetWorkMessage.MessageBase")
+      .Method("process", &MessageBase::process)
+      .Method("Create", [](MessageBase& self, const MemoryStream& stream) { self.Create(stream.Remaining()); })
+      .Method("Release", &MessageBase::Release)
+      .Method("ClassName", &MessageBase::ClassName);
+  env.Class<MessageBase::Builder>("NetWorkMessage.MessageBase.Builder")
+      .Method("Create", &MessageBase::Builder::Create)
+      .Method("TypeName", &MessageBase::Builder::TypeName);
+  env.Class<ClassFinder::Finder>("ClassFinder.Finder")
+      // The table comes back as the result.
+      .Static("FindClassByID",
+              [](std::string_view spaceName) {
+                ClassFinder::Finder::Table table;
+                ClassFinder::Finder::FindClassByID(spaceName, table);
+                return table;
+              })
+      .Static("GetClasses", &ClassFinder::Finder::GetClasses);
+
   env.Class<MessageProcesser>("MessageProcesser")
       .Singleton(&MessageProcesser::Instance)
       .Method("AddMessage", [](MessageProcesser& self, const LuaMessage& message) { self.AddMessage(message); })
+      .Method("AddMessage",
+              [](MessageProcesser& self, std::shared_ptr<MessageBase> message) { self.AddMessage(std::move(message)); })
       .Method("Update", &MessageProcesser::Update);
-
-  // The builders of typed messages cross only as what the splitter's table holds; no message class
-  // exists for the scripts to build with.
-  env.Class<NetWorkMessage::MessageBase::Builder>("NetWorkMessage.MessageBase.Builder");
 
   using NetWork::MessageCreater;
   env.Class<MessageCreater>("NetWork.MessageCreater")
@@ -63,8 +90,13 @@ void ExportMessages(LuaEnv& env) {
       .Method("AddMessage",
               [](MessageCreater& self, std::string_view arr, int length) { self.AddMessage(AsBytes(arr), length); })
       .Method("Work", &MessageCreater::Work)
-      .Method("ParseMessage", [](MessageCreater& self, int type, std::string_view stream) {
-        self.ParseMessage(type, ByteArray(stream.begin(), stream.end()));
+      // A byte string takes the script road, a stream the typed one.
+      .Method("ParseMessage",
+              [](MessageCreater& self, int type, std::string_view stream) {
+                self.ParseMessage(type, ByteArray(stream.begin(), stream.end()));
+              })
+      .Method("ParseMessage", [](MessageCreater& self, int type, const MemoryStream& stream) {
+        self.ParseMessage(type, stream.Remaining());
       });
 }
 

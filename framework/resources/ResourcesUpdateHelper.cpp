@@ -3,9 +3,9 @@
 #include "framework/resources/ResourcesUpdateHelper.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -17,6 +17,7 @@
 #include "engine/core/Text.h"
 #include "engine/core/ThreadPool.h"
 #include "framework/core/ApplicationSettings.h"
+#include "framework/core/DecimalText.h"
 #include "framework/core/ICompression.h"
 #include "framework/resources/AssetBundleManager.h"
 #include "framework/resources/AssetBundlePath.h"
@@ -40,12 +41,9 @@ std::pair<std::string, int> ResourcesUpdateHelper::parseVersion(std::string_view
   if (amp == std::string_view::npos) return {"", 0};
   std::string_view number = text.substr(amp + 1);
   if (const std::size_t next = number.find('&'); next != std::string_view::npos) number = number.substr(0, next);
-  number = engine::Trim(number, engine::kWhitespace);
-  if (number.starts_with('+')) number.remove_prefix(1);
-  int value = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (number.empty() || error != std::errc() || end != number.data() + number.size()) return {"", 0};
-  return {std::string(text.substr(0, amp)), value};
+  const std::optional<int> value = ParseDecimalInt(number);
+  if (!value) return {"", 0};
+  return {std::string(text.substr(0, amp)), *value};
 }
 
 void ResourcesUpdateHelper::CalculateVersionDiff(const Md5Table* oldDic, const Md5Table& newDic,

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/resources/InsertionOrderedMap.h"
+#include "framework/core/InsertionOrderedMap.h"
 
 class ResourcesUpdateHelper {
  public:
@@ -19,8 +19,9 @@ class ResourcesUpdateHelper {
   // Told whether the apply went through, and why not.
   using ApplyDone = std::function<void(bool ok, const std::string& error)>;
 
-  // "<md5>&<number>": the MD5 text as it stands and the number as a signed 32-bit decimal, white space
-  // around it allowed, further "&" pieces ignored. Any failure gives "" and 0 together.
+  // "<md5>&<number>": the MD5 text as it stands and the number as ParseDecimalInt reads it (a signed
+  // 32-bit decimal, white space around it allowed), further "&" pieces ignored. Any failure gives ""
+  // and 0 together.
   static std::pair<std::string, int> parseVersion(std::string_view text);
 
   // Walks `newDic` in its order: new keys and keys whose MD5 changed go to `toUpdate`; `toDelete` gets

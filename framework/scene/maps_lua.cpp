@@ -11,7 +11,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/lua/Lua.h"
-#include "engine/math/Rect.h"
 #include "framework/scene/GrassAreaXmlConfig.h"
 #include "framework/scene/MapEntityConfigs.h"
 #include "framework/scene/SafeAreaXmlConfig.h"
@@ -23,21 +22,6 @@
 namespace {
 
 using engine::lua::LuaEnv;
-
-void ExportRect(LuaEnv& env) {
-  // The area bounds are rectangles; the engine's own exports have no use for one yet.
-  env.Class<engine::Rect>("Rect")
-      .Constructor<>()
-      .Constructor<float, float, float, float>()
-      .Property("x", &engine::Rect::x)
-      .Property("y", &engine::Rect::y)
-      .Property("width", &engine::Rect::width)
-      .Property("height", &engine::Rect::height)
-      .Property("xMax", &engine::Rect::XMax)
-      .Property("yMax", &engine::Rect::YMax)
-      .Method("Contains", [](const engine::Rect& rect, const engine::Vector2& point) { return rect.Contains(point); })
-      .Meta("__tostring", [](const engine::Rect& rect) { return rect.ToString(); });
-}
 
 void ExportFiles(LuaEnv& env) {
   env.Class<XmlResourceBinaryFile>("XmlResourceBinaryFile")
@@ -201,7 +185,6 @@ void ExportTeleportation(LuaEnv& env) {
 }  // namespace
 
 void RegisterMapsLua(LuaEnv& env) {
-  ExportRect(env);
   ExportFiles(env);
   ExportEntities(env);
   ExportAreas(env);

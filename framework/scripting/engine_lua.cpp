@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -18,8 +19,10 @@
 #include "engine/core/Transform.h"
 #include "engine/lua/Json.h"
 #include "engine/lua/Lua.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 #include "engine/system/DateTime.h"
 #include "engine/web/UrlFetch.h"
@@ -227,6 +230,50 @@ void ExportColor(LuaEnv& env) {
       .Meta("__tostring", &Color::ToString);
 }
 
+// The area bounds of the maps and the cameras' viewports.
+void ExportRect(LuaEnv& env) {
+  env.Class<engine::Rect>("Rect")
+      .Constructor<>()
+      .Constructor<float, float, float, float>()
+      .Property("x", &engine::Rect::x)
+      .Property("y", &engine::Rect::y)
+      .Property("width", &engine::Rect::width)
+      .Property("height", &engine::Rect::height)
+      .Property("xMax", &engine::Rect::XMax)
+      .Property("yMax", &engine::Rect::YMax)
+      .Method("Contains", [](const engine::Rect& rect, const engine::Vector2& point) { return rect.Contains(point); })
+      .Meta("__tostring", [](const engine::Rect& rect) { return rect.ToString(); });
+}
+
+// Curves the scripts hand to the cameras and tweens (`AnimationCurve({ Keyframe(0, 0), Keyframe(1, 1) })`).
+void ExportCurves(LuaEnv& env) {
+  using engine::AnimationCurve;
+  using engine::Keyframe;
+  env.Class<Keyframe>("Keyframe")
+      .Constructor<>()
+      .Constructor<float, float>()
+      .Constructor<float, float, float, float>()
+      .Property("time", &Keyframe::time)
+      .Property("value", &Keyframe::value)
+      .Property("inTangent", &Keyframe::inTangent)
+      .Property("outTangent", &Keyframe::outTangent);
+  env.Class<AnimationCurve>("AnimationCurve")
+      .Constructor<>()
+      .Constructor<std::vector<Keyframe>>()
+      .Property("length", &AnimationCurve::Length)
+      .Property(
+          "keys", [](const AnimationCurve& self) { return self.Keys(); },
+          [](AnimationCurve& self, std::vector<Keyframe> keys) { self.SetKeys(std::move(keys)); })
+      .Method("Evaluate", &AnimationCurve::Evaluate)
+      .Method("AddKey", [](AnimationCurve& self, const Keyframe& key) { return self.AddKey(key); })
+      .Method("AddKey", [](AnimationCurve& self, float time, float value) { return self.AddKey(time, value); })
+      .Method("MoveKey", &AnimationCurve::MoveKey)
+      .Method("RemoveKey", &AnimationCurve::RemoveKey)
+      .Static("Linear", &AnimationCurve::Linear)
+      .Static("Constant", &AnimationCurve::Constant)
+      .Static("EaseInOut", &AnimationCurve::EaseInOut);
+}
+
 void ExportSceneObjects(LuaEnv& env) {
   using engine::Behaviour;
   using engine::Component;
@@ -343,6 +390,7 @@ void ExportTimeAndApplication(LuaEnv& env) {
   env.Class<Time>("Time")
       .StaticProperty("time", &Time::time)
       .StaticProperty("deltaTime", &Time::deltaTime)
+      .StaticProperty("timeSinceLevelLoad", &Time::timeSinceLevelLoad)
       .StaticProperty("unscaledTime", &Time::unscaledTime)
       .StaticProperty("unscaledDeltaTime", &Time::unscaledDeltaTime)
       .StaticProperty("realtimeSinceStartup", &Time::realtimeSinceStartup)
@@ -451,6 +499,8 @@ void RegisterEngineLua(LuaEnv& env) {
   ExportVectors(env);
   ExportQuaternion(env);
   ExportColor(env);
+  ExportRect(env);
+  ExportCurves(env);
   ExportSceneObjects(env);
   ExportTimeAndApplication(env);
   ExportDateTimeAndOperations(env);

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/lua/Lua.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
@@ -86,9 +87,19 @@ void ExportRendering(LuaEnv& env) {
   env.Class<engine::SkinnedMeshRenderer, Renderer>("SkinnedMeshRenderer");
   env.Class<engine::ParticleSystemRenderer, Renderer>("ParticleSystemRenderer");
 
+  // Textures the scripts pass around: a file's, or one a camera renders into.
+  env.Class<engine::Texture, engine::Object>("Texture")
+      .Property("width", &engine::Texture::width)
+      .Property("height", &engine::Texture::height);
+  env.Class<engine::RenderTexture, engine::Texture>("RenderTexture").Property("depth", &engine::RenderTexture::depth);
+
   using engine::Camera;
   env.Class<Camera, engine::Behaviour>("Camera")
       .StaticProperty("main", [] { return Camera::main(); })
+      .StaticProperty("current", [] { return Camera::current(); })
+      .Property("rect", &Camera::rect)
+      .Property("aspect", &Camera::aspect)
+      .Property("targetTexture", &Camera::targetTexture, &Camera::SetTargetTexture)
       .Property("orthographic", &Camera::orthographic)
       .Property("orthographicSize", &Camera::orthographicSize)
       .Property("fieldOfView", &Camera::fieldOfView)
@@ -182,6 +193,8 @@ void ExportWidgets(LuaEnv& env) {
       .Property(
           "spriteName", [](const engine::WidgetSprite& self) { return self.spriteName(); },
           [](engine::WidgetSprite& self, std::string name) { self.SetSpriteName(std::move(name)); });
+  env.Class<engine::WidgetTexture, WidgetBasicSprite>("WidgetTexture")
+      .Property("mainTexture", &engine::WidgetTexture::mainTexture, &engine::WidgetTexture::SetMainTexture);
 
   using engine::WidgetEventListener;
   auto listener = env.Class<WidgetEventListener, engine::Behaviour>("WidgetEventListener");

@@ -34,15 +34,15 @@ bool SendAll(int fd, const std::vector<std::uint8_t>& bytes) {
   return true;
 }
 
-std::vector<std::uint8_t> Frame(std::uint16_t type, const std::string& payload) {
+}  // namespace
+
+std::vector<std::uint8_t> GameServer::Frame(std::uint16_t type, const std::string& payload) {
   const std::size_t total = payload.size() + 4;
   std::vector<std::uint8_t> frame{static_cast<std::uint8_t>(total & 0xFF), static_cast<std::uint8_t>(total >> 8),
                                   static_cast<std::uint8_t>(type & 0xFF), static_cast<std::uint8_t>(type >> 8)};
   frame.insert(frame.end(), payload.begin(), payload.end());
   return frame;
 }
-
-}  // namespace
 
 GameServer::GameServer(int port) {
   m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

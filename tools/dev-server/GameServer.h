@@ -31,6 +31,9 @@ class GameServer {
 
   int Port() const { return m_port; }
 
+  // A frame as the server sends it: length, type, payload.
+  static std::vector<std::uint8_t> Frame(std::uint16_t type, const std::string& payload);
+
  private:
   void Accept();
   void Serve(int client);

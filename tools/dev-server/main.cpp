@@ -15,6 +15,7 @@
 
 #include "tools/dev-server/GameServer.h"
 #include "tools/dev-server/UpdateServer.h"
+#include "tools/dev-server/WebSocketServer.h"
 
 namespace {
 
@@ -25,24 +26,27 @@ void OnSignal(int) { g_stop = true; }
 struct Options {
   // Each server runs when its option is given; 0 lets the system pick a free port.
   std::optional<int> gamePort;
+  std::optional<int> wsPort;
   std::optional<int> updatePort;
   std::string updateRoot;  // the update-server tree to serve
 };
 
 void Usage(std::FILE* out) {
   std::fputs(
-      "usage: dev-server [--game-port PORT] [--update-root DIR [--update-port PORT]]\n"
+      "usage: dev-server [--game-port PORT] [--ws-port PORT] [--update-root DIR [--update-port PORT]]\n"
       "\n"
-      "Serves on 127.0.0.1 until interrupted: the demo's game server and an update server for a tree\n"
-      "made by bundle-pack --patch, which also answers GET /serverlist with the login-server list (the\n"
-      "game server in its group \"Demo\"). PORT is a number, or 0 or \"any\" for a free port the\n"
-      "system picks; the update server takes any free port unless --update-port names one. Each server\n"
-      "prints the port it got,\n"
+      "Serves on 127.0.0.1 until interrupted: the demo's game server (over TCP, and over WebSocket with\n"
+      "the same login answer) and an update server for a tree made by bundle-pack --patch, which also\n"
+      "answers GET /serverlist with the login-server list (the game server in its group \"Demo\"). PORT\n"
+      "is a number, or 0 or \"any\" for a free port the system picks; the update server takes any free\n"
+      "port unless --update-port names one. Each server prints the port it got,\n"
       "  dev-server: game server on 127.0.0.1:PORT\n"
+      "  dev-server: websocket server on 127.0.0.1:PORT\n"
       "  dev-server: update server on 127.0.0.1:PORT serving DIR\n"
       "then \"dev-server: ready\" once every server listens (all on stderr).\n"
       "\n"
       "  --game-port PORT    run the game server\n"
+      "  --ws-port PORT      run the game server over WebSocket (ws://127.0.0.1:PORT)\n"
       "  --update-root DIR   run the update server on DIR\n"
       "  --update-port PORT  the update server's port (default: any)\n"
       "  --help              print this text\n",
@@ -82,6 +86,8 @@ int main(int argc, char** argv) {
     };
     if (arg == "--game-port") {
       options.gamePort = port();
+    } else if (arg == "--ws-port") {
+      options.wsPort = port();
     } else if (arg == "--update-port") {
       options.updatePort = port();
     } else if (arg == "--update-root") {
@@ -112,6 +118,16 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::fprintf(stderr, "dev-server: game server on 127.0.0.1:%d\n", game->Port());
+  }
+  std::unique_ptr<devserver::WebSocketServer> ws;
+  if (options.wsPort) {
+    try {
+      ws = std::make_unique<devserver::WebSocketServer>(*options.wsPort);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "dev-server: %s\n", e.what());
+      return 1;
+    }
+    std::fprintf(stderr, "dev-server: websocket server on 127.0.0.1:%d\n", ws->Port());
   }
   devserver::UpdateServer updateServer;
   if (!options.updateRoot.empty()) {

@@ -4,6 +4,10 @@
 #include "engine/content/Instantiate.h"
 #include "engine/content/Resources.h"
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 namespace content_test {
 namespace {
 
@@ -66,6 +70,54 @@ TEST_F(BundleResourcesTest, AnAsynchronousLoadCompletesInALaterFrame) {
   player().RunFrame(0.02f);
   ASSERT_TRUE(request->IsDone());
   EXPECT_EQ(request->asset(), Resources::Load("Textures/hero"));
+}
+
+TEST_F(BundleResourcesTest, AHoldDecidesTheFrameInWhichEachAsynchronousLoadCompletes) {
+  std::vector<std::string> completed;
+  std::shared_ptr<engine::ResourceRequest> hero, texture;
+  {
+    engine::ResourceLoadHold hold;
+    EXPECT_THROW(engine::ResourceLoadHold{}, std::logic_error);
+    hero = Resources::LoadAsync("Parent/cg/hero");
+    texture = Resources::LoadAsync("Textures/hero");
+    hero->OnCompleted([&] { completed.push_back("hero"); });
+    texture->OnCompleted([&] { completed.push_back("texture"); });
+    player().RunFrames(3, 0.02f);
+    EXPECT_TRUE(completed.empty());
+    EXPECT_EQ(hold.heldCount(), 2u);
+
+    hold.Release(texture);
+    hold.Release(texture);
+    EXPECT_EQ(hold.heldCount(), 1u);
+    EXPECT_TRUE(completed.empty());
+    player().RunFrame(0.02f);
+    EXPECT_EQ(completed, (std::vector<std::string>{"texture"}));
+    EXPECT_EQ(texture->asset(), Resources::Load("Textures/hero"));
+  }
+  // The hold's end lets the rest go.
+  EXPECT_FALSE(hero->IsDone());
+  player().RunFrame(0.02f);
+  EXPECT_EQ(completed, (std::vector<std::string>{"texture", "hero"}));
+  EXPECT_NE(hero->asset(), nullptr);
+}
+
+TEST_F(BundleResourcesTest, ALoadedObjectTellsItsKind) {
+  struct Case {
+    const char* path;
+    const char* kind;
+  };
+  const Case cases[] = {{"Shaders/AlphaTexture", "Shader"},
+                        {"Textures/hero", "Texture2D"},
+                        {"Parent/cg/hero", "Template"},
+                        {"Config/table", "Template"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const auto loaded = Resources::Load(c.path);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetTypeName(), c.kind);
+  }
+  EXPECT_EQ(Resources::Load<engine::TextAsset>("Config/table")->GetTypeName(), "TextAsset");
+  EXPECT_EQ(engine::Instantiate(*Resources::Load<engine::Template>("Parent/cg/hero"))->GetTypeName(), "GameObject");
 }
 
 TEST_F(BundleResourcesTest, UnusedResourcesAreUnloadedWithWhatOnlyTheyHeld) {

@@ -255,6 +255,27 @@ TEST_F(SceneTest, RootsLeavingFromAnywhereLeaveTheRestInTheirOrder) {
   EXPECT_NE(GameObject::Find("r10"), nullptr);
 }
 
+TEST_F(SceneTest, TimeSinceLevelLoadCountsScaledTimeFromTheLastLoad) {
+  player().RunFrames(5, 0.1f);
+  EXPECT_NEAR(engine::Time::timeSinceLevelLoad(), 0.5f, 1e-5f);
+  float atAwake = -1.0f;
+  source->scenes["Hall"] = [&atAwake](Scene& scene) {
+    GameObject::CreateIn(scene, "Guest")->AddComponent<Probe>()->On("Awake", [&atAwake](Probe&) {
+      atAwake = engine::Time::timeSinceLevelLoad();
+    });
+  };
+  ASSERT_TRUE(SceneManager::LoadScene("Hall"));
+  player().RunFrame(0.1f);
+  EXPECT_FLOAT_EQ(atAwake, 0.0f);
+  engine::Time::SetTimeScale(0.5f);
+  player().RunFrames(2, 0.1f);
+  EXPECT_NEAR(engine::Time::timeSinceLevelLoad(), 0.1f, 1e-5f);
+  // An additive load counts as a load too.
+  ASSERT_TRUE(SceneManager::LoadScene("Cave", LoadSceneMode::Additive));
+  player().RunFrame(0.1f);
+  EXPECT_FLOAT_EQ(engine::Time::timeSinceLevelLoad(), 0.0f);
+}
+
 TEST_F(SceneTest, DontDestroyOnLoadWorksOnlyOnRoots) {
   auto* root = GameObject::Create("Root");
   auto* child = GameObject::Create("Child", root->transform());

@@ -1,9 +1,14 @@
 // [UrlFetch] the legacy URL fetch: local files, HTTP status errors and form POSTs.
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
+#include "engine/content/AssetBundle.h"
 #include "engine/web/UrlFetch.h"
 #include "support/Loopback.h"
+#include "support/PackedContent.h"
 #include "support/WebTestSupport.h"
 
 namespace test {
@@ -25,6 +30,50 @@ TEST_F(UrlFetchTest, FileUrlsReadLocalFilesByteForByte) {
   EXPECT_TRUE(Bytes(fetch->bytes()) == content);
   EXPECT_EQ(fetch->text().size(), content.size());
   EXPECT_EQ(fetch->bytesDownloaded(), content.size());
+}
+
+TEST_F(UrlFetchTest, ThreeSlashesAndAnAbsoluteFolderNameThatFoldersFile) {
+  // What the scripts join: "file:///" + the persistent data folder (itself starting with "/") + a name.
+  const auto path = dataFolder().Write("Persistent/ResourcePathList.xml", "<root/>");
+  auto fetch = UrlFetch::Get("file:///" + path.parent_path().string() + "/ResourcePathList.xml");
+  ASSERT_TRUE(Finish(fetch));
+  EXPECT_EQ(fetch->error(), "");
+  EXPECT_EQ(fetch->text(), "<root/>");
+  EXPECT_EQ(fetch->expectedBytes(), 7);
+}
+
+TEST_F(UrlFetchTest, FetchedBytesOpenAsABundleOnTheFirstAsk) {
+  test::ContentSource source;
+  source.Write("units/crystal/crystal.prefab", R"({"name": "Crystal"})");
+  source.Describe({{"bundles", {{"units/crystal", {{"files", {"units/crystal/*"}}}}}}});
+  const test::TempFolder packed;
+  source.PackInto(packed.path());
+  std::ifstream in(bundlepack::DataLayout::BundleFolder(packed.path()) / "units" / "crystal", std::ios::binary);
+  const std::string bundleBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  server().Route("/crystal", {.body = bundleBytes});
+  server().Route("/page", {.body = "<html/>"});
+
+  auto fetch = UrlFetch::Get(server().Url("/crystal"));
+  EXPECT_EQ(fetch->assetBundle(), nullptr);
+  EXPECT_EQ(fetch->expectedBytes(), -1);
+  ASSERT_TRUE(Finish(fetch));
+  EXPECT_EQ(fetch->expectedBytes(), static_cast<int64_t>(bundleBytes.size()));
+  EXPECT_EQ(fetch->openedAssetBundle(), nullptr);
+  const auto bundle = fetch->assetBundle();
+  ASSERT_NE(bundle, nullptr);
+  EXPECT_EQ(bundle->name(), "units/crystal");
+  EXPECT_NE(bundle->LoadAsset("crystal"), nullptr);
+  EXPECT_EQ(fetch->assetBundle(), bundle);
+  EXPECT_EQ(fetch->openedAssetBundle(), bundle);
+  // The same bundle, unloaded, rather than a second copy.
+  bundle->Unload(true);
+  EXPECT_EQ(fetch->assetBundle(), bundle);
+
+  auto page = UrlFetch::Get(server().Url("/page"));
+  ASSERT_TRUE(Finish(page));
+  EXPECT_EQ(page->assetBundle(), nullptr);
+  EXPECT_EQ(page->assetBundle(), nullptr);
+  EXPECT_EQ(ErrorCount("AssetBundle.LoadFromMemory"), 1u);
 }
 
 TEST_F(UrlFetchTest, FailuresCarryAnErrorText) {

@@ -1,14 +1,18 @@
 // [WidgetAnchor] chaining after a container; [WidgetScrollView] drag amounts, at once and tweened;
-// [WidgetTypewriter] restarts; [WidgetRoot] pixel size; [WidgetComponents] authored fields.
+// [WidgetTypewriter] restarts; [WidgetRoot] pixel size; [WidgetTexture] its texture; [WidgetComponents]
+// authored fields.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "WidgetTestSupport.h"
 #include "engine/builtin/EngineContent.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Template.h"
+#include "engine/content/Texture2D.h"
 #include "engine/core/Screen.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/tween/Tween.h"
 #include "engine/widgets/WidgetAnchor.h"
 #include "engine/widgets/WidgetBasicSprite.h"
@@ -212,6 +216,19 @@ TEST_F(WidgetBehavioursTest, PixelSizeAdjustmentTurnsScreenPixelsIntoVirtualOnes
   EXPECT_NEAR(root->GetPixelSizeAdjustment(3072), 0.5f, 1e-6f);  // above the maximum height 1536
 }
 
+TEST_F(WidgetBehavioursTest, ATextureWidgetShowsAFilesTextureOrOneACameraRendersInto) {
+  engine::WidgetPanel* panel = MakePanel("Panel", 0);
+  auto* screen = GameObject::Create("Screen", panel->transform())->AddComponent<engine::WidgetTexture>();
+  const auto rendered = std::make_shared<engine::RenderTexture>(320, 180, 0);
+  screen->SetMainTexture(rendered);
+  Pass();
+  EXPECT_EQ(screen->mainTexture(), rendered);
+  EXPECT_EQ(screen->geometry().vertices.size(), 4u);
+  const auto file = std::make_shared<engine::Texture2D>(2, 2);
+  screen->SetMainTexture(file);
+  EXPECT_EQ(screen->mainTexture(), file);
+}
+
 TEST_F(WidgetBehavioursTest, TemplatesAuthorTheToolkitsFields) {
   engine::RegisterEngineComponents();
   const auto tree = engine::TemplateLoader().LoadTemplate(R"({"name": "Window", "components": [
@@ -222,6 +239,7 @@ TEST_F(WidgetBehavioursTest, TemplatesAuthorTheToolkitsFields) {
                                         "mIgnoreBBCode": true, "depth": 2, "width": 40, "pivot": "Left"}}]},
       {"name": "Icon", "components": [{"type": "WidgetSprite", "fields": {"FillOffset": 4, "spriteName": "star"}},
                                       {"type": "WidgetEventListener"}]},
+      {"name": "Screen", "components": [{"type": "WidgetTexture", "fields": {"FillOffset": 2, "width": 64}}]},
       {"name": "Anchor", "components": [{"type": "WidgetAnchor", "fields": {"container": {"object": "Title"},
                                                                            "updateAnchors": "OnStart"}}]}]})",
                                                           "window.json");
@@ -242,6 +260,11 @@ TEST_F(WidgetBehavioursTest, TemplatesAuthorTheToolkitsFields) {
   EXPECT_EQ(icon->FillOffset, 4);
   EXPECT_EQ(icon->spriteName(), "star");
   EXPECT_NE(icon->GetComponent<engine::WidgetEventListener>(), nullptr);
+  auto* screen = window->transform()->Find("Screen")->GetComponent<engine::WidgetTexture>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->FillOffset, 2);
+  EXPECT_EQ(screen->width(), 64);
+  EXPECT_EQ(screen->mainTexture(), nullptr);
   auto* anchor = window->transform()->Find("Anchor")->GetComponent<WidgetAnchor>();
   EXPECT_EQ(anchor->container.Get(), title->gameObject());
 }

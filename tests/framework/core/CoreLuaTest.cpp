@@ -19,6 +19,7 @@
 #include "framework/core/ICompression.h"
 #include "framework/core/TransformExtension.h"
 #include "framework/entry/Exports.h"
+#include "support/ExportsFixture.h"
 #include "support/LuaSnippet.h"
 #include "support/PlayerFixture.h"
 
@@ -26,24 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CoreLuaTest : public test::PlayerFixture {
- protected:
-  void SetUp() override {
-    PlayerFixture::SetUp();
-    m_env = std::make_unique<engine::lua::LuaEnv>();
-    RegisterAllExports(*m_env);
-  }
-  void TearDown() override {
-    m_env.reset();
-    PlayerFixture::TearDown();
-  }
-
-  engine::lua::LuaEnv& env() { return *m_env; }
-  std::string Run(const std::string& code) { return test::RunSnippet(env(), code); }
-
- private:
-  std::unique_ptr<engine::lua::LuaEnv> m_env;
-};
+class CoreLuaTest : public test::ExportsFixture<> {};
 
 // The pair form keeps one pending call per script function, with the first argument given for it
 // since the last drain; plain actions run first.

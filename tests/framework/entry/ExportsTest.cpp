@@ -16,6 +16,7 @@
 #include "framework/entry/Exports.h"
 #include "framework/entry/GameConfig.h"
 #include "framework/resources/LoadManager.h"
+#include "support/ExportsFixture.h"
 #include "support/LuaSnippet.h"
 #include "support/PlayerFixture.h"
 
@@ -37,28 +38,17 @@ class StrayUnit : public GameCommon::UnitBase {
   void InitResource(std::string, InitAction) override {}
 };
 
-class ExportsTest : public test::PlayerFixture {
+class ExportsTest : public test::ExportsFixture<> {
  protected:
   void SetUp() override {
-    PlayerFixture::SetUp();
-    m_env = std::make_unique<engine::lua::LuaEnv>();
     GameCommon::GameUnitCreater::RegisterGameType<ScriptedUnit>();
-    RegisterAllExports(*m_env);
-    EXPECT_EQ(lua_gettop(m_env->State()), 0) << "registration left values on the Lua stack";
+    ExportsFixture::SetUp();
   }
   void TearDown() override {
     // A setting the scripts may change; the singletons they touched are reset with the Player.
     GameConfig::uiDir = "parent/ui/";
-    m_env.reset();
-    PlayerFixture::TearDown();
+    ExportsFixture::TearDown();
   }
-
-  engine::lua::LuaEnv& env() { return *m_env; }
-
-  std::string Run(const std::string& code) { return test::RunSnippet(env(), code); }
-
- private:
-  std::unique_ptr<engine::lua::LuaEnv> m_env;
 };
 
 struct SnippetCase {
@@ -102,6 +92,17 @@ TEST_F(ExportsTest, EachAreaAnswersItsScripts) {
        "local t = GameObject.Create('spin').transform t:Rotate(Vector3(0, 90, 0)) "
        "return string.format('%.0f', t.eulerAngles.y)",
        "90"},
+      {"AnimationCurve from keyframes, evaluated between and past its keys",
+       "local c = AnimationCurve({ Keyframe(0, 0), Keyframe(2, 4) }) "
+       "local k = c.keys[2] "
+       "return string.format('%d %g %g %g %g', c.length, c:Evaluate(2), c:Evaluate(9), k.time, k.value)",
+       "2 4 4 2 4"},
+      {"AnimationCurve keys added and moved, and a key with tangents",
+       "local c = AnimationCurve() local first = c:AddKey(1, 1) local second = c:AddKey(Keyframe(0, 0, 2, 3)) "
+       "local moved = c:MoveKey(0, Keyframe(3, 0)) "
+       "return string.format('%d %d %d %g %g', first, second, moved, c.keys[1].time, Keyframe(0, 0, 2, 3).outTangent)",
+       "0 0 1 1 3"},
+      {"AnimationCurve.Linear", "return string.format('%g', AnimationCurve.Linear(0, 0, 1, 10):Evaluate(0.25))", "2.5"},
       {"Time.timeScale",
        "Time.timeScale = 0.5 local s = Time.timeScale Time.timeScale = 1 return string.format('%g', s)", "0.5"},
       {"Application", "return type(Application.Quit) .. ' ' .. type(Application.persistentDataPath)",
@@ -127,8 +128,7 @@ TEST_F(ExportsTest, EachAreaAnswersItsScripts) {
        "ran = 'no' ActionList.Instance:Add(function() ran = 'yes' end) ActionList.Instance:Update() "
        "return ran",
        "yes"},
-      {"Identity counts up", "local a = Identity.identity return tostring(Identity.identity == a + 1)",
-       "true"},
+      {"Identity counts up", "local a = Identity.identity return tostring(Identity.identity == a + 1)", "true"},
       {"LayerDefault", "return LayerDefault.UILayer .. ' ' .. LayerDefault.SkillLayerID", "5 1073741824"},
       {"Helpers.GetMD5", "return Helpers.GetMD5('abc')", "900150983cd24fb0d6963f7d28e17f72"},
       {"Helpers.GetMD5FromBytes keeps NULs",

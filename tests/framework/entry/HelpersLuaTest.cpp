@@ -17,46 +17,13 @@
 #include "framework/entry/SplashScene.h"
 #include "framework/net/NewNoticeData.h"
 #include "framework/net/WebRequestResponseData.h"
+#include "support/ExportsFixture.h"
 #include "support/LuaSnippet.h"
 #include "support/WebTestSupport.h"
 
 namespace {
 
-// The records are the network's to export. Where its face does not export them, the chunks here still
-// need the members they read, so that the Helpers face is tested on its own.
-void EnsureRecordFaces(engine::lua::LuaEnv& env) {
-  using engine::lua::FindExportedMember;
-  if (!FindExportedMember(env, "NoticeDataItem", "title"))
-    env.Class<NoticeDataItem>("NoticeDataItem").Property("title", &NoticeDataItem::title);
-  if (!FindExportedMember(env, "NewNoticeData", "code"))
-    env.Class<NewNoticeData>("NewNoticeData")
-        .Property("code", &NewNoticeData::code)
-        .Property("notices", &NewNoticeData::notices);
-  if (!FindExportedMember(env, "WebRequestResponseData", "ResponseTxt"))
-    env.Class<WebRequestResponseData>("WebRequestResponseData")
-        .Property("ResponseTxt", &WebRequestResponseData::ResponseTxt)
-        .Property("responseCode", &WebRequestResponseData::responseCode);
-}
-
-class HelpersLuaTest : public test::WebTest {
- protected:
-  void SetUp() override {
-    WebTest::SetUp();
-    m_env = std::make_unique<engine::lua::LuaEnv>();
-    RegisterAllExports(*m_env);
-    EnsureRecordFaces(*m_env);
-  }
-  void TearDown() override {
-    m_env.reset();
-    WebTest::TearDown();
-  }
-
-  engine::lua::LuaEnv& env() { return *m_env; }
-  std::string Run(const std::string& code) { return test::RunSnippet(env(), code); }
-
- private:
-  std::unique_ptr<engine::lua::LuaEnv> m_env;
-};
+class HelpersLuaTest : public test::ExportsFixture<test::WebTest> {};
 
 struct SnippetCase {
   const char* name;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,15 +92,15 @@ class RecordingMessage : public NetWorkMessage::MessageBase {
 
 TEST_F(MessageProcesserTest, TypedMessagesRunBeforeScriptMessagesAndAreReleased) {
   BindRecorder();
-  RecordingMessage typed(m_delivered, false);
-  RecordingMessage failing(m_delivered, true);
+  auto typed = std::make_shared<RecordingMessage>(m_delivered, false);
+  auto failing = std::make_shared<RecordingMessage>(m_delivered, true);
   Add(1, "lua");
-  MessageProcesser::Instance().AddMessage(&typed);
-  MessageProcesser::Instance().AddMessage(&failing);
-  MessageProcesser::Instance().AddMessage(static_cast<NetWorkMessage::MessageBase*>(nullptr));
+  MessageProcesser::Instance().AddMessage(typed);
+  MessageProcesser::Instance().AddMessage(failing);
+  MessageProcesser::Instance().AddMessage(std::shared_ptr<NetWorkMessage::MessageBase>());
   EXPECT_EQ(Drain(), (std::vector<Delivered>{{-1, "typed"}, {1, "lua"}}));
-  EXPECT_EQ(typed.released, 1);
-  EXPECT_EQ(failing.released, 1) << "a message whose handler failed never went back to its maker";
+  EXPECT_EQ(typed->released, 1);
+  EXPECT_EQ(failing->released, 1) << "a message whose handler failed never went back to its maker";
   EXPECT_EQ(log().Count(engine::LogType::Error, "msgtype = NetWorkMessage.Recording   错误内容  ：  typed failure"),
             1u);
 }

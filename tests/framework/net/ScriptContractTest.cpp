@@ -1,6 +1,7 @@
 // The script contract of the network's exports: the frames and the message queue, the scrambler, the
-// game-server connection, the HTTP helpers and the records they fill, each member in the shape the
-// game's scripts use it, checked against the registered binding.
+// typed message road, the WebSocket transport, reachability and the network events, the game-server
+// connection, the HTTP helpers and the records they fill, each member in the shape the game's scripts
+// use it, checked against the registered binding.
 #include <gtest/gtest.h>
 
 #include "support/ProcessReset.h"
@@ -46,6 +47,59 @@ constexpr test::ScriptMember kNetContract[] = {
     {"ProtoCompromise", "k3", MemberKind::WritableProperty},
     {"ProtoCompromise", "Reset", MemberKind::Method},
     {"ProtoCompromise", "EncrytBytes", MemberKind::Method},
+
+    // The typed message road.
+    {"MemoryStream", "New", MemberKind::Constructor},
+    {"MemoryStream", "Length", MemberKind::ReadOnlyProperty},
+    {"MemoryStream", "Position", MemberKind::WritableProperty},
+    {"MemoryStream", "ToArray", MemberKind::Method},
+    {"NetWorkMessage.MessageBase", "process", MemberKind::Method},
+    {"NetWorkMessage.MessageBase", "Create", MemberKind::Method},
+    {"NetWorkMessage.MessageBase", "Release", MemberKind::Method},
+    {"NetWorkMessage.MessageBase", "ClassName", MemberKind::Method},
+    {"NetWorkMessage.MessageBase.Builder", "Create", MemberKind::Method},
+    {"NetWorkMessage.MessageBase.Builder", "TypeName", MemberKind::Method},
+    {"ClassFinder.Finder", "FindClassByID", MemberKind::StaticMethod},
+    {"ClassFinder.Finder", "GetClasses", MemberKind::StaticMethod},
+
+    // The WebSocket transport.
+    {"WebSocketConnection", "Instance", MemberKind::ReadOnlyStaticProperty},
+    {"WebSocketConnection", "Init", MemberKind::Method},
+    {"WebSocketConnection", "Connect", MemberKind::Method},
+    {"WebSocketConnection", "Close", MemberKind::Method},
+    {"WebSocketConnection", "Send", MemberKind::Method},
+    {"WebSocketConnection", "ImmediatelySend", MemberKind::Method},
+    // Whether the connection is open, for scripts that wait before they send.
+    {"WebSocketConnection", "IsConnected", MemberKind::Method},
+    {"WebSocketConnection", "m_sendData", MemberKind::WritableProperty},
+    {"WebSocketConnection", "m_sendLength", MemberKind::WritableProperty},
+
+    // Reachability and the network events.
+    {"NetWorkConnectCheck", "Instance", MemberKind::ReadOnlyStaticProperty},
+    {"NetWorkConnectCheck", "currentReachability", MemberKind::WritableProperty},
+    {"NetWorkConnectCheck", "onNetWorkConnectChange", MemberKind::ReadOnlyProperty},
+    {"NetWorkConnectChangeEvent", "Add", MemberKind::Method},
+    {"NetWorkConnectChangeEvent", "Remove", MemberKind::Method},
+    {"NetWorkConnectChangeEvent", "Count", MemberKind::ReadOnlyProperty},
+    {"NetworkCheck", "Instance", MemberKind::ReadOnlyStaticProperty},
+    {"NetworkCheck", "InternetReachability", MemberKind::Method},
+    {"NetWEM", "Instance", MemberKind::ReadOnlyStaticProperty},
+    {"NetWorkEventMananger", "AddEvent", MemberKind::Method},
+    {"NetWorkEventMananger", "RemoveEvent", MemberKind::Method},
+    {"NetWorkEventMananger", "OnEvent", MemberKind::Method},
+    {"NetWorkEventMananger", "Clear", MemberKind::Method},
+    {"NetWorkEventEnum", "GlobalServerConnection_Succeed", MemberKind::EnumValue},
+    {"NetWorkEventEnum", "GlobalServerConnection_Failed", MemberKind::EnumValue},
+    {"NetWorkEventEnum", "MapServerConnection_Succeed", MemberKind::EnumValue},
+    {"NetWorkEventEnum", "MapServerConnection_Failed", MemberKind::EnumValue},
+    {"NetWorkEventEnum", "NoNetConnection", MemberKind::EnumValue},
+    {"NetWorkEventEnum", "WIFIConnection", MemberKind::EnumValue},
+    {"NetWorkEventEnum", "DataConnection", MemberKind::EnumValue},
+    {"NetWorkEventEnum", "Connection_Check_Succeed", MemberKind::EnumValue},
+    {"NetWorkEventEnum", "DisConnection", MemberKind::EnumValue},
+    {"NetWorkEventEnum", "ChangeMap_MessageGet", MemberKind::EnumValue},
+    {"CheckState", "Null", MemberKind::EnumValue},
+    {"CheckState", "InternetReachability", MemberKind::EnumValue},
 
     // The game-server connection.
     {"MapServer", "Instance", MemberKind::ReadOnlyStaticProperty},

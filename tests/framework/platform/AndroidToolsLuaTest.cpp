@@ -14,6 +14,7 @@
 #include "engine/java/JavaValue.h"
 #include "engine/lua/Lua.h"
 #include "framework/entry/Exports.h"
+#include "support/ExportsFixture.h"
 #include "support/JavaFakes.h"
 #include "support/LuaSnippet.h"
 #include "support/PlayerFixture.h"
@@ -22,29 +23,21 @@ namespace {
 
 using engine::JavaValue;
 
-class AndroidToolsLuaTest : public test::PlayerFixture {
+class AndroidToolsLuaTest : public test::ExportsFixture<> {
  protected:
   nlohmann::json PlayerSettings() const override {
     return {{"device", {{"model", "Vostrel Test Phone"}, {"sdk", 31}, {"features", 6}}}};
   }
 
   void SetUp() override {
-    PlayerFixture::SetUp();
+    ExportsFixture::SetUp();
     engine::JavaBridge::Reset();
     engine::InstallDesktopJava();
-    m_env = std::make_unique<engine::lua::LuaEnv>();
-    RegisterAllExports(*m_env);
   }
   void TearDown() override {
-    m_env.reset();
     engine::JavaBridge::Reset();
-    PlayerFixture::TearDown();
+    ExportsFixture::TearDown();
   }
-
-  std::string Run(const std::string& code) { return test::RunSnippet(*m_env, code); }
-
- private:
-  std::unique_ptr<engine::lua::LuaEnv> m_env;
 };
 
 TEST_F(AndroidToolsLuaTest, ScriptsReadDeviceFactsAndPackagedFilesFromTheJavaSide) {

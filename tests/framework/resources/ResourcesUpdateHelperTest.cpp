@@ -25,6 +25,8 @@ TEST(ResourcesUpdateHelperTest, ParseVersionReadsTheMd5AndTheNumberOrNothing) {
                                    {"abc&9\n", "abc", 9},
                                    {"abc& 9 \r\n", "abc", 9},
                                    {"abc&-1", "abc", -1},
+                                   {"abc&+4", "abc", 4},
+                                   {"abc&+-3", "", 0},
                                    {"abc&7&extra", "abc", 7},
                                    {"&3", "", 3},
                                    {"abc", "", 0},

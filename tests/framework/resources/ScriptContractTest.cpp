@@ -257,6 +257,95 @@ constexpr test::ScriptMember kCompressionContract[] = {
     {"CompressionHelper", "DecompressAsync", kStatic},
 };
 
+constexpr test::ScriptMember kPathTableContract[] = {
+    {"GameCommon.ResLoader.ResourceType", "Type_NONE", kEnum},
+    {"GameCommon.ResLoader.ResourceType", "Type_Resource", kEnum},
+    {"GameCommon.ResLoader.ResourceType", "Type_Stream", kEnum},
+    {"GameCommon.ResLoader.ResourceType", "Type_Download", kEnum},
+    {"GameCommon.ResourceFileInfo", "New", kNew},
+    {"GameCommon.ResourceFileInfo", "m_path", kField},
+    {"GameCommon.ResourceFileInfo", "m_loaderType", kField},
+    {"GameCommon.ResourceFileInfo", "Type", kField},
+    {"GameCommon.ResourceFileInfo", "Path", kField},
+    {"GameCommon.ResLoader.ResourcePathHelper", "m_data", kStaticReadOnly},
+    {"GameCommon.ResLoader.ResourcePathHelper", "m_callback", kStaticField},
+    {"GameCommon.ResLoader.ResourcePathHelper", "GetPath", kStatic},
+    {"GameCommon.ResLoader.ResourcePathHelper", "InitResource", kStatic},
+    {"GameCommon.ResLoader.ResourcePathHelper", "InitSteam", kStatic},
+    {"GameCommon.ResLoader.ResourcePathHelper", "InitFileList", kStatic},
+    {"GameCommon.ResLoader.ResourcePathHelper", "Clear", kStatic},
+    {"GameCommon.ResLoader.ResourcePathHelper", "WWWSus", kStatic},
+    {"GameCommon.ResLoader.ResourcePathHelper", "WWWError", kStatic},
+    {"GameCommon.ResLoader.ResourceSystem", "s_InitSteam", kStaticField},
+    {"GameCommon.ResLoader.ResourceSystem", "Init", kStatic},
+    {"GameCommon.ResLoader.ResourceSystem", "DelResource", kStatic},
+    {"GameCommon.ResLoader.ResourceLoaderTypeDefine", "s_resourceLoaderTypeName", kStaticField},
+    {"GameCommon.ResLoader.ResourceLoaderTypeDefine", "s_WWWLoaderTypeName", kStaticField},
+    {"GameCommon.ResLoader.ResourceDefender", "New", kNew},
+    {"GameCommon.ResLoader.LoaderHelper", "New", kNew},
+    {"GameCommon.ExceptionBase", "New", kNew},
+    {"GameCommon.ExceptionBase", "Message", kReadOnly},
+    {"GameCommon.ResLoader.ResourcePathIsNoFound", "New", kNew},
+    {"GameCommon.ResLoader.ResourcePathIsNoFound", "Message", kReadOnly},
+};
+
+constexpr test::ScriptMember kPathLoaderContract[] = {
+    {"GameCommon.ResLoader.LoaderBase", "GetUrlOrPath", kMethod},
+    {"GameCommon.ResLoader.LoaderBase", "IsFinish", kMethod},
+    {"GameCommon.ResLoader.LoaderBase", "IsDone", kMethod},
+    {"GameCommon.ResLoader.LoaderBase", "IsError", kMethod},
+    {"GameCommon.ResLoader.LoaderBase", "NoUse", kMethod},
+    {"GameCommon.ResLoader.LoaderBase", "IsNoUse", kMethod},
+    {"GameCommon.ResLoader.LoaderBase", "AddCount", kMethod},
+    {"GameCommon.ResLoader.LoaderBase", "SubCount", kMethod},
+    {"GameCommon.ResLoader.LoaderBase", "GetCount", kMethod},
+    {"GameCommon.ResLoader.ResourceLoader", "GetData", kMethod},
+    {"GameCommon.ResLoader.WWWLoader", "GetData", kMethod},
+    {"GameCommon.ResLoader.WWWLoader", "IsEmpty", kMethod},
+    {"GameCommon.ResLoader.LoaderManager", "Instance", kStaticReadOnly},
+    {"GameCommon.ResLoader.LoaderManager", "RemoveLoader", kMethod},
+    {"GameCommon.ResLoader.LoaderManager", "RemoveNoUseLoader", kMethod},
+    {"GameCommon.ResLoader.LoaderManager", "Clear", kMethod},
+    {"GameCommon.ResLoader.DataCreaterManager", "Instance", kStaticReadOnly},
+    {"GameCommon.ResLoader.DataCreaterManager", "DelDataCreater", kMethod},
+    {"GameCommon.ResLoader.DataCreaterManager", "DelNoUseCreater", kMethod},
+    {"GameCommon.ResLoader.DataCreaterManager", "Clear", kMethod},
+    {"GameCommon.ResLoader.IDataCreaterBase", "IsDone", kMethod},
+    {"GameCommon.ResLoader.IDataCreaterBase", "GetLoaderCount", kMethod},
+    {"GameCommon.ResLoader.IDataCreaterBase", "GetRequirementCount", kMethod},
+    {"GameCommon.ResLoader.ResourceCreater", "GetLoader", kMethod},
+    {"GameCommon.ResLoader.ResourceCreater", "GetGameObject", kMethod},
+    {"GameCommon.ResLoader.WWWCreater", "GetLoader", kMethod},
+    {"GameCommon.ResLoader.WWWCreater", "GetGameObject", kMethod},
+    {"GameCommon.ResLoader.DownloadFileSaver", "GetLoader", kMethod},
+    {"GameCommon.ResLoader.DownloadFileSaver", "SaveFile", kMethod},
+    {"GameCommon.ResLoader.DownloadFileSaver", "GetError", kMethod},
+    {"GameCommon.ResLoader.DownloadFileSaver", "GetSize", kMethod},
+    {"GameCommon.ResLoader.DownloadFileSaver", "GetDownloadSize", kMethod},
+    {"GameCommon.ResLoader.DownloadFileSaver", "GetDownloadPer", kMethod},
+    {"GameCommon.ResLoader.DownloadFileSaver", "UnLoad", kMethod},
+};
+
+constexpr test::ScriptMember kNamedResourceContract[] = {
+    {"GameCommon.CreaterBase", "New", kNew},
+    {"GameCommon.CreaterBase", "m_resourceName", kField},
+    {"GameCommon.CreaterBase", "m_mesh", kReadOnly},
+    {"GameCommon.CreaterBase", "m_isUsing", kReadOnly},
+    {"GameCommon.CreaterBase", "NoUsed", kMethod},
+    {"GameCommon.CreaterBase", "RemoveLoaderCount", kMethod},
+    {"GameObjectResourceCreater", "New", kNew},
+    {"GameObjectResourceCreater", "Create", kMethod},
+    {"GameObjectResourceCreater", "m_resourceName", kField},
+    {"GameCommon.DownloadWork", "New", kNew},
+    {"GameCommon.DownloadWork", "m_url", kReadOnly},
+    {"GameCommon.DownloadWork", "m_path", kReadOnly},
+    {"GameCommon.DownloadWork", "m_isDownloadFinish", kReadOnly},
+    {"GameCommon.DownloadWork", "m_isError", kReadOnly},
+    {"GameCommon.DownloadWork", "GetLoader", kMethod},
+    {"CreateHelper", "LoadGameUnitResource", kStatic},
+    {"CreateHelper", "LoadCreateBase", kStatic},
+};
+
 class ResourcesScriptContractTest : public test::ProcessResetTest {};
 
 TEST_F(ResourcesScriptContractTest, TheBundlePathsHaveTheirScriptShapes) { test::ExpectScriptContract(kPathContract); }
@@ -270,6 +359,13 @@ TEST_F(ResourcesScriptContractTest, TheDownloadsHaveTheirScriptShapes) {
 }
 TEST_F(ResourcesScriptContractTest, TheArchiveHelpersHaveTheirScriptShapes) {
   test::ExpectScriptContract(kCompressionContract);
+}
+TEST_F(ResourcesScriptContractTest, ThePathTableHasItsScriptShapes) { test::ExpectScriptContract(kPathTableContract); }
+TEST_F(ResourcesScriptContractTest, ThePathTableLoadersHaveTheirScriptShapes) {
+  test::ExpectScriptContract(kPathLoaderContract);
+}
+TEST_F(ResourcesScriptContractTest, TheNamedResourceRequestsHaveTheirScriptShapes) {
+  test::ExpectScriptContract(kNamedResourceContract);
 }
 
 }  // namespace

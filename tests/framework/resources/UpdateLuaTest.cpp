@@ -11,6 +11,7 @@
 #include "framework/entry/Exports.h"
 #include "framework/resources/ResourcesUpdateManager.h"
 #include "framework/resources/UpdateTestSupport.h"
+#include "support/ExportsFixture.h"
 #include "support/LuaSnippet.h"
 #include "support/PackedContent.h"
 #include "support/PlayerFixture.h"
@@ -29,22 +30,7 @@ std::vector<std::uint8_t> PackedBundle(const std::string& name, const std::strin
   return bundlepack::ReadFileBytes(packed.Find(name)->file);
 }
 
-class UpdateLuaTest : public test::PlayerFixture {
- protected:
-  void SetUp() override {
-    PlayerFixture::SetUp();
-    m_env = std::make_unique<engine::lua::LuaEnv>();
-    RegisterAllExports(*m_env);
-  }
-  void TearDown() override {
-    m_env.reset();
-    PlayerFixture::TearDown();
-  }
-
-  std::string Run(const std::string& code) { return test::RunSnippet(*m_env, code); }
-
-  std::unique_ptr<engine::lua::LuaEnv> m_env;
-};
+class UpdateLuaTest : public test::ExportsFixture<> {};
 
 TEST_F(UpdateLuaTest, ScriptsReachEveryPart) {
   struct Case {

@@ -10,6 +10,7 @@
 #include "framework/entry/Exports.h"
 #include "framework/scene/SceneGroup.h"
 #include "framework/scene/XmlConfigMapData.h"
+#include "support/ExportsFixture.h"
 #include "support/LuaSnippet.h"
 #include "support/PlayerFixture.h"
 
@@ -25,24 +26,14 @@ constexpr const char* kMap =
     R"(<grassareadef class="GrassAreaDef"><g id="12"><grassareanode type="4"><position/>)"
     R"(<position><x value="4"/><y value="4"/></position></grassareanode></g></grassareadef></defs></map>)";
 
-class MapsLuaTest : public test::PlayerFixture {
+class MapsLuaTest : public test::ExportsFixture<> {
  protected:
   void SetUp() override {
-    PlayerFixture::SetUp();
-    m_env = std::make_unique<engine::lua::LuaEnv>();
-    RegisterAllExports(*m_env);
+    ExportsFixture::SetUp();
     auto map = std::make_shared<XmlConfigMap>("7");
     map->Load(kMap);
     XmlConfigMapData::Instance().m_XmlConMapDataDic["7"] = map;
   }
-  void TearDown() override {
-    m_env.reset();
-    PlayerFixture::TearDown();
-  }
-
-  std::string Run(const std::string& code) { return test::RunSnippet(*m_env, code); }
-
-  std::unique_ptr<engine::lua::LuaEnv> m_env;
 };
 
 TEST_F(MapsLuaTest, ScriptsReadAndQueryTheMap) {

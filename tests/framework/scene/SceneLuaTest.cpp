@@ -7,29 +7,19 @@
 #include "engine/lua/Lua.h"
 #include "framework/entry/Exports.h"
 #include "framework/scene/SceneAssetLoader.h"
+#include "support/ExportsFixture.h"
 #include "support/LuaSnippet.h"
 
 namespace scene_test {
 namespace {
 
-class SceneLuaTest : public SceneLoadingFixture {
+class SceneLuaTest : public test::ExportsFixture<SceneLoadingFixture> {
  protected:
-  void SetUp() override {
-    SceneLoadingFixture::SetUp();
-    m_env = std::make_unique<engine::lua::LuaEnv>();
-    RegisterAllExports(*m_env);
-    EXPECT_EQ(lua_gettop(m_env->State()), 0);
-  }
   void TearDown() override {
     // The pending script action must not outlive its environment.
     loader().action = nullptr;
-    m_env.reset();
-    SceneLoadingFixture::TearDown();
+    ExportsFixture::TearDown();
   }
-
-  std::string Run(const std::string& code) { return test::RunSnippet(*m_env, code); }
-
-  std::unique_ptr<engine::lua::LuaEnv> m_env;
 };
 
 TEST_F(SceneLuaTest, ScriptsLoadAWorldSceneAndSwitchTheCachedRoots) {

@@ -1,5 +1,6 @@
-// The script contract of the Lua host, the script-bound behaviours, the SDK listener and the script and
-// unit pools: the shape in which the scripts use each member, checked against the registered binding.
+// The script contract of the Lua host, the script-bound behaviours, the SDK listener, the script and
+// unit pools and the curves: the shape in which the scripts use each member, checked against the
+// registered binding.
 #include <gtest/gtest.h>
 
 #include "support/ProcessReset.h"
@@ -75,6 +76,24 @@ constexpr test::ScriptMember kScriptingContract[] = {
     {"GameCommon.UnitBase", "Free", MemberKind::Method},
     {"GameCommon.GameUnitCreater", "CreateGameUnit", MemberKind::StaticMethod},
     {"GameCommon.PoolObjectBase", "Free", MemberKind::Method},
+
+    // The curves the cameras and the tweens take.
+    {"Keyframe", "New", MemberKind::Constructor},
+    {"Keyframe", "time", MemberKind::WritableProperty},
+    {"Keyframe", "value", MemberKind::WritableProperty},
+    {"Keyframe", "inTangent", MemberKind::WritableProperty},
+    {"Keyframe", "outTangent", MemberKind::WritableProperty},
+    {"AnimationCurve", "New", MemberKind::Constructor},
+    {"AnimationCurve", "length", MemberKind::ReadOnlyProperty},
+    {"AnimationCurve", "keys", MemberKind::WritableProperty},
+    {"AnimationCurve", "Evaluate", MemberKind::Method},
+    {"AnimationCurve", "AddKey", MemberKind::Method},
+    {"AnimationCurve", "MoveKey", MemberKind::Method},
+    {"AnimationCurve", "RemoveKey", MemberKind::Method},
+    {"AnimationCurve", "Linear", MemberKind::StaticMethod},
+    {"AnimationCurve", "Constant", MemberKind::StaticMethod},
+    {"AnimationCurve", "EaseInOut", MemberKind::StaticMethod},
+    {"Time", "timeSinceLevelLoad", MemberKind::ReadOnlyStaticProperty},
 
     // What a bound table and a script routine are made of.
     {"Component", "gameObject", MemberKind::ReadOnlyProperty},

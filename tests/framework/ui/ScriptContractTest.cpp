@@ -1,6 +1,6 @@
 // The script contract of the UI's exports: the window manager, the windows and their views, the
-// render-queue keepers and the game's extensions of the widget toolkit, each member in the shape the
-// scripts use it in, checked against the registered binding.
+// render-queue keepers, the game's extensions of the widget toolkit and the toolkit's cameras and
+// textures, each member in the shape the scripts use it in, checked against the registered binding.
 #include <gtest/gtest.h>
 
 #include "support/ProcessReset.h"
@@ -130,6 +130,17 @@ constexpr test::ScriptMember kUIContract[] = {
     {"WidgetLabel", "GetUrlAtPosition1", kMethod},
     {"WidgetPanel", "initDepth", kRead},
     {"WidgetBasicSprite", "FillOffset", kWrite},
+    {"WidgetTexture", "mainTexture", kWrite},
+    {"Texture", "width", kRead},
+    {"Texture", "height", kRead},
+    {"RenderTexture", "depth", kRead},
+    {"RenderTexture", "width", kRead},
+    {"Camera", "main", kStaticRead},
+    {"Camera", "current", kStaticRead},
+    {"Camera", "fieldOfView", kWrite},
+    {"Camera", "rect", kWrite},
+    {"Camera", "aspect", kRead},
+    {"Camera", "targetTexture", kWrite},
     {"WidgetAnchor", "onAnchor", kWrite},
     {"WidgetAnchor", "UpdateAnchors", kMethod},
     {"WidgetAnchor", "UpdateAnchorAfterContainer", kMethod},

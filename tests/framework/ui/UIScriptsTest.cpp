@@ -17,6 +17,7 @@
 #include "framework/entry/Exports.h"
 #include "framework/ui/UIEffectRenderQueue.h"
 #include "framework/ui/UIPanelDepth.h"
+#include "support/ExportsFixture.h"
 #include "support/LuaSnippet.h"
 #include "support/PlayerFixture.h"
 
@@ -147,22 +148,7 @@ TEST_F(UIScriptsTest, DestroyForgetsTheManagerAndTheNextOneStartsAfreshOnceIniti
 }
 
 // The keepers as the scripts reach them on objects made by the host.
-class UIKeepersScriptTest : public test::PlayerFixture {
- protected:
-  void SetUp() override {
-    PlayerFixture::SetUp();
-    m_env = std::make_unique<engine::lua::LuaEnv>();
-    RegisterAllExports(*m_env);
-  }
-  void TearDown() override {
-    m_env.reset();
-    PlayerFixture::TearDown();
-  }
-
-  std::string Run(const std::string& code) { return test::RunSnippet(*m_env, code); }
-
-  std::unique_ptr<engine::lua::LuaEnv> m_env;
-};
+class UIKeepersScriptTest : public test::ExportsFixture<> {};
 
 TEST_F(UIKeepersScriptTest, ScriptsGiveAPanelKeeperItsPanelAndReadWhatAnEffectKeeperFound) {
   engine::GameObject* root = engine::GameObject::Create("Panel");
@@ -173,11 +159,11 @@ TEST_F(UIKeepersScriptTest, ScriptsGiveAPanelKeeperItsPanelAndReadWhatAnEffectKe
   engine::GameObject* effect = engine::GameObject::Create("Effect", widget->transform());
   effect->AddComponent<engine::MeshRenderer>()->SetSharedMaterials(
       {std::make_shared<engine::Material>("A", "Standard"), std::make_shared<engine::Material>("B", "Standard")});
-  m_env->Set("effect", effect->AddComponent<UIEffectRenderQueue>());
+  env().Set("effect", effect->AddComponent<UIEffectRenderQueue>());
   // Never active, so it took no panel of its own.
   engine::GameObject* asleep = engine::GameObject::Create("Asleep", nullptr, false);
-  m_env->Set("keeper", asleep->AddComponent<UIPanelDepth>());
-  m_env->Set("sub", asleep->AddComponent<engine::WidgetPanel>());
+  env().Set("keeper", asleep->AddComponent<UIPanelDepth>());
+  env().Set("sub", asleep->AddComponent<engine::WidgetPanel>());
   player().RunFrame(0.02f);
   player().RunFrame(0.02f);
 

@@ -1,4 +1,5 @@
-// [widgets_lua] the scripts' view of the toolkit, renderers and eases; every call leaves the stack balanced.
+// [widgets_lua] the scripts' view of the toolkit, renderers, cameras and eases; every call leaves the stack
+// balanced.
 #include "framework/ui/widgets_lua.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,10 @@
 #include "engine/content/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/lua/Lua.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/widgets/WidgetBasicSprite.h"
 #include "engine/widgets/WidgetEventListener.h"
 #include "engine/widgets/WidgetLabel.h"
 #include "engine/widgets/WidgetPanel.h"
@@ -126,6 +130,29 @@ TEST_F(WidgetsLuaTest, MaterialsAndRenderersReachTheirQueues) {
   EXPECT_EQ(env().Get<std::string>("name"), "Body (Instance)");
   EXPECT_EQ(env().Get<int>("clip"), 1);
   EXPECT_EQ(renderer->material()->renderQueue(), 3101);
+}
+
+TEST_F(WidgetsLuaTest, CamerasTakeAViewportAndATargetTextureThatATextureWidgetShows) {
+  auto* camera = engine::GameObject::Create("Mirror")->AddComponent<engine::Camera>();
+  auto* screen = engine::GameObject::Create("Screen")->AddComponent<engine::WidgetTexture>();
+  camera->SetTargetTexture(std::make_shared<engine::RenderTexture>(200, 100, 16));
+  env().Set("camera", camera);
+  env().Set("screen", screen);
+  env().DoString(R"(
+    local target = camera.targetTexture
+    seen = string.format('%d %d %d %g', target.width, target.height, target.depth, camera.aspect)
+    camera.rect = Rect(0, 0, 0.5, 1)
+    halfAspect = camera.aspect
+    screen.mainTexture = target
+    camera.targetTexture = nil
+    cleared = tostring(camera.targetTexture)
+  )");
+  EXPECT_EQ(env().Get<std::string>("seen"), "200 100 16 2");
+  EXPECT_FLOAT_EQ(env().Get<float>("halfAspect"), 1.0f);
+  EXPECT_EQ(camera->rect, engine::Rect(0, 0, 0.5f, 1));
+  EXPECT_EQ(env().Get<std::string>("cleared"), "nil");
+  ASSERT_NE(screen->mainTexture(), nullptr);
+  EXPECT_EQ(screen->mainTexture()->width(), 200);
 }
 
 }  // namespace

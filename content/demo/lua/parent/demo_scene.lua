@@ -1,6 +1,6 @@
 -- The demo's world scene: once the start-up has shown its window, the scene loader opens the scene's
--- bundle and loads it in place of the start scene; then the map queries run, and the gate's trigger
--- sends the traveller who stands in it to the far side of the map.
+-- bundle and loads it in place of the start scene; then the map queries run, the gate's trigger
+-- sends the traveller who stands in it to the far side of the map, and the world camera shows itself.
 local DebugHelper = GameCommon.DebugTools.DebugHelper
 local Start = GameCommon.DebugTools.DebugTypeEnum.Start
 
@@ -21,6 +21,7 @@ local function OnWorldSceneLoaded()
   log(loader.currentScene .. " is in; its bundle parent/scenes/city is open: " ..
       tostring(AssetBundleManager.Instance:bundleLoaded("parent/scenes/city")))
   require("demo_maps").OnWorldSceneLoaded(worldScene)
+  require("demo_camera").OnWorldSceneLoaded()
 
   local traveller = GameObject.Find("Portal/Traveller")
   log("the traveller stands in the gate at " .. point(traveller.transform.position))
@@ -31,6 +32,7 @@ end
 
 -- Loads the world scene `delay` seconds from now.
 function demo_scene.Begin(delay)
+  require("demo_camera").Expect()
   TimeTaskManager.Instance:AddTask(function()
     log("loading " .. worldScene .. " from its bundle")
     Scene.SceneLoader.Instance:LoadScene(worldScene, OnWorldSceneLoaded)

@@ -4,6 +4,7 @@ local DebugHelper = GameCommon.DebugTools.DebugHelper
 local Start = GameCommon.DebugTools.DebugTypeEnum.Start
 local rapidjson = require "rapidjson"
 local demo_net = require "demo_net"
+local demo_pathtable = require "demo_pathtable"
 
 local Game = {}
 
@@ -25,6 +26,7 @@ function Game.StartUp()
   require("demo_update").Run()
   require("demo_proto").Run()
   require("demo_pool").Run()
+  demo_pathtable.Start()
   require("demo_ui").Start()
   TimeTaskManager.Instance:AddTask(function()
     DebugHelper.Log(Start, "game: timer fired at frame " .. frames)
@@ -37,7 +39,8 @@ end
 function Game.Update()
   frames = frames + 1
   demo_net.Update()
-  if not quitting and Time.time >= quitAfter and demo_net.Done() then
+  if not quitting and Time.time >= quitAfter and demo_net.Done() and require("demo_camera").Done() and
+      demo_pathtable.Done() then
     quitting = true
     DebugHelper.Log(Start, "game: " .. frames .. " frames, " .. fixedSteps .. " fixed steps, quitting")
     Application.Quit()

@@ -1,9 +1,10 @@
-// A map from text to a value that walks its entries in the order their keys were first inserted, the
-// way the content tools write their MD5 tables: version diffs are listed in that order. Setting a key
-// again replaces its value in place. Not thread-safe.
+// A map from text to a value that walks its entries in the order their keys were first inserted: the
+// content tools write their MD5 tables so (version diffs are listed in that order), and a form's fields
+// go out in the order they were set. Setting a key again replaces its value in place. Not thread-safe.
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>

@@ -1,0 +1,7 @@
+#include "engine/content/Texture.h"
+
+namespace engine {
+
+Texture::~Texture() = default;
+
+}  // namespace engine
