@@ -1,6 +1,7 @@
 # Shared by the scripts: where the builds go and how they are configured.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-jobs=$(nproc 2>/dev/null || echo 4)
+# JOBS caps the build and test jobs on a machine shared with other builds.
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 4)}
 
 configure() {  # configure DIR BUILD_TYPE CXX CC [extra cmake args...]
   local dir=$1 type=$2 cxx=$3 cc=$4
