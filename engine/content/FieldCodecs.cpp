@@ -68,8 +68,13 @@ std::string DescribeJson(const json& value) {
     case json::value_t::object: return "an object";
     case json::value_t::string: {
       const auto& text = value.get_ref<const std::string&>();
-      // Long strings are cut: the message must stay one readable line.
-      if (text.size() > 40) return json(text.substr(0, 37) + "...").dump();
+      // Long strings are cut: the message must stay one readable line. The cut goes where a character
+      // starts, since half a UTF-8 sequence is text no JSON writer takes.
+      if (text.size() > 40) {
+        std::size_t cut = 37;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        return json(text.substr(0, cut) + "...").dump();
+      }
       return value.dump();
     }
     default: return value.dump();

@@ -2,9 +2,10 @@
 
 #include <lua.hpp>
 
-#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
-#define RAPIDJSON_SSE2
-#endif
+// RAPIDJSON_SSE2 stays off: RapidJSON 1.1.0's SSE2 string scanning takes only the bytes up to 0x19 for
+// control characters, so raw 0x1A to 0x1F would pass in long strings both ways, and encode would write
+// text that no JSON reader takes. The plain scanning is as fast on the scripts' documents.
+//
 // RapidJSON 1.1.0's internal stack compares `null + n` against its end before its first allocation,
 // which UndefinedBehaviorSanitizer stops on; the arithmetic is never used to reach memory.
 #if defined(__clang__)
@@ -30,6 +31,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "engine/lua/Identifier.h"
@@ -50,9 +52,8 @@ constexpr int kObjectMetaUpvalue = 4;
 // A workspace keeps its buffers between calls up to this size; a rare huge document gives its memory back.
 constexpr std::size_t kRetainedBytes = std::size_t{4} << 20;
 
-// RapidJSON's SSE2 scanning loads whole aligned 16-byte blocks, so the copy of the text is padded
-// with NULs to keep those loads inside memory we own.
-constexpr std::size_t kTextPadding = 16;
+// The in-situ reading ends at a NUL, which the copy of the text gets behind it.
+constexpr std::size_t kTextPadding = 1;
 
 // An encode error's path is cut to about this length.
 constexpr std::size_t kShownPathLength = 60;
@@ -149,6 +150,7 @@ class TapeHandler {
 
   bool Null() { return Add(TokenKind::Null); }
   bool Bool(bool value) { return Add(value ? TokenKind::True : TokenKind::False); }
+  // The reader hands every number over as text (RawNumber); these complete the handler it expects.
   bool Int(int value) { return AddInteger(value); }
   bool Uint(unsigned value) { return AddInteger(value); }
   bool Int64(std::int64_t value) { return AddInteger(value); }
@@ -163,7 +165,24 @@ class TapeHandler {
     token.number = value;
     return true;
   }
-  bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }  // numbers are never asked as text
+  // Every number arrives as its text, which RapidJSON has checked against JSON's grammar.
+  bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+    const char* const end = text + length;
+    if (!std::any_of(text, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; })) {
+      lua_Integer integer = 0;
+      const auto [stop, error] = std::from_chars(text, end, integer);
+      if (error == std::errc() && stop == end) return AddInteger(integer);
+      // Beyond 64 bits: a float, like every other number.
+    }
+    double value = 0;
+    const auto [stop, error] = std::from_chars(text, end, value);
+    if (error == std::errc() && stop == end) return Double(value);
+    if (error == std::errc::result_out_of_range && stop == end && Underflows(text, end))
+      return Double(*text == '-' ? -0.0 : 0.0);
+    // Beyond the largest double: RapidJSON's own check lets a few through ("1.8e308").
+    m_numberTooBig = true;
+    return false;
+  }
   bool String(const char* text, rapidjson::SizeType length, bool) { return AddText(TokenKind::String, text, length); }
   bool Key(const char* text, rapidjson::SizeType length, bool) { return AddText(TokenKind::Key, text, length); }
   bool StartObject() { return Open(TokenKind::StartObject); }
@@ -172,6 +191,7 @@ class TapeHandler {
   bool EndArray(rapidjson::SizeType elements) { return Close(elements); }
 
   bool TooDeep() const { return m_tooDeep; }
+  bool NumberTooBig() const { return m_numberTooBig; }
 
  private:
   bool Add(TokenKind kind) {
@@ -205,10 +225,42 @@ class TapeHandler {
     return Add(TokenKind::End);
   }
 
+  // Whether a number that no double holds is so because it is too small: its first significant digit
+  // lies below the decimal point even after the exponent has moved it.
+  static bool Underflows(const char* text, const char* end) {
+    long long position = 0;  // of the first significant digit, relative to the decimal point
+    bool seenPoint = false, significant = false;
+    const char* at = text;
+    if (*at == '-') ++at;
+    for (; at != end && *at != 'e' && *at != 'E'; ++at) {
+      if (*at == '.') {
+        seenPoint = true;
+      } else if (!significant && *at == '0') {
+        if (seenPoint) --position;
+      } else if (!significant) {
+        significant = true;
+        if (seenPoint) --position;
+      } else if (!seenPoint) {
+        ++position;
+      }
+    }
+    if (!significant) return true;
+    long long exponent = 0;
+    bool negative = false;
+    if (at != end) {
+      ++at;
+      if (*at == '+' || *at == '-') negative = *at++ == '-';
+      // Clamped: a billion orders of magnitude already decides it.
+      for (; at != end; ++at) exponent = std::min<long long>(exponent * 10 + (*at - '0'), 1000000000);
+    }
+    return position + (negative ? -exponent : exponent) < 0;
+  }
+
   Workspace& m_workspace;
   std::vector<Token>& m_tape;
   int m_depth = 0;
   bool m_tooDeep = false;
+  bool m_numberTooBig = false;
 };
 
 const char* DescribeParseError(rapidjson::ParseErrorCode code) {
@@ -232,10 +284,12 @@ const char* DescribeParseError(rapidjson::ParseErrorCode code) {
   }
 }
 
-// Iterative parsing keeps the C stack flat whatever the nesting; full precision makes every float
-// the double nearest to its text, which shortest round-trip output relies on.
+// Iterative parsing keeps the C stack flat whatever the nesting. Numbers come as text and are read with
+// std::from_chars, which makes every float the double nearest to its text (shortest round-trip output
+// relies on it): RapidJSON 1.1.0's own full-precision reading counts the leading zeros of a zero
+// significand ("-0e210"), which is undefined.
 constexpr unsigned kParseFlags =
-    rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+    rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
 
 // Fills the workspace's tape from the text, or answers the error message. It calls nothing in Lua,
 // and every C++ object it makes is gone when it returns.
@@ -256,7 +310,9 @@ const char* ParseToTape(Workspace& workspace, const char* text, std::size_t leng
     const char* what = nullptr;
     if (result.IsError()) {
       offset = result.Offset();
-      what = handler.TooDeep() ? "nesting deeper than 1000 levels" : DescribeParseError(result.Code());
+      what = handler.TooDeep()        ? "nesting deeper than 1000 levels"
+             : handler.NumberTooBig() ? DescribeParseError(rapidjson::kParseErrorNumberTooBig)
+                                      : DescribeParseError(result.Code());
     } else if (stream.Tell() != length) {
       offset = stream.Tell();
     } else {

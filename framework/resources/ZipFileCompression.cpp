@@ -1,7 +1,7 @@
-// Threads: DeCompressSync and its steps (ListEntries, PlanExtraction, StageEntries, CommitStaged) run on
-// the calling thread (a pool thread under DeCompress); the Participate helpers that StageEntries posts
-// run on pool threads beside it, staging entries (Stage) into their own folders and counting them
-// (Handled). Compress runs on the caller's. See the header.
+// Threads: DeCompressSync and its steps (ListEntries, PlanExtraction, TargetConflict, StageEntries,
+// CommitStaged) run on the calling thread (a pool thread under DeCompress); the Participate helpers that
+// StageEntries posts run on pool threads beside it, staging entries (Stage) into their own folders and
+// counting them (Handled). Compress runs on the caller's. See the header.
 #include "framework/resources/ZipFileCompression.h"
 
 #include <fcntl.h>
@@ -133,6 +133,34 @@ std::string FolderConflict(const ZipExtraction::Plan& plan, const std::string& a
       if (written.count(name.substr(0, slash)))
         return "the archive " + archivePath + " has both the file " + std::string(name.substr(0, slash)) +
                " and the entry " + entry.name + " inside it";
+  }
+  return {};
+}
+
+// What already stands in the target can stop a file's rename just as well, after the files before it
+// were replaced: a folder where a file goes, or a file where a folder goes. A link where a folder goes
+// would take the file through it, out of the target. Such an archive is refused before anything is
+// written. "" when there is none.
+std::string TargetConflict(const ZipExtraction::Plan& plan, const fs::path& destination,
+                           const std::string& archivePath) {
+  std::unordered_set<std::string> folders;  // the parent folders already found sound
+  std::error_code ec;
+  for (const ZipExtraction::PlannedEntry& entry : plan.entries) {
+    if (!entry.write) continue;
+    const std::string_view name = entry.name;
+    for (std::size_t slash = name.find('/'); slash != std::string_view::npos; slash = name.find('/', slash + 1)) {
+      const std::string folder(name.substr(0, slash));
+      if (folders.count(folder)) continue;
+      const fs::file_status status = fs::symlink_status(destination / folder, ec);
+      if (fs::exists(status) && !fs::is_directory(status))
+        return "the archive " + archivePath + " cannot put the entry " + entry.name +
+               " in place: " + (destination / folder).string() + " is " +
+               (fs::is_symlink(status) ? "a symbolic link" : "a file") + ", not a folder";
+      folders.insert(folder);
+    }
+    if (fs::is_directory(fs::symlink_status(entry.target, ec)))
+      return "the archive " + archivePath + " cannot put the entry " + entry.name + " in place at " +
+             entry.target.string() + ": a folder stands there";
   }
   return {};
 }
@@ -657,6 +685,7 @@ void ZipFileCompression::DeCompressSync(const std::string& sourceArchiveFileName
   for (const ZipExtraction::Skipped& skipped : plan.skipped)
     engine::Debug::LogError("解压: skipped the entry \"" + skipped.name + "\" of " + sourceArchiveFileName + ": " +
                             skipped.why);
+  if (plan.error.empty()) plan.error = TargetConflict(plan, destination, sourceArchiveFileName);
   if (!plan.error.empty()) throw std::runtime_error(plan.error);
   {
     std::lock_guard lock(m_namesLock);

@@ -52,8 +52,9 @@ class ZipFileCompression : public ICompression, public std::enable_shared_from_t
                   ProgressAction progressFunc) override;
   // Logs each skipped entry (a name that is empty, rooted, with "..", a backslash, a drive, a control
   // character, or a symbolic link) with its name. Throws std::runtime_error for a missing or damaged
-  // archive, an entry over the limits, a CRC mismatch or a file that cannot be written; nothing of the
-  // target is replaced then.
+  // archive, an entry over the limits, an entry that what stands in the target would stop (a folder
+  // where a file goes, a file or a symbolic link where a folder goes), a CRC mismatch or a file that
+  // cannot be written; nothing of the target is replaced then.
   void DeCompressSync(const std::string& sourceArchiveFileName, const std::string& destinationDirectoryName,
                       bool overwrite, ProgressAction progressFunc) override;
 

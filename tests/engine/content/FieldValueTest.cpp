@@ -120,6 +120,11 @@ TEST_F(FieldValueTest, BadValuesAreErrorsNamingFileAndPath) {
       {"speed", R"("fast")", "", R"(expected a number, got "fast")"},
       {"speed", "1e300", "", "1e+300 is out of range (a float)"},
       {"speed", "null", "", "expected a number, got null"},
+      // A long string is cut short in the message, never inside a character.
+      {"speed", R"("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaé and more")", "",
+       R"(expected a number, got "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...")"},
+      {"speed", R"("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa日本 and more")", "",
+       R"(expected a number, got "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...")"},
       {"label", "5", "", "expected a string, got 5"},
       {"v2", "[1, 2, 3]", "", "expected an array of 2 numbers, got an array of 3 items"},
       {"v3", "[1, 2]", "", "expected an array of 3 numbers, got an array of 2 items"},

@@ -67,6 +67,14 @@ TEST_F(RapidJsonTest, IntegersStayIntegersAndEveryOtherNumberIsAFloat) {
       {"-0.0", "float -0.0"},
       {"9223372036854775808", "float 9.2233720368548e+18"},
       {"-9223372036854775809", "float -9.2233720368548e+18"},
+      // A zero significand with an exponent, and numbers below the smallest double: signed zeros.
+      {"-0e210", "float -0.0"},
+      {"0E+5", "float 0.0"},
+      {"0.000e-99999999999", "float 0.0"},
+      {"1e-400", "float 0.0"},
+      {"-2.4e-324", "float -0.0"},
+      {"2.5e-324", "float 4.9406564584125e-324"},
+      {"1.7976931348623157e308", "float 1.7976931348623e+308"},
   };
   for (const auto& c : kCases) EXPECT_EQ(Decode(c.text, "math.type(v) .. ' ' .. tostring(v)"), c.value) << c.text;
 }
@@ -143,6 +151,26 @@ TEST_F(RapidJsonTest, UnicodeEscapesDecodeToUtf8) {
   for (const auto& c : kCases) EXPECT_EQ(Decode(c.text), c.bytes) << c.text;
 }
 
+// Every control character is escaped on the way out and refused raw on the way in, however long the
+// string around it: 0x1A to 0x1F included, which a block-wise scan can miss.
+TEST_F(RapidJsonTest, ControlCharactersAreEscapedAndRefusedInStringsOfAnyLength) {
+  for (int c = 0x01; c < 0x20; ++c) {
+    SCOPED_TRACE(c);
+    const std::string control(1, static_cast<char>(c));
+    for (const std::size_t before : {0, 3, 40}) {
+      const std::string text = std::string(before, 'a') + std::string(20, static_cast<char>(c)) + "z";
+      SetGlobal("s", text);
+      const std::string encoded = Eval("return rapidjson.encode({[s] = s})");
+      EXPECT_EQ(encoded.find_first_of(std::string(1, static_cast<char>(c))), std::string::npos) << encoded;
+      EXPECT_EQ(Eval("return rapidjson.decode(rapidjson.encode({[s] = s}))[s] == s"), "true");
+      EXPECT_EQ(Decode("\"" + text + "\""),
+                "error: rapidjson.decode: invalid escape or control character in a "
+                "string at byte offset " +
+                    std::to_string(before + 1));
+    }
+  }
+}
+
 TEST_F(RapidJsonTest, NulBytesSurviveInStringsAndKeys) {
   SetGlobal("s", std::string("a\0b", 3));
   EXPECT_EQ(Eval("return rapidjson.encode(s)"), R"("a\u0000b")");
@@ -167,6 +195,8 @@ TEST_F(RapidJsonTest, MalformedTextFailsWithWhatAndTheByteOffset) {
       {"1.", "expected digits after '.' at byte offset 2"},
       {"[1e]", "expected digits in the exponent at byte offset 3"},
       {"1e400", "number too big at byte offset 0"},
+      {"[0, 1.8e308]", "number too big at byte offset 4"},
+      {"-17976931348623159e292", "number too big at byte offset 0"},
       {R"("abc)", "unterminated string at byte offset 4"},
       {R"(["\ud83d"])", "invalid UTF-16 surrogate pair at byte offset 2"},
       {R"("\ud83d\u0041")", "invalid UTF-16 surrogate pair at byte offset 1"},

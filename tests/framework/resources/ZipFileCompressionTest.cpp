@@ -371,6 +371,47 @@ TEST_F(ZipFileCompressionTest, CompressPacksTheFolderButNeverItselfAndKeepsTheOl
   EXPECT_EQ(ReadText(kept), "previous");
 }
 
+// What stands in the target and would stop a rename refuses the archive before the files ahead of it
+// are replaced, and keeps the extraction inside the target.
+TEST_F(ZipFileCompressionTest, WhatStandsInTheTargetRefusesAnArchiveBeforeAnythingIsReplaced) {
+  const fs::path outside = m_work.path() / "outside";
+  struct Case {
+    const char* name;
+    const char* entry;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"a folder where a file goes", "folder", "folder: a folder stands there"},
+      {"a file where a folder goes", "b.txt/inner.txt", "b.txt is a file, not a folder"},
+      {"a link where a folder goes", "linked/escaped.txt", "linked is a symbolic link, not a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Target());
+    fs::remove_all(outside);
+    fs::create_directories(Target() / "folder");
+    fs::create_directories(outside);
+    std::ofstream(Target() / "folder" / "inside") << "kept";
+    std::ofstream(Target() / "a.txt") << "installed";
+    std::ofstream(Target() / "b.txt") << "installed too";
+    fs::create_directory_symlink(outside, Target() / "linked");
+    bundlepack::ZipWriter writer;
+    writer.Add("a.txt", Bytes("new"));
+    writer.Add(c.entry, Bytes("entry"));
+    try {
+      ZipFileCompression().DeCompressSync(Archive(writer), Target().string(), true, {});
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ReadText(Target() / "a.txt"), "installed");
+    EXPECT_EQ(ReadText(Target() / "b.txt"), "installed too");
+    EXPECT_EQ(ReadText(Target() / "folder" / "inside"), "kept");
+    EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_FALSE(fs::exists(Target() / ZipFileCompression::kStagingFolder));
+  }
+}
+
 // A rename that fails at the commit (a folder stands where a file goes) takes the staged files with it.
 TEST_F(ZipFileCompressionTest, FailedCommitLeavesNoStagedFiles) {
   fs::create_directories(Target() / "bundle");
