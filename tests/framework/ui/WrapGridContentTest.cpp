@@ -16,6 +16,16 @@
 #include "framework/ui/WrapGridContent.h"
 #include "support/PlayerFixture.h"
 
+// ThreadSanitizer brings its own global operator new, which a test binary cannot replace beside it.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define WRAP_TEST_OWNS_THE_ALLOCATOR 0
+#endif
+#endif
+#ifndef WRAP_TEST_OWNS_THE_ALLOCATOR
+#define WRAP_TEST_OWNS_THE_ALLOCATOR 1
+#endif
+
 namespace {
 
 std::atomic<bool> g_counting{false};
@@ -23,6 +33,7 @@ std::atomic<long> g_allocations{0};
 
 }  // namespace
 
+#if WRAP_TEST_OWNS_THE_ALLOCATOR
 // Counts only inside the measured span; otherwise the plain allocator.
 void* operator new(std::size_t size) {
   if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
@@ -44,6 +55,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -256,6 +268,7 @@ TEST_F(WrapGridContentTest, HorizontalListsWrapAlongX) {
 }
 
 TEST_F(WrapGridContentTest, ASteadyListAllocatesNothingWhileItScrolls) {
+  if (!WRAP_TEST_OWNS_THE_ALLOCATOR) GTEST_SKIP() << "the allocations are counted in the other builds";
   WrapGridContent* list = MakeList(60, 3, 120);
   int initialised = 0;
   list->onInitializeItem = [&initialised](GameObject*, int, int) { ++initialised; };
