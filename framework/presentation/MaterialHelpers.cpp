@@ -37,8 +37,11 @@ constexpr std::array<std::pair<std::string_view, SoftNormalsToVertexColor::Metho
 
 // Positions closer than this (squared) are one position.
 constexpr float kSamePosition = 1e-10f;
-// A cell as wide as that distance: a vertex's matches lie in its own cell or the 26 around it.
-constexpr double kCell = 1e-5;
+// Matches lie within this distance (a little over the root of kSamePosition) on every axis; cells ten
+// times as wide, so that most vertices look into their own cell alone.
+constexpr double kReach = 1.001e-5;
+constexpr double kCell = 1e-4;
+constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
 
 struct CellKey {
   std::int64_t x, y, z;
@@ -55,7 +58,7 @@ struct CellHash {
 };
 
 // Far coordinates share the outermost cells: still compared exactly, only more at a time.
-std::int64_t CellOf(float coordinate) {
+std::int64_t CellOf(double coordinate) {
   return static_cast<std::int64_t>(std::clamp(std::floor(coordinate / kCell), -4.0e18, 4.0e18));
 }
 
@@ -211,28 +214,42 @@ void SoftNormalsToVertexColor::Generate(engine::Mesh& m) const {
 std::vector<engine::Color> SoftNormalsToVertexColor::SoftColors(std::span<const Vector3> vertices,
                                                                 std::span<const Vector3> normals, Method method) {
   const std::size_t count = std::min(vertices.size(), normals.size());
-  // Each vertex's group, and each group's first vertex, in the order the groups began.
+  // Each vertex's group, and each group's first vertex, in the order the groups began; each cell names
+  // the last group begun in it, and each group the one begun in its cell before it.
   std::vector<std::size_t> groupOf(count);
   std::vector<std::size_t> firsts;
-  std::unordered_map<CellKey, std::vector<std::size_t>, CellHash> cells;
+  std::vector<std::size_t> previousInCell;
+  std::unordered_map<CellKey, std::size_t, CellHash> cells;
   cells.reserve(count);
   for (std::size_t v = 0; v < count; ++v) {
     const Vector3 p = vertices[v];
     const bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-    std::size_t found = firsts.size();
+    std::size_t found = kNoGroup;
     if (finite) {
-      const CellKey home{CellOf(p.x), CellOf(p.y), CellOf(p.z)};
-      for (std::int64_t dx = -1; dx <= 1; ++dx)
-        for (std::int64_t dy = -1; dy <= 1; ++dy)
-          for (std::int64_t dz = -1; dz <= 1; ++dz) {
-            const auto cell = cells.find(CellKey{home.x + dx, home.y + dy, home.z + dz});
+      const std::int64_t x0 = CellOf(p.x - kReach), x1 = CellOf(p.x + kReach);
+      const std::int64_t y0 = CellOf(p.y - kReach), y1 = CellOf(p.y + kReach);
+      const std::int64_t z0 = CellOf(p.z - kReach), z1 = CellOf(p.z + kReach);
+      for (std::int64_t x = x0; x <= x1; ++x)
+        for (std::int64_t y = y0; y <= y1; ++y)
+          for (std::int64_t z = z0; z <= z1; ++z) {
+            const auto cell = cells.find(CellKey{x, y, z});
             if (cell == cells.end()) continue;
-            for (const std::size_t group : cell->second)
+            for (std::size_t group = cell->second; group != kNoGroup; group = previousInCell[group])
               if (group < found && (vertices[firsts[group]] - p).SqrMagnitude() < kSamePosition) found = group;
           }
-      if (found == firsts.size()) cells[home].push_back(found);
     }
-    if (found == firsts.size()) firsts.push_back(v);
+    if (found == kNoGroup) {
+      found = firsts.size();
+      firsts.push_back(v);
+      previousInCell.push_back(kNoGroup);
+      if (finite) {
+        const auto [cell, made] = cells.try_emplace(CellKey{CellOf(p.x), CellOf(p.y), CellOf(p.z)}, found);
+        if (!made) {
+          previousInCell[found] = cell->second;
+          cell->second = found;
+        }
+      }
+    }
     groupOf[v] = found;
   }
 
