@@ -12,6 +12,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderLog.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
@@ -52,6 +54,18 @@ bool MeetsFrustum(const Bounds& bounds, const Matrix4x4& worldToClip) {
 
 bool GL::invertCulling = false;
 
+bool RenderLog::enabled = false;
+
+std::vector<RenderLogEntry>& RenderLog::entries() {
+  static std::vector<RenderLogEntry> log;
+  return log;
+}
+
+void RenderLog::Reset() {
+  enabled = false;
+  entries().clear();
+}
+
 // The behaviours to tell are gathered first: a mirror's callback renders another camera, which walks
 // the renderers again, and may make or destroy objects.
 void Camera::RenderOnce() {
@@ -60,11 +74,13 @@ void Camera::RenderOnce() {
   g_current = this;
   const Matrix4x4 worldToClip = projectionMatrix() * worldToCameraMatrix();
   std::vector<Ref<Behaviour>> told;
+  std::vector<Ref<Renderer>> drawn;
   for (Renderer* renderer : Renderer::All()) {
     if (!renderer->isVisibleInHierarchy() || !renderer->sharedMaterial()) continue;
     GameObject* object = renderer->gameObject();
     if ((cullingMask & (1 << object->layer())) == 0) continue;
     if (!MeetsFrustum(renderer->worldBounds(), worldToClip)) continue;
+    if (RenderLog::enabled) drawn.emplace_back(renderer);
     for (Behaviour* behaviour : object->GetComponents<Behaviour>())
       if (behaviour->HasFrameCallback(FrameCallback::OnWillRenderObject)) told.emplace_back(behaviour);
   }
@@ -74,6 +90,24 @@ void Camera::RenderOnce() {
     detail::GuardedCall(behaviour->GetTypeName(), "OnWillRenderObject",
                         [behaviour] { behaviour->OnWillRenderObject(); });
     if (!IsAlive()) break;
+  }
+  if (IsAlive() && RenderLog::enabled) {
+    RenderLogEntry entry{name(),
+                         m_targetTexture ? m_targetTexture->name() : std::string(),
+                         worldToCameraMatrix(),
+                         projectionMatrix(),
+                         GL::invertCulling,
+                         QualitySettings::pixelLightCount(),
+                         {}};
+    for (const Ref<Renderer>& ref : drawn) {
+      const Renderer* renderer = ref.Get();
+      if (!renderer) continue;
+      RenderLogEntry::Drawn logged{renderer->gameObject()->name(), {}};
+      for (const auto& material : renderer->sharedMaterials())
+        logged.materials.push_back(material ? std::make_shared<Material>(material->name(), *material) : nullptr);
+      entry.drawn.push_back(std::move(logged));
+    }
+    RenderLog::entries().push_back(std::move(entry));
   }
   if (IsAlive() && (m_targetTexture || !m_drawsOnlyIntoTextures)) detail::DrawCamera(*this);
   g_current = previous;

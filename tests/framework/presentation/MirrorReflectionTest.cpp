@@ -16,6 +16,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Light.h"
+#include "engine/render/RenderLog.h"
 #include "engine/render/Renderer.h"
 
 namespace {
@@ -90,6 +91,7 @@ class MirrorReflectionTest : public cameratest::CameraFixture {
  protected:
   void TearDown() override {
     engine::QualitySettings::Reset();
+    engine::RenderLog::Reset();
     CameraFixture::TearDown();
   }
 
@@ -304,6 +306,66 @@ TEST_F(MirrorReflectionTest, PixelLightsAreOffOnlyWhileTheReflectionRenders) {
   Frames(1);
   ASSERT_EQ(probe->heard.size(), 2u);
   EXPECT_EQ(probe->heard[0].pixelLights, 4);
+}
+
+TEST_F(MirrorReflectionTest, TheReflectionRendersMirroredWithoutLayerFourOrPixelLights) {
+  Camera* main = MakeViewer("Main");
+  MirrorReflection* mirror = MakeMirror("Water", Vector3(0, 0.5f, 0));
+  const auto addBox = [](const char* name, int layer) {
+    GameObject* object = MakeObject(name, Vector3(0, 1.5f, 3));
+    object->SetLayer(layer);
+    auto mesh = std::make_shared<engine::Mesh>("box");
+    mesh->bounds = engine::Bounds(Vector3::zero, Vector3(1, 1, 1));
+    object->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
+    object->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
+        std::make_shared<engine::Material>(name, "Diffuse"));
+  };
+  addBox("Box", 0);
+  addBox("Water Box", 4);
+  Frames(1);
+  engine::RenderLog::enabled = true;
+  Frames(1);
+  const auto& log = engine::RenderLog::entries();
+  ASSERT_EQ(log.size(), 2u) << "the reflection, then the camera it was made for";
+  const engine::RenderLogEntry& reflection = log[0];
+  const engine::RenderLogEntry& view = log[1];
+  EXPECT_EQ(reflection.camera, mirror->ReflectionCameraFor(*main)->gameObject()->name());
+  EXPECT_EQ(reflection.target, "__MirrorReflection" + std::to_string(mirror->GetInstanceID()));
+  EXPECT_TRUE(reflection.invertCulling);
+  EXPECT_FALSE(view.invertCulling);
+  EXPECT_EQ(reflection.pixelLightCount, 0);
+  EXPECT_EQ(view.pixelLightCount, 4);
+  EXPECT_EQ(view.camera, "Main");
+  EXPECT_EQ(view.target, "");
+
+  // Mirrored in the plane y = 0.5 + the clip offset.
+  Matrix4x4 r = Matrix4x4::zero;
+  MirrorReflection::CalculateReflectionMatrix(r, Vector4(0, 1, 0, -0.5f - mirror->m_ClipPlaneOffset));
+  const Matrix4x4 expected = view.worldToCamera * r;
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(reflection.worldToCamera[i], expected[i], 1e-5f) << i;
+  // The projection's near plane is the water: a point just above it lies in front, one below behind.
+  const Matrix4x4 clip = reflection.projection * reflection.worldToCamera;
+  EXPECT_GT(clip.MultiplyPoint(Vector3(0, 0.7f, 2)).z, -1.0f);
+  EXPECT_LT((clip * Vector4(0, 0.4f, 2, 1)).z, -(clip * Vector4(0, 0.4f, 2, 1)).w) << "below the water: clipped";
+
+  const auto drew = [](const engine::RenderLogEntry& entry, const std::string& object) {
+    for (const auto& drawn : entry.drawn)
+      if (drawn.object == object) return true;
+    return false;
+  };
+  EXPECT_TRUE(drew(view, "Box"));
+  EXPECT_TRUE(drew(view, "Water Box"));
+  EXPECT_TRUE(drew(reflection, "Box"));
+  EXPECT_FALSE(drew(reflection, "Water Box")) << "layer 4 never shows in a reflection";
+  // The camera draws the water with what the reflection gave it.
+  for (const auto& drawn : view.drawn)
+    if (drawn.object == "Water") {
+      EXPECT_EQ(drawn.materials.front()->GetTexture("_ReflectionTex"), mirror->reflectionTexture());
+      EXPECT_EQ(drawn.materials.front()->GetMatrix("_ProjMatrix"),
+                MirrorReflection::ProjectionFor(*main, mirror->transform()->localToWorldMatrix(),
+                                                mirror->transform()->lossyScale()));
+    }
+  EXPECT_TRUE(drew(view, "Water"));
 }
 
 }  // namespace
