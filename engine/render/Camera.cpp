@@ -72,6 +72,8 @@ void Camera::RenderOnce() {
   ++m_renderCount;
   Ref<Camera> previous = g_current;
   g_current = this;
+  // A behaviour told may destroy this camera.
+  const Ref<Camera> self(this);
   const Matrix4x4 worldToClip = projectionMatrix() * worldToCameraMatrix();
   std::vector<Ref<Behaviour>> told;
   std::vector<Ref<Renderer>> drawn;
@@ -89,9 +91,13 @@ void Camera::RenderOnce() {
     if (!behaviour || !behaviour->isActiveAndEnabled()) continue;
     detail::GuardedCall(behaviour->GetTypeName(), "OnWillRenderObject",
                         [behaviour] { behaviour->OnWillRenderObject(); });
-    if (!IsAlive()) break;
+    if (!self) break;
   }
-  if (IsAlive() && RenderLog::enabled) {
+  if (!self) {
+    g_current = previous;
+    return;
+  }
+  if (RenderLog::enabled) {
     RenderLogEntry entry{name(),
                          m_targetTexture ? m_targetTexture->name() : std::string(),
                          worldToCameraMatrix(),
@@ -109,7 +115,7 @@ void Camera::RenderOnce() {
     }
     RenderLog::entries().push_back(std::move(entry));
   }
-  if (IsAlive() && (m_targetTexture || !m_drawsOnlyIntoTextures)) detail::DrawCamera(*this);
+  if (m_targetTexture || !m_drawsOnlyIntoTextures) detail::DrawCamera(*this);
   g_current = previous;
 }
 
@@ -125,6 +131,7 @@ void Camera::RenderAll(void (*renderObjects)()) {
     if (!camera || !camera->isActiveAndEnabled()) continue;
     camera->m_drawsOnlyIntoTextures = true;
     camera->RenderOnce();
+    if (!ref.Get()) continue;
     camera->m_drawsOnlyIntoTextures = false;
     g_current = camera;
     renderObjects();

@@ -32,6 +32,14 @@ class WillRenderWatcher final : public engine::Behaviour {
   void OnWillRenderObject() override { cameras.push_back(Camera::current() ? Camera::current()->name() : "none"); }
 };
 
+// Destroys the camera about to draw its object.
+class CameraBreaker final : public engine::Behaviour {
+  ENGINE_COMPONENT(CameraBreaker)
+
+ protected:
+  void OnWillRenderObject() override { engine::Object::DestroyImmediate(Camera::current()->gameObject()); }
+};
+
 class WillRenderTest : public test::PlayerFixture {
  protected:
   // A 2 x 2 x 2 box mesh at `position` on layer 0 with a material, and its watcher.
@@ -96,6 +104,18 @@ TEST_F(WillRenderTest, RenderOnDemandAnnouncesForADisabledCameraWithItsOwnMatric
   camera->ResetWorldToCameraMatrix();
   camera->Render();
   EXPECT_EQ(watcher->cameras.size(), 1u);
+}
+
+TEST_F(WillRenderTest, ACameraDestroyedByAToldBehaviourEndsItsRender) {
+  WillRenderWatcher* first = MakeBox(Vector3(0, 0, 10));
+  first->gameObject()->AddComponent<CameraBreaker>();
+  WillRenderWatcher* second = MakeBox(Vector3(0, 0, 12));
+  engine::Ref<Camera> camera(GameObject::Create("Eye")->AddComponent<Camera>());
+  player().RunFrames(1, 0.02f);
+  EXPECT_FALSE(camera.Get());
+  EXPECT_EQ(first->cameras.size(), 1u);
+  EXPECT_TRUE(second->cameras.empty()) << "told no more once its camera was gone";
+  EXPECT_EQ(Camera::current(), nullptr);
 }
 
 }  // namespace
