@@ -82,7 +82,9 @@ TEST_F(WillRenderTest, OnlyDrawnRenderersAreAnnouncedOncePerCamera) {
     c.change(*watcher);
     player().RunFrames(1, 0.02f);
     EXPECT_EQ(watcher->cameras.size(), c.heard) << c.what;
-    if (c.heard == 1) EXPECT_EQ(watcher->cameras.front(), "Eye") << c.what;
+    if (c.heard == 1) {
+      EXPECT_EQ(watcher->cameras.front(), "Eye") << c.what;
+    }
     engine::Object::DestroyImmediate(watcher->gameObject());
     engine::Object::DestroyImmediate(cameraObject);
   }

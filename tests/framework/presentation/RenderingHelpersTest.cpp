@@ -230,7 +230,9 @@ TEST_F(RenderingHelpersTest, TheConstraintSetsBackOnlyItsAxisFromTheStartPose) {
     const float value = c.axis == RotationConstraint::ConstraintAxis::Y ? after.y : after.z;
     EXPECT_NEAR(std::remainder(value - c.expected, 360.0f), 0.0f, 1e-3f) << c.turn;
     EXPECT_NEAR(std::remainder(after.x, 360.0f), 0.0f, 1e-3f) << "untouched";
-    if (c.axis == RotationConstraint::ConstraintAxis::Y) EXPECT_NEAR(after.z, 5.0f, 1e-3f) << "untouched";
+    if (c.axis == RotationConstraint::ConstraintAxis::Y) {
+      EXPECT_NEAR(after.z, 5.0f, 1e-3f) << "untouched";
+    }
     EXPECT_FLOAT_EQ(constraint->range, c.max - c.min);
     engine::Object::DestroyImmediate(object);
   }
