@@ -7,9 +7,16 @@
 
 namespace engine {
 
+// How a texture is sampled between its pixels, and beyond its edges. Headless, both are kept as set.
+enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
+enum class TextureWrapMode { Repeat = 0, Clamp = 1 };
+
 class Texture : public Object {
  public:
   ~Texture() override;
+
+  FilterMode filterMode = FilterMode::Bilinear;
+  TextureWrapMode wrapMode = TextureWrapMode::Repeat;
 
   int width() const { return m_width; }
   int height() const { return m_height; }

@@ -92,6 +92,9 @@ class Behaviour : public Component {
   virtual void OnGUI() {}
   // In the render step, after each camera has rendered (engine/render/Camera.h).
   virtual void OnRenderObject() {}
+  // While a camera renders, before it draws: once for each camera that will draw a renderer of this
+  // object (Camera::current() is that camera; engine/render/Camera.h).
+  virtual void OnWillRenderObject() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) {}
@@ -106,6 +109,7 @@ class Behaviour : public Component {
   friend class GameObject;
   friend void detail::SendTriggerEvent(Behaviour& behaviour, detail::TriggerEvent event, Collider& other);
   friend class Player;
+  friend class Camera;
   friend class RoutineScheduler;
 
   static constexpr size_t kNotListed = static_cast<size_t>(-1);

@@ -42,7 +42,8 @@ enum class FrameCallback : std::uint8_t {
   Update = 1 << 1,
   LateUpdate = 1 << 2,
   OnGUI = 1 << 3,
-  OnRenderObject = 1 << 4
+  OnRenderObject = 1 << 4,
+  OnWillRenderObject = 1 << 5
 };
 
 namespace detail {
@@ -65,6 +66,7 @@ struct ComponentAccess {
       if (!std::is_same_v<decltype(&T::LateUpdate), Empty>) set |= Bit(FrameCallback::LateUpdate);
       if (!std::is_same_v<decltype(&T::OnGUI), Empty>) set |= Bit(FrameCallback::OnGUI);
       if (!std::is_same_v<decltype(&T::OnRenderObject), Empty>) set |= Bit(FrameCallback::OnRenderObject);
+      if (!std::is_same_v<decltype(&T::OnWillRenderObject), Empty>) set |= Bit(FrameCallback::OnWillRenderObject);
       return set;
     } else {
       return 0;

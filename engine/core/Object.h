@@ -23,6 +23,20 @@ struct ObjectAnchor {
 
 }  // namespace detail
 
+// What tools may do with an object: hidden objects are left out of hierarchy listings, unsaved ones out
+// of saved scenes. The running engine only keeps them.
+enum class HideFlags : int {
+  None = 0,
+  HideInHierarchy = 1,
+  HideInInspector = 2,
+  DontSaveInEditor = 4,
+  NotEditable = 8,
+  DontSaveInBuild = 16,
+  DontUnloadUnusedAsset = 32,
+  DontSave = 52,
+  HideAndDontSave = 61
+};
+
 class Object {
  public:
   Object();
@@ -43,6 +57,8 @@ class Object {
 
   // False once the object was destroyed or marked dead; a dead asset may still be in memory.
   bool IsAlive() const { return !m_dead; }
+
+  HideFlags hideFlags = HideFlags::None;
 
   // Takes effect at the end of the current frame (step 6); the object answers until then. Destroying a
   // GameObject destroys its children and components; null, dead or already queued objects are ignored.

@@ -6,13 +6,17 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderLog.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 namespace {
@@ -26,7 +30,94 @@ std::vector<Camera*>& Enabled() {
 Ref<Camera> g_current;
 const char kRenderHookKey = 0;
 
+// False when all eight corners lie beyond one side of the clip volume.
+bool MeetsFrustum(const Bounds& bounds, const Matrix4x4& worldToClip) {
+  Vector4 corners[8];
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vector3 point = bounds.center + Vector3((corner & 1) ? bounds.extents.x : -bounds.extents.x,
+                                                  (corner & 2) ? bounds.extents.y : -bounds.extents.y,
+                                                  (corner & 4) ? bounds.extents.z : -bounds.extents.z);
+    corners[corner] = worldToClip * Vector4(point.x, point.y, point.z, 1.0f);
+  }
+  const auto allBeyond = [&corners](auto beyond) {
+    for (const Vector4& clip : corners)
+      if (!beyond(clip)) return false;
+    return true;
+  };
+  return !(
+      allBeyond([](const Vector4& c) { return c.x < -c.w; }) || allBeyond([](const Vector4& c) { return c.x > c.w; }) ||
+      allBeyond([](const Vector4& c) { return c.y < -c.w; }) || allBeyond([](const Vector4& c) { return c.y > c.w; }) ||
+      allBeyond([](const Vector4& c) { return c.z < -c.w; }) || allBeyond([](const Vector4& c) { return c.z > c.w; }));
+}
+
 }  // namespace
+
+bool GL::invertCulling = false;
+
+bool RenderLog::enabled = false;
+
+std::vector<RenderLogEntry>& RenderLog::entries() {
+  static std::vector<RenderLogEntry> log;
+  return log;
+}
+
+void RenderLog::Reset() {
+  enabled = false;
+  entries().clear();
+}
+
+// The behaviours to tell are gathered first: a mirror's callback renders another camera, which walks
+// the renderers again, and may make or destroy objects.
+void Camera::RenderOnce() {
+  ++m_renderCount;
+  Ref<Camera> previous = g_current;
+  g_current = this;
+  // A behaviour told may destroy this camera.
+  const Ref<Camera> self(this);
+  const Matrix4x4 worldToClip = projectionMatrix() * worldToCameraMatrix();
+  std::vector<Ref<Behaviour>> told;
+  std::vector<Ref<Renderer>> drawn;
+  for (Renderer* renderer : Renderer::All()) {
+    if (!renderer->isVisibleInHierarchy() || !renderer->sharedMaterial()) continue;
+    GameObject* object = renderer->gameObject();
+    if ((cullingMask & (1 << object->layer())) == 0) continue;
+    if (!MeetsFrustum(renderer->worldBounds(), worldToClip)) continue;
+    if (RenderLog::enabled) drawn.emplace_back(renderer);
+    for (Behaviour* behaviour : object->GetComponents<Behaviour>())
+      if (behaviour->HasFrameCallback(FrameCallback::OnWillRenderObject)) told.emplace_back(behaviour);
+  }
+  for (const Ref<Behaviour>& ref : told) {
+    Behaviour* behaviour = ref.Get();
+    if (!behaviour || !behaviour->isActiveAndEnabled()) continue;
+    detail::GuardedCall(behaviour->GetTypeName(), "OnWillRenderObject",
+                        [behaviour] { behaviour->OnWillRenderObject(); });
+    if (!self) break;
+  }
+  if (!self) {
+    g_current = previous;
+    return;
+  }
+  if (RenderLog::enabled) {
+    RenderLogEntry entry{name(),
+                         m_targetTexture ? m_targetTexture->name() : std::string(),
+                         worldToCameraMatrix(),
+                         projectionMatrix(),
+                         GL::invertCulling,
+                         QualitySettings::pixelLightCount(),
+                         {}};
+    for (const Ref<Renderer>& ref : drawn) {
+      const Renderer* renderer = ref.Get();
+      if (!renderer) continue;
+      RenderLogEntry::Drawn logged{renderer->gameObject()->name(), {}};
+      for (const auto& material : renderer->sharedMaterials())
+        logged.materials.push_back(material ? std::make_shared<Material>(material->name(), *material) : nullptr);
+      entry.drawn.push_back(std::move(logged));
+    }
+    RenderLog::entries().push_back(std::move(entry));
+  }
+  if (m_targetTexture || !m_drawsOnlyIntoTextures) detail::DrawCamera(*this);
+  g_current = previous;
+}
 
 // A camera that an OnRenderObject disables or destroys renders no more this frame; one it enables
 // waits for the next.
@@ -38,9 +129,11 @@ void Camera::RenderAll(void (*renderObjects)()) {
   for (const Ref<Camera>& ref : order) {
     Camera* camera = ref.Get();
     if (!camera || !camera->isActiveAndEnabled()) continue;
-    ++camera->m_renderCount;
+    camera->m_drawsOnlyIntoTextures = true;
+    camera->RenderOnce();
+    if (!ref.Get()) continue;
+    camera->m_drawsOnlyIntoTextures = false;
     g_current = camera;
-    if (camera->m_targetTexture) detail::DrawCamera(*camera);
     renderObjects();
     g_current = nullptr;
   }
@@ -60,13 +153,7 @@ constexpr std::array<std::pair<std::string_view, CameraClearFlags>, 4> kClearFla
 
 EnumNameTable<CameraClearFlags> CameraClearFlagsNames() { return kClearFlagsNames; }
 
-void Camera::Render() {
-  ++m_renderCount;
-  Ref<Camera> previous = g_current;
-  g_current = this;
-  detail::DrawCamera(*this);
-  g_current = previous;
-}
+void Camera::Render() { RenderOnce(); }
 
 // ---- The rest ----
 
@@ -84,6 +171,7 @@ std::vector<Camera*> Camera::allCameras() { return Enabled(); }
 Camera* Camera::current() { return g_current.Get(); }
 
 float Camera::aspect() const {
+  if (m_aspect) return *m_aspect;
   const float targetWidth = static_cast<float>(m_targetTexture ? m_targetTexture->width() : Screen::width());
   const float targetHeight = static_cast<float>(m_targetTexture ? m_targetTexture->height() : Screen::height());
   const float width = targetWidth * rect.width;
@@ -93,11 +181,13 @@ float Camera::aspect() const {
 }
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
+  if (m_worldToCamera) return *m_worldToCamera;
   const Transform* pose = transform();
   return Matrix4x4::FlipZ() * Matrix4x4::TRS(pose->position(), pose->rotation(), Vector3::one).Inverse();
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
+  if (m_projection) return *m_projection;
   const float ratio = aspect();
   if (orthographic)
     return Matrix4x4::Ortho(-orthographicSize * ratio, orthographicSize * ratio, -orthographicSize, orthographicSize,

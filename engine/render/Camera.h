@@ -4,14 +4,17 @@
 //
 // The render step (frame step 5, after LateUpdate and before the GUI pass; see Player.h): every enabled
 // camera renders in depth order, lower depths first and equal depths in the order they were enabled.
-// Rendering counts, sets Camera::current(), draws and then runs OnRenderObject on every behaviour that
-// has it, once per camera. A camera with a target texture draws into its pixels (RenderTarget.h); one
+// Rendering counts, sets Camera::current(), tells the behaviours on the objects of the renderers it
+// will draw (OnWillRenderObject: visible in the hierarchy, with a material, on a layer of the culling
+// mask, world bounds meeting the view), draws and then runs OnRenderObject on every behaviour that has
+// it, once per camera. A camera with a target texture draws into its pixels (RenderTarget.h); one
 // drawing to the screen draws nothing in the frame, as nobody looks at the screen of a headless run: the
 // screen's pixels are drawn when they are read (ScreenCapture.h). Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -24,12 +27,26 @@
 
 namespace engine {
 
+class Material;
 class RenderTexture;
 
 // What a camera does to its viewport before it draws. Headless there is no sky: Skybox clears to the
 // background colour too.
 enum class CameraClearFlags : std::int32_t { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 EnumNameTable<CameraClearFlags> CameraClearFlagsNames();
+
+// Which depth textures a camera renders besides its image: a set of bits.
+enum class DepthTextureMode : std::int32_t { None = 0, Depth = 1, DepthNormals = 2, MotionVectors = 4 };
+constexpr DepthTextureMode operator|(DepthTextureMode a, DepthTextureMode b) {
+  return static_cast<DepthTextureMode>(static_cast<std::int32_t>(a) | static_cast<std::int32_t>(b));
+}
+
+// Process-wide drawing switches, as a device's graphics state has them.
+class GL {
+ public:
+  // Mirrored renders flip the winding of every triangle: culling keeps the other faces while this is on.
+  static bool invertCulling;
+};
 
 class Camera final : public Behaviour {
   ENGINE_COMPONENT(Camera)
@@ -63,6 +80,9 @@ class Camera final : public Behaviour {
   // Width over height of what the viewport covers of the target texture, or of the screen without one.
   // A viewport without area gives the whole target's aspect.
   float aspect() const;
+  // Until reset, the aspect is this value instead.
+  void SetAspect(float aspect) { m_aspect = aspect; }
+  void ResetAspect() { m_aspect.reset(); }
 
   // How many times this camera has rendered.
   int renderCount() const { return m_renderCount; }
@@ -73,12 +93,18 @@ class Camera final : public Behaviour {
   // One render now, into the target texture or the screen, whether the camera is enabled or not (counted
   // like the render step's; no OnRenderObject pass).
   void Render();
+  DepthTextureMode depthTextureMode = DepthTextureMode::None;
   // Placement: world, viewport and screen points, all from the matrices below (see Math.h for the
   // axes). A viewport point is (0, 0) at the bottom left of the camera's rect and (1, 1) at its top
   // right, its z the depth in world units along the camera's forward; a screen point is in pixels of
   // the target from its bottom left, with the same z. The camera's scale plays no part.
+  // From the transform and the lens, unless set; the Reset calls go back to that.
   Matrix4x4 worldToCameraMatrix() const;
+  void SetWorldToCameraMatrix(const Matrix4x4& matrix) { m_worldToCamera = matrix; }
+  void ResetWorldToCameraMatrix() { m_worldToCamera.reset(); }
   Matrix4x4 projectionMatrix() const;
+  void SetProjectionMatrix(const Matrix4x4& matrix) { m_projection = matrix; }
+  void ResetProjectionMatrix() { m_projection.reset(); }
   // The viewport in pixels of the target.
   Rect pixelRect() const;
   // A point in the camera's own plane has no projection: it is answered as the viewport's centre.
@@ -99,9 +125,30 @@ class Camera final : public Behaviour {
  private:
   // The render step, run by the Player with its OnRenderObject pass.
   static void RenderAll(void (*renderObjects)());
+  // Counts the render, makes this camera current, tells the behaviours of the renderers it will draw
+  // and draws; the previous current camera is current again afterwards.
+  void RenderOnce();
 
   std::shared_ptr<RenderTexture> m_targetTexture;
+  std::optional<Matrix4x4> m_worldToCamera;
+  std::optional<Matrix4x4> m_projection;
+  std::optional<float> m_aspect;
+  // In the render step a camera drawing to the screen draws nothing (see the top).
+  bool m_drawsOnlyIntoTextures = false;
   int m_renderCount = 0;
+};
+
+// The sky a camera clearing to its skybox draws: its material, when set, replaces the scene's.
+class Skybox final : public Behaviour {
+  ENGINE_COMPONENT(Skybox)
+
+ public:
+  std::shared_ptr<Material> material;
+};
+
+// Lets a camera draw lens flares.
+class FlareLayer final : public Behaviour {
+  ENGINE_COMPONENT(FlareLayer)
 };
 
 }  // namespace engine

@@ -29,6 +29,9 @@ void RegisterRenderComponents() {
   const auto sortingOrder = &Renderer::m_sortingOrder;
   const auto enabled = &Renderer::m_enabled;
   RegisterRenderer<MeshRenderer>(materials, sortingOrder, enabled);
+  ComponentRegistry::Register<MeshFilter>().Field("mesh", &MeshFilter::sharedMesh);
+  ComponentRegistry::Register<Skybox>().Field("material", &Skybox::material);
+  ComponentRegistry::Register<FlareLayer>();
   RegisterRenderer<SkinnedMeshRenderer>(materials, sortingOrder, enabled);
   ComponentRegistry::Register<SkinnedMeshRenderer>()
       .Field("mesh", &SkinnedMeshRenderer::sharedMesh)

@@ -26,6 +26,12 @@ class RenderTexture final : public Texture {
 
   int depth() const { return m_depth; }
 
+  // Kept as set: what a device's driver would be asked for.
+  bool isPowerOfTwo = false;
+  bool useMipMap = false;
+  bool autoGenerateMips = true;
+  int antiAliasing = 1;
+
   // The pixels, made (transparent black) on first use; empty once destroyed.
   std::span<Color32> Pixels();
   // Frees the pixels now; the next draw makes them again.

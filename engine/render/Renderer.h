@@ -48,6 +48,13 @@ class Renderer : public Component {
   int sortingOrder() const { return m_sortingOrder; }
   void SetSortingOrder(int order) { m_sortingOrder = order; }
 
+  // Where it draws in the world: its mesh filter's mesh bounds (a skinned renderer's local bounds, a
+  // quad's rectangle) through its object's transform; a renderer without a mesh is a point at its object.
+  Bounds worldBounds() const;
+
+  // Every renderer alive, in creation order.
+  static const std::vector<Renderer*>& All();
+
  protected:
   Renderer();
 
@@ -60,6 +67,17 @@ class Renderer : public Component {
   bool m_enabled = true;
   bool m_instanced = false;
   int m_sortingOrder = 0;
+};
+
+// The mesh a mesh renderer draws.
+class MeshFilter final : public Component {
+  ENGINE_COMPONENT(MeshFilter)
+
+ public:
+  MeshFilter();
+  ~MeshFilter() override;
+
+  std::shared_ptr<Mesh> sharedMesh;
 };
 
 class MeshRenderer final : public Renderer {

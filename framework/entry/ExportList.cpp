@@ -16,6 +16,7 @@
 #include "framework/presentation/characters_lua.h"
 #include "framework/presentation/effects_lua.h"
 #include "framework/presentation/meshes_lua.h"
+#include "framework/presentation/rendering_lua.h"
 #include "framework/presentation/units_lua.h"
 #include "framework/resources/pathtable_lua.h"
 #include "framework/resources/resources_lua.h"
@@ -60,6 +61,7 @@ void RegisterAllExports(engine::lua::LuaEnv& env) {
   RegisterUnitsLua(env);
   RegisterUILua(env);
   RegisterCamerasLua(env);
+  RegisterRenderingLua(env);
   RegisterAudioLua(env);
   RegisterCharactersLua(env);
   RegisterMeshesLua(env);

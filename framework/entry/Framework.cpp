@@ -13,6 +13,7 @@
 #include "framework/presentation/CameraComponents.h"
 #include "framework/presentation/EffectComponents.h"
 #include "framework/presentation/PresentationComponents.h"
+#include "framework/presentation/RenderingComponents.h"
 #include "framework/resources/LoadManager.h"
 #include "framework/resources/ZipFileCompression.h"
 #include "framework/scene/CacheSceneFinder.h"
@@ -31,6 +32,7 @@ void RegisterFrameworkComponents() {
   RegisterMapComponents();
   RegisterNetComponents();
   RegisterCameraComponents();
+  RegisterRenderingComponents();
   RegisterPresentationComponents();
   RegisterAudioPlayComponents();
   RegisterDebugToolComponents();

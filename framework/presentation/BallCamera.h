@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "framework/presentation/TransformAnimators.h"
 
 class BallCamera final : public engine::Behaviour {
   ENGINE_COMPONENT(BallCamera)
@@ -19,4 +20,9 @@ class BallCamera final : public engine::Behaviour {
 
 class ViewPanOffset final : public engine::Behaviour {
   ENGINE_COMPONENT(ViewPanOffset)
+
+ private:
+  // Authored with the rig; nothing reads it.
+  friend void RegisterCameraComponents();
+  engine::Ref<RotationConstraint> refConstraint;
 };

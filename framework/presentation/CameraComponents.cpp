@@ -79,5 +79,5 @@ void RegisterCameraComponents() {
       .Field("time", &ChangeTimeScale::time)
       .Field("delayTime", &ChangeTimeScale::delayTime);
   GameUnitCreater::RegisterGameType<CameraRenderTexture>().Field("cam", &CameraRenderTexture::cam);
-  GameUnitCreater::RegisterGameType<ViewPanOffset>();
+  GameUnitCreater::RegisterGameType<ViewPanOffset>().Field("refConstraint", &ViewPanOffset::refConstraint);
 }

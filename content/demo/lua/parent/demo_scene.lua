@@ -24,6 +24,7 @@ local function OnWorldSceneLoaded()
   require("demo_camera").OnWorldSceneLoaded()
   require("demo_characters").OnWorldSceneLoaded()
   require("demo_effects").OnWorldSceneLoaded()
+  require("demo_rendering").OnWorldSceneLoaded()
 
   local traveller = GameObject.Find("Portal/Traveller")
   log("the traveller stands in the gate at " .. point(traveller.transform.position))
