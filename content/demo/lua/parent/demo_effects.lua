@@ -51,15 +51,24 @@ function demo_effects.OnWorldSceneLoaded()
   end, 1, 0.05, "dummy", true)
   log(string.format("played a burst, an aura on the torch and a bolt at the dummy; %d effects live", live()))
 
+  -- On a slow machine the game clock lags the real one: the end is told once the effects are gone (looked
+  -- at again each second, ten times at most).
   after(0.4, function()
     log(string.format("the aura follows the torch to x = %.2f; putting the torch out", aura.transform.position.x))
     torch:SetActive(false)
   end, "torch out")
-  after(1.0, function()
+  local tries = 0
+  local function over()
+    tries = tries + 1
+    if live() > 0 and tries < 10 then
+      after(1.0, over, "effects over")
+      return
+    end
     log(string.format("after one run of the burst (%.2f s) and the torch going out, %d effects live",
                       burst.m_maxTime, live()))
     finished = true
-  end, "effects over")
+  end
+  after(1.0, over, "effects over")
 end
 
 return demo_effects
