@@ -232,7 +232,7 @@ TEST_F(ExportsTest, TheScriptsFreeAUnitIntoThePoolOfItsNameAndType) {
 class ExportsSettingsTest : public ExportsTest {
  protected:
   nlohmann::json PlayerSettings() const override {
-    return {{"demo.gamePort", 40001}, {"demo.updateUrl", "http://127.0.0.1:40002"}, {"screen", {{"width", 800}}}};
+    return {{"demo.gamePort", 40001}, {"demo.updateUrl", "http://updates.example.net:40002"}, {"screen", {{"width", 800}}}};
   }
 };
 
@@ -240,7 +240,7 @@ TEST_F(ExportsSettingsTest, ApplicationGetSettingAnswersTheRunsSettings) {
   const SnippetCase cases[] = {
       {"an integer", "local p = Application.GetSetting('demo.gamePort') return math.type(p) .. ' ' .. p",
        "integer 40001"},
-      {"a string", "return Application.GetSetting('demo.updateUrl')", "http://127.0.0.1:40002"},
+      {"a string", "return Application.GetSetting('demo.updateUrl')", "http://updates.example.net:40002"},
       {"a table", "return tostring(Application.GetSetting('demo').gamePort)", "40001"},
       {"a nested member", "return tostring(Application.GetSetting('screen.width'))", "800"},
       {"missing", "return tostring(Application.GetSetting('demo.nothing'))", "nil"},

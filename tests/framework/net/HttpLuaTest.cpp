@@ -16,7 +16,7 @@
 namespace {
 
 constexpr const char* kServerList = R"({"Groups": [
-  {"Order": 1, "Name": "Dawn", "Servers": [{"Id": 7, "Info": "new", "Status": 1, "Url": "127.0.0.1:7000"}]},
+  {"Order": 1, "Name": "Dawn", "Servers": [{"Id": 7, "Info": "new", "Status": 1, "Url": "192.0.2.7:7000"}]},
   {"Order": 2, "Name": "Dusk", "Servers": []}
 ]})";
 
@@ -66,7 +66,7 @@ TEST_F(HttpLuaTest, ScriptsFetchTheServerListAndReadItIntoItsRecords) {
     const char* result;  // a prefix of RESULT
   };
   const Case cases[] = {
-      {"a list", {200, kServerList, "application/json"}, "2 groups, first Dawn at 127.0.0.1 7000, code 200, from true"},
+      {"a list", {200, kServerList, "application/json"}, "2 groups, first Dawn at 192.0.2.7 7000, code 200, from true"},
       {"no list there", {404, "gone"}, "failed 404"},
       {"a list of the wrong shape",
        {200, R"({"Groups": [{"Servers": [{"Url": 7000}]}]})"},
