@@ -30,6 +30,18 @@ struct ScriptMember {
   MemberKind kind;
 };
 
+// Short names for the kinds, for the rows of the contract tables (`using namespace test::kinds;`).
+namespace kinds {
+constexpr MemberKind kMethod = MemberKind::Method;
+constexpr MemberKind kStatic = MemberKind::StaticMethod;
+constexpr MemberKind kRead = MemberKind::ReadOnlyProperty;
+constexpr MemberKind kWrite = MemberKind::WritableProperty;
+constexpr MemberKind kStaticRead = MemberKind::ReadOnlyStaticProperty;
+constexpr MemberKind kStaticWrite = MemberKind::WritableStaticProperty;
+constexpr MemberKind kEnum = MemberKind::EnumValue;
+constexpr MemberKind kNew = MemberKind::Constructor;
+}  // namespace kinds
+
 // A line for each row that `env` does not export as the row says:
 //   "Owner.member: expected <kind>, exported as <kinds>"
 //   "Owner.member: expected <kind>, absent"

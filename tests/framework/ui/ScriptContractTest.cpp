@@ -9,13 +9,7 @@
 namespace {
 
 using test::MemberKind;
-constexpr MemberKind kMethod = MemberKind::Method;
-constexpr MemberKind kStatic = MemberKind::StaticMethod;
-constexpr MemberKind kRead = MemberKind::ReadOnlyProperty;
-constexpr MemberKind kWrite = MemberKind::WritableProperty;
-constexpr MemberKind kStaticRead = MemberKind::ReadOnlyStaticProperty;
-constexpr MemberKind kStaticWrite = MemberKind::WritableStaticProperty;
-constexpr MemberKind kEnum = MemberKind::EnumValue;
+using namespace test::kinds;
 
 constexpr test::ScriptMember kUIContract[] = {
     {"UIDefine", "MAXRENDERQUEUE", kStaticRead},
