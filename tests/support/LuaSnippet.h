@@ -11,6 +11,13 @@
 
 namespace test {
 
+// A row of a snippet table: what it shows, the chunk, and the text RunSnippet should give.
+struct SnippetCase {
+  const char* name;
+  const char* code;
+  const char* expected;
+};
+
 inline std::string RunSnippet(engine::lua::LuaEnv& env, const std::string& code) {
   lua_State* L = env.State();
   const int top = lua_gettop(L);

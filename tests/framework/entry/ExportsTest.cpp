@@ -51,11 +51,7 @@ class ExportsTest : public test::ExportsFixture<> {
   }
 };
 
-struct SnippetCase {
-  const char* area;
-  const char* code;
-  const char* expected;
-};
+using test::SnippetCase;
 
 TEST_F(ExportsTest, EachAreaAnswersItsScripts) {
   const SnippetCase cases[] = {
@@ -168,7 +164,7 @@ TEST_F(ExportsTest, EachAreaAnswersItsScripts) {
        "true New Game Object true nil"},
       {"engine PoolManager root", "return Common.Pool.Engine.PoolManager.Instance.root.gameObject.name", "PoolManager"},
   };
-  for (const SnippetCase& c : cases) EXPECT_EQ(Run(c.code), c.expected) << c.area;
+  for (const SnippetCase& c : cases) EXPECT_EQ(Run(c.code), c.expected) << c.name;
 }
 
 TEST_F(ExportsTest, BadCallsAreLuaErrorsThatLeaveTheStackBalanced) {
@@ -180,8 +176,8 @@ TEST_F(ExportsTest, BadCallsAreLuaErrorsThatLeaveTheStackBalanced) {
   };
   for (const SnippetCase& c : cases) {
     const std::string result = Run(c.code);
-    EXPECT_EQ(result.rfind("error: ", 0), 0u) << c.area << ": " << result;
-    EXPECT_NE(result.find(c.expected), std::string::npos) << c.area << ": " << result;
+    EXPECT_EQ(result.rfind("error: ", 0), 0u) << c.name << ": " << result;
+    EXPECT_NE(result.find(c.expected), std::string::npos) << c.name << ": " << result;
   }
 }
 
@@ -232,7 +228,8 @@ TEST_F(ExportsTest, TheScriptsFreeAUnitIntoThePoolOfItsNameAndType) {
 class ExportsSettingsTest : public ExportsTest {
  protected:
   nlohmann::json PlayerSettings() const override {
-    return {{"demo.gamePort", 40001}, {"demo.updateUrl", "http://updates.example.net:40002"}, {"screen", {{"width", 800}}}};
+    return {
+        {"demo.gamePort", 40001}, {"demo.updateUrl", "http://updates.example.net:40002"}, {"screen", {{"width", 800}}}};
   }
 };
 
@@ -245,7 +242,7 @@ TEST_F(ExportsSettingsTest, ApplicationGetSettingAnswersTheRunsSettings) {
       {"a nested member", "return tostring(Application.GetSetting('screen.width'))", "800"},
       {"missing", "return tostring(Application.GetSetting('demo.nothing'))", "nil"},
   };
-  for (const SnippetCase& c : cases) EXPECT_EQ(Run(c.code), c.expected) << c.area;
+  for (const SnippetCase& c : cases) EXPECT_EQ(Run(c.code), c.expected) << c.name;
 }
 
 TEST_F(ExportsTest, ApplicationQuitEndsThePlayer) {

@@ -25,11 +25,7 @@ namespace {
 
 class HelpersLuaTest : public test::ExportsFixture<test::WebTest> {};
 
-struct SnippetCase {
-  const char* name;
-  const char* code;
-  const char* expected;
-};
+using test::SnippetCase;
 
 TEST_F(HelpersLuaTest, GetJsonDataReadsAnAnnouncementFromText) {
   EXPECT_EQ(Run("local n = Helpers.GetJsonData('{\"code\":\"0\",\"notices\":[{\"id\":7,\"title\":\"Maintenance\"}]}') "

@@ -41,11 +41,7 @@ TEST_F(MapServerLuaTest, AMessageTypeOutsideSixteenBitsIsAnError) {
         << type;
 }
 
-struct SnippetCase {
-  const char* name;
-  const char* code;
-  const char* result;
-};
+using test::SnippetCase;
 
 // A worker that a script makes runs on the script's own thread: it connects, greets, flushes and splits
 // when the script calls it.
@@ -86,10 +82,10 @@ TEST_F(MapServerLuaTest, ScriptsMakeAndDriveAConnectionOfTheirOwn) {
   };
   for (const SnippetCase& c : cases) {
     const std::string result = Run(c.code);
-    if (std::string_view(c.result) == "error: ")
+    if (std::string_view(c.expected) == "error: ")
       EXPECT_EQ(result.rfind("error: ", 0), 0u) << c.name << ": " << result;
     else
-      EXPECT_EQ(result, c.result) << c.name;
+      EXPECT_EQ(result, c.expected) << c.name;
   }
   ASSERT_TRUE(test::WaitUntil([&] { return m_server.FrameCount() == 3; }));
   EXPECT_EQ(m_server.Greeting(), (std::vector<std::uint8_t>{0x74, 0x00, 0x63, 0x00, 0x70, 0x00}));

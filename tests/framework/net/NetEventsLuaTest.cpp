@@ -6,6 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "support/ExportsFixture.h"
+#include "support/LuaSnippet.h"
 
 namespace {
 
@@ -23,11 +24,7 @@ class NetEventsLuaTest : public test::ExportsFixture<> {
   }
 };
 
-struct SnippetCase {
-  const char* name;
-  const char* code;
-  const char* result;
-};
+using test::SnippetCase;
 
 TEST_F(NetEventsLuaTest, ScriptsRaiseAndHandleNetworkEvents) {
   const SnippetCase cases[] = {
@@ -83,7 +80,7 @@ TEST_F(NetEventsLuaTest, ScriptsRaiseAndHandleNetworkEvents) {
       {"Clear drops every key",
        "W:Clear(); W:OnEvent(E.MapServerConnection_Succeed); W:OnEvent(E.DisConnection, 'x', 'y'); return Got()", ""},
   };
-  for (const SnippetCase& c : cases) EXPECT_EQ(Run(c.code), c.result) << c.name;
+  for (const SnippetCase& c : cases) EXPECT_EQ(Run(c.code), c.expected) << c.name;
   EXPECT_EQ(ErrorCount("action run error, eventName is Connection_Check_Succeedex is "), 1u);
   EXPECT_EQ(ErrorCount("nope"), 1u);
 }

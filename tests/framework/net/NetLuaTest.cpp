@@ -24,11 +24,7 @@ class NetLuaTest : public test::MessageQueueTest {
   std::string Run(const std::string& code) { return test::RunSnippet(env(), code); }
 };
 
-struct SnippetCase {
-  const char* name;
-  const char* code;
-  const char* result;
-};
+using test::SnippetCase;
 
 TEST_F(NetLuaTest, ScriptsReachEachClass) {
   const SnippetCase cases[] = {
@@ -92,7 +88,7 @@ TEST_F(NetLuaTest, ScriptsReachEachClass) {
        "return 'ok'",
        "ok"},
   };
-  for (const SnippetCase& c : cases) EXPECT_EQ(Run(c.code), c.result) << c.name;
+  for (const SnippetCase& c : cases) EXPECT_EQ(Run(c.code), c.expected) << c.name;
 }
 
 }  // namespace

@@ -17,17 +17,14 @@
 #include "framework/scripting/LuaClickCheck.h"
 #include "framework/scripting/LuaSystemInfo.h"
 #include "support/ExportsFixture.h"
+#include "support/LuaSnippet.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::Vector3;
 
-struct SnippetCase {
-  const char* name;
-  const char* code;
-  const char* expected;
-};
+using test::SnippetCase;
 
 // Numbers to three decimals (no "-0.000"), anything else as tostring gives it.
 constexpr const char* kShow = R"(
