@@ -182,15 +182,34 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::pa
   return Register(path, std::move(claim), std::move(archive), kCaller);
 }
 
+namespace {
+
+// A manifest is read at start-up, before anything could take its place: it is the one asset whose fault
+// no later load can route around.
+void CheckManifests(detail::BundleArchive& archive) {
+  const bundle::BundleIndex& index = archive.index();
+  for (const bundle::IndexAsset& asset : index.assets)
+    if (asset.type == bundle::kManifest)
+      DecodeAsset(asset.type, asset.path, archive.Read(asset.path), index.name + ":" + asset.path, nullptr);
+}
+
+}  // namespace
+
 std::string AssetBundle::Check(const std::filesystem::path& path, std::uint64_t offset) {
   try {
-    const std::unique_ptr<detail::BundleArchive> archive = detail::BundleArchive::Open(path, 0, offset);
-    const bundle::BundleIndex& index = archive->index();
-    // A manifest is read at start-up, before anything could take its place: it is the one asset whose
-    // fault no later load can route around.
-    for (const bundle::IndexAsset& asset : index.assets)
-      if (asset.type == bundle::kManifest)
-        DecodeAsset(asset.type, asset.path, archive->Read(asset.path), index.name + ":" + asset.path, nullptr);
+    CheckManifests(*detail::BundleArchive::Open(path, 0, offset));
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return {};
+}
+
+std::string AssetBundle::CheckBytes(std::span<const std::uint8_t> bytes, std::uint64_t offset) {
+  if (bytes.size() < offset)
+    return "the file has " + std::to_string(bytes.size()) + " bytes, too few for a bundle behind the offset " +
+           std::to_string(offset) + " (a wrong offset, or a truncated file)";
+  try {
+    CheckManifests(*detail::BundleArchive::OpenView(bytes.subspan(offset)));
   } catch (const std::exception& e) {
     return e.what();
   }

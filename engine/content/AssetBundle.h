@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +94,8 @@ class AssetBundle final : public Object, public std::enable_shared_from_this<Ass
   // read. Nothing is registered or claimed, so a file may be checked while a bundle of the same name is
   // open: the content updater checks a patch's bundles before they replace the open ones. Any thread.
   static std::string Check(const std::filesystem::path& path, std::uint64_t offset = 0);
+  // The same for a bundle file's bytes held in memory (a patch's bundle as it is unpacked).
+  static std::string CheckBytes(std::span<const std::uint8_t> bytes, std::uint64_t offset = 0);
 
   // Open bundles in the order they were opened.
   static std::vector<std::shared_ptr<AssetBundle>> GetAllLoadedAssetBundles();

@@ -142,6 +142,29 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(BundleFile bundleFile, std::u
   return OpenSource(source, std::move(buffer), {});
 }
 
+namespace {
+
+zip_source_t* ViewSource(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < kLocalHeader.size() || !std::equal(kLocalHeader.begin(), kLocalHeader.end(), bytes.begin()))
+    throw BundleOpenError("its " + std::to_string(bytes.size()) + " bytes do not start a zip archive (not a bundle)");
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  if (!source) {
+    const std::string why = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    throw BundleOpenError("libzip cannot read it: " + why);
+  }
+  zip_error_fini(&error);
+  return source;
+}
+
+}  // namespace
+
+std::unique_ptr<BundleArchive> BundleArchive::OpenView(std::span<const std::uint8_t> bytes) {
+  return OpenSource(ViewSource(bytes), nullptr, {});
+}
+
 std::unique_ptr<BundleArchive> BundleArchive::OpenMemory(std::vector<std::uint8_t> bytes, std::uint32_t crc) {
   if (bytes.size() < kLocalHeader.size() || !std::equal(kLocalHeader.begin(), kLocalHeader.end(), bytes.begin()))
     throw BundleOpenError("its " + std::to_string(bytes.size()) + " bytes do not start a zip archive (not a bundle)");
@@ -152,16 +175,8 @@ std::unique_ptr<BundleArchive> BundleArchive::OpenMemory(std::vector<std::uint8_
       throw BundleOpenError("its CRC-32 is " + std::to_string(actual) + ", not the expected " + std::to_string(crc) +
                             " (an outdated or damaged copy)");
   }
-  zip_error_t error;
-  zip_error_init(&error);
   // The source reads the vector in place; the archive keeps the vector, whose heap block stays put.
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  if (!source) {
-    const std::string why = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    throw BundleOpenError("libzip cannot read it: " + why);
-  }
-  zip_error_fini(&error);
+  zip_source_t* source = ViewSource(bytes);
   return OpenSource(source, nullptr, std::move(bytes));
 }
 

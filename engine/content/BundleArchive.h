@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -68,6 +69,8 @@ class BundleArchive {
   static std::unique_ptr<BundleArchive> Open(BundleFile file, std::uint32_t crc, std::uint64_t offset);
   // The same, for an archive held in memory (a fetched bundle); the archive keeps the bytes.
   static std::unique_ptr<BundleArchive> OpenMemory(std::vector<std::uint8_t> bytes, std::uint32_t crc);
+  // The same, reading the caller's bytes in place: they must outlive the archive.
+  static std::unique_ptr<BundleArchive> OpenView(std::span<const std::uint8_t> bytes);
   ~BundleArchive();
   BundleArchive(const BundleArchive&) = delete;
   BundleArchive& operator=(const BundleArchive&) = delete;

@@ -44,8 +44,7 @@ void HttpClient::GetText(const std::string& url, TextHandler handler) const {
 
 void HttpClient::GetFile(const std::string& url, const std::string& destination, FileHandler handler) const {
   const fs::path target(destination);
-  fs::path partial = target;
-  partial += ".part";
+  const fs::path partial(PartialPathFor(destination));
   std::error_code ec;
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   if (ec) {

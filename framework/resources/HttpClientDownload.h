@@ -25,6 +25,8 @@ class HttpClient {
   // A GET streamed to `destination`: the body goes to a file beside it, renamed into place once the
   // answer is complete, so a broken transfer never leaves a wrong archive under that name.
   void GetFile(const std::string& url, const std::string& destination, FileHandler handler) const;
+  // The file GetFile writes the body to while it arrives.
+  static std::string PartialPathFor(const std::string& destination) { return destination + ".part"; }
 
   int GetTimeout() const { return m_timeoutSeconds; }
   void SetTimeout(int seconds) { m_timeoutSeconds = seconds; }

@@ -1,5 +1,6 @@
-// Threads: ApplyPatch's extraction, bundle check and placing (CheckIncomingBundles, PlaceIncoming) run on a
-// thread-pool task, the check with pool helpers beside it (CheckClaimed) and the archive's removal on one
+// Threads: ApplyPatch's extraction (or its take-over of a stream's, TakeStream), bundle check and placing
+// (CheckIncomingBundles, PlaceIncoming) run on a thread-pool task, a stream's check (CheckPatchFile) on
+// the stream's threads, the check with pool helpers beside it (CheckClaimed) and the archive's removal on one
 // (ArchiveRemoval); the rest of it, and everything else here, on the main thread.
 #include "framework/resources/ResourcesUpdateHelper.h"
 
@@ -29,7 +30,9 @@
 #include "framework/resources/AssetBundleManager.h"
 #include "framework/resources/AssetBundlePath.h"
 #include "framework/resources/ContainedPath.h"
+#include "framework/resources/PatchStream.h"
 #include "framework/resources/UpdateSteps.h"
+#include "framework/resources/ZipFileCompression.h"
 
 namespace fs = std::filesystem;
 
@@ -69,7 +72,55 @@ class ArchiveRemoval {
   bool m_done = false;
 };
 
+// The placing order: by name, the manifest bundle last, as the packer writes it, so that a stop half-way
+// never leaves a manifest that names bundles not yet there.
+bool PlacedBefore(const std::string& a, const std::string& b) {
+  const std::string_view manifest = engine::bundle::kManifestBundleName;
+  return std::make_pair(a == manifest, std::string_view(a)) < std::make_pair(b == manifest, std::string_view(b));
+}
+
+std::string RefusedBundle(const std::string& name, const std::string& why) {
+  return "the patch's bundle " + ContainedPath::Quoted(name) + " cannot be opened: " + why;
+}
+
+// True when the stream unpacked and checked the whole archive as its directory lists it; throws naming
+// the first bundle in placing order the check refused. Otherwise the stream's files go, and the archive
+// is extracted the usual way. A script that put its own extractor in place gets it used.
+bool TakeStream(PatchStream& stream, const std::string& zipPath, const fs::path& incoming,
+                const ICompression& extractor) {
+  stream.Finish();
+  const PatchStream::Result& result = stream.Wait();
+  std::string why = result.why;
+  if (why.empty() && !result.complete) why = "it did not reach the archive's directory";
+  if (why.empty() && !dynamic_cast<const ZipFileCompression*>(&extractor)) why = "the extractor is a script's own";
+  if (why.empty()) why = PatchStream::DirectoryDiffers(zipPath, result.entries);
+  if (!why.empty()) {
+    engine::Debug::Log("ProcessDiff: the patch " + zipPath +
+                       " is extracted again, not from its download's unpacking: " + why);
+    stream.Abandon();
+    return false;
+  }
+  stream.Adopt();
+  // Where the extractor would have staged every entry and moved them into the incoming folder.
+  UpdateSteps::Reached(UpdateSteps::kStaged);
+  UpdateSteps::Reached(UpdateSteps::kRenamed);
+  engine::Debug::LogError("解压成功" + std::to_string(stream.ElapsedMilliseconds()));
+  if (!result.refused.empty()) {
+    const auto first = std::min_element(result.refused.begin(), result.refused.end(),
+                                        [](const auto& a, const auto& b) { return PlacedBefore(a.first, b.first); });
+    throw std::runtime_error(RefusedBundle(first->first, first->second));
+  }
+  return true;
+}
+
 }  // namespace
+
+std::string ResourcesUpdateHelper::CheckPatchFile(const std::string& name, std::span<const std::uint8_t> bytes,
+                                                  const std::filesystem::path& file) {
+  if (name == kDeleteList) return {};
+  return bytes.empty() ? engine::AssetBundle::Check(file, AssetBundleManager::offSet)
+                       : engine::AssetBundle::CheckBytes(bytes, AssetBundleManager::offSet);
+}
 
 std::pair<std::string, int> ResourcesUpdateHelper::parseVersion(std::string_view text) {
   const std::size_t amp = text.find('&');
@@ -110,18 +161,21 @@ void ResourcesUpdateHelper::ProcessDiff(const std::string& zipPath, const std::s
 }
 
 void ResourcesUpdateHelper::ApplyPatch(const std::string& zipPath, const std::string& resPath,
-                                       const std::string& version, bool removeArchive, ApplyDone done) {
+                                       const std::string& version, bool removeArchive, ApplyDone done,
+                                       std::shared_ptr<PatchStream> stream) {
   const fs::path target = WithoutTrailingSeparator(resPath);
   const fs::path incoming = IncomingFolderFor(resPath);
-  // Left by an apply that stopped: the patch comes whole again from the archive.
   std::error_code staleError;
-  fs::remove_all(incoming, staleError);
+  // Left by an apply that stopped: the patch comes whole again from the archive. A stream made the
+  // folder anew when the download began.
+  if (!stream) fs::remove_all(incoming, staleError);
   // A delete list still in the folder was left by an apply that stopped before using it: it belongs to
   // that patch, and the one this archive carries (if any) replaces it.
   fs::remove(target / kDeleteList, staleError);
   std::shared_ptr<ICompression> extractor = ApplicationSettings::GlobalCompresser();
-  ICompression::Task task = engine::ThreadPool::Run([extractor, zipPath, target, incoming, removeArchive] {
-    extractor->DeCompressSync(zipPath, incoming.string(), true, {});
+  ICompression::Task task = engine::ThreadPool::Run([extractor, zipPath, target, incoming, removeArchive, stream] {
+    const bool streamed = stream && TakeStream(*stream, zipPath, incoming, *extractor);
+    if (!streamed) extractor->DeCompressSync(zipPath, incoming.string(), true, {});
     // The archive is of no use once extracted. Unlinking a file of a hundred megabytes takes a while, a
     // stall of the main thread where it used to run, so a helper does it while the bundles are checked
     // and placed; it still goes before the version is written.
@@ -136,7 +190,10 @@ void ResourcesUpdateHelper::ApplyPatch(const std::string& zipPath, const std::st
         if (removal) removal->Wait();
       }
     } wait{removal.get()};
-    CheckAndPlace(incoming, target);
+    if (streamed)
+      PlaceIncoming(incoming, target);
+    else
+      CheckAndPlace(incoming, target);
   });
   task->OnCompleted([task, zipPath, resPath, incoming, version, removeArchive, done = std::move(done)] {
     std::error_code ec;
@@ -190,10 +247,7 @@ IncomingList IncomingFiles(const fs::path& incoming) {
       files.emplace_back(it->path().lexically_relative(incoming).generic_string(), it->path());
   }
   if (ec) throw std::runtime_error("cannot list the extracted patch in " + incoming.string() + ": " + ec.message());
-  const std::string manifest(engine::bundle::kManifestBundleName);
-  std::sort(files.begin(), files.end(), [&manifest](const auto& a, const auto& b) {
-    return std::make_pair(a.first == manifest, a.first) < std::make_pair(b.first == manifest, b.first);
-  });
+  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return PlacedBefore(a.first, b.first); });
   return files;
 }
 
@@ -220,12 +274,12 @@ void CheckClaimed(CheckRun& run) {
     const std::size_t at = run.next.fetch_add(1);
     if (at >= run.files.size()) return;
     const auto& [name, file] = run.files[at];
-    if (name != ResourcesUpdateHelper::kDeleteList && at < run.firstFailure.load()) {
-      if (std::string why = engine::AssetBundle::Check(file, AssetBundleManager::offSet); !why.empty()) {
+    if (at < run.firstFailure.load()) {
+      if (std::string why = ResourcesUpdateHelper::CheckPatchFile(name, {}, file); !why.empty()) {
         std::lock_guard lock(run.lock);
         if (at < run.firstFailure.load()) {
           run.firstFailure = at;
-          run.why = "the patch's bundle " + ContainedPath::Quoted(name) + " cannot be opened: " + why;
+          run.why = RefusedBundle(name, why);
         }
       }
     }

@@ -6,13 +6,19 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "framework/core/InsertionOrderedMap.h"
+
+class PatchStream;
 
 class ResourcesUpdateHelper {
  public:
@@ -42,8 +48,15 @@ class ResourcesUpdateHelper {
   // to the version file beside `resPath`, through a temporary file and a rename. An extraction or a
   // bundle that fails writes no version and replaces nothing, so the installed version stays and the
   // next check applies the patch again; it is logged and reported through `done`, never as done.
+  // With `stream`, the archive was unpacked into the incoming folder while it downloaded: once the
+  // archive's directory agrees with what the stream unpacked, the extraction and the bundle check are
+  // done; otherwise the archive is extracted and checked as without one.
   static void ApplyPatch(const std::string& zipPath, const std::string& resPath, const std::string& version,
-                         bool removeArchive, ApplyDone done);
+                         bool removeArchive, ApplyDone done, std::shared_ptr<PatchStream> stream = nullptr);
+  // The check CheckIncomingBundles makes of one file, for a stream to make as it unpacks: "" or why the
+  // file named `name` (relative to the patch) is refused. Any thread.
+  static std::string CheckPatchFile(const std::string& name, std::span<const std::uint8_t> bytes,
+                                    const std::filesystem::path& file);
 
   // The delete list of `resPath` ("delete.txt", one relative path per line), applied and then removed.
   // Lines are trimmed of a byte-order mark, CR and blanks; empty lines, folders and missing files

@@ -13,12 +13,15 @@
 #include "framework/resources/AssetBundlePath.h"
 #include "framework/resources/ContainedPath.h"
 #include "framework/resources/HttpClientDownload.h"
+#include "framework/resources/PatchStream.h"
 #include "framework/resources/ResourcesUpdateHelper.h"
 #include "framework/resources/UpdateSteps.h"
 #include "framework/resources/WebRequestDownload.h"
 #include "framework/resources/ZipFileCompression.h"
 
 namespace fs = std::filesystem;
+
+ResourcesUpdateManager::~ResourcesUpdateManager() = default;
 
 void ResourcesUpdateManager::Init(Action callback) {
   cacheVersionPath = AssetBundlePath::CachedResVersionPath();
@@ -194,6 +197,7 @@ void ResourcesUpdateManager::DownloadPatch() {
     return;
   }
   UpdateSteps::Reached(UpdateSteps::kDownloadStarted);
+  StartStream(archive, bundleFolder);
   downLoadHandler->SetSavePath(archive);
   downLoadHandler->DownloadFile(
       url,
@@ -202,16 +206,36 @@ void ResourcesUpdateManager::DownloadPatch() {
         UpdateSteps::Reached(UpdateSteps::kDownloaded);
         std::error_code ec;
         fs::create_directories(fs::path(archive).parent_path(), ec);
-        ResourcesUpdateHelper::ApplyPatch(archive, bundleFolder, version, true,
-                                          [this](bool ok, const std::string& error) {
-                                            if (!ok) engine::Debug::LogError("Update Error!" + error);
-                                            UpdateOver();
-                                          });
+        ResourcesUpdateHelper::ApplyPatch(
+            archive, bundleFolder, version, true,
+            [this](bool ok, const std::string& error) {
+              if (!ok) engine::Debug::LogError("Update Error!" + error);
+              UpdateOver();
+            },
+            std::move(m_stream));
       },
       [this](const std::string& error) {
+        if (m_stream) m_stream->Abandon();
+        m_stream.reset();
         engine::Debug::LogError("Update Error!" + error);
         UpdateOver();
       });
+}
+
+void ResourcesUpdateManager::StartStream(const std::string& archive, const std::string& bundleFolder) {
+  // One left by a check whose download never answered goes first: the new one unpacks into its folder.
+  m_stream.reset();
+  // Only the client's own downloader and extractor are followed: a script's may write elsewhere, or
+  // extract by rules of its own.
+  if (!dynamic_cast<HttpNet::HttpClientDownload*>(downLoadHandler.get())) return;
+  const auto extractor = std::dynamic_pointer_cast<ZipFileCompression>(ApplicationSettings::GlobalCompresser());
+  if (!extractor) return;
+  const std::string partial = HttpNet::HttpClient::PartialPathFor(archive);
+  // A part left by a download that stopped would be followed before the new download replaces it.
+  std::error_code ec;
+  fs::remove(partial, ec);
+  m_stream = PatchStream::Start(partial, archive, ResourcesUpdateHelper::IncomingFolderFor(bundleFolder),
+                                extractor->limits, &ResourcesUpdateHelper::CheckPatchFile);
 }
 
 float ResourcesUpdateManager::GetProgress() { return downLoadHandler ? downLoadHandler->GetProgress() : 0.0f; }

@@ -16,6 +16,8 @@
 #include "framework/core/SingleInstance.h"
 #include "framework/resources/IDownloadInterface.h"
 
+class PatchStream;
+
 class ResourcesUpdateManager : public SingleInstance<ResourcesUpdateManager> {
  public:
   using Action = std::function<void()>;
@@ -24,6 +26,8 @@ class ResourcesUpdateManager : public SingleInstance<ResourcesUpdateManager> {
   static inline std::string installerUrl = "http://127.0.0.1:8080/Android/update.apk";
 
   ResourcesUpdateManager() = default;
+  // Abandons a patch stream still running.
+  ~ResourcesUpdateManager();
 
   // Reads the local version anew and makes a new download handler and a new `compression`.
   void Init(Action callback);
@@ -67,6 +71,9 @@ class ResourcesUpdateManager : public SingleInstance<ResourcesUpdateManager> {
   using SingleInstance<ResourcesUpdateManager>::Init;
 
   void DownloadPatch();
+  // Follows the patch's download with a stream when the client's own downloader and extractor do the
+  // work.
+  void StartStream(const std::string& archive, const std::string& bundleFolder);
   // Every end of a check, with or without its callback.
   void EndCheck();
 
@@ -74,4 +81,6 @@ class ResourcesUpdateManager : public SingleInstance<ResourcesUpdateManager> {
   bool m_checking = false;
   // From the patch download's start to the end of its apply.
   bool m_patching = false;
+  // The unpacking of the patch while it downloads, from the download's start to its end.
+  std::shared_ptr<PatchStream> m_stream;
 };

@@ -57,16 +57,6 @@ struct ArchiveCloser {
 };
 using ArchiveHandle = std::unique_ptr<zip_t, ArchiveCloser>;
 
-// Why an entry name cannot be extracted, or "" when it stays inside the target folder.
-std::string UnsafeNameReason(const std::string& name) {
-  std::string why = ContainedPath::Why(name);
-  if (!why.empty()) return why;
-  if (name == ZipFileCompression::kStagingFolder ||
-      name.starts_with(std::string(ZipFileCompression::kStagingFolder) + "/"))
-    return "the name is the extractor's staging folder";
-  return {};
-}
-
 bool IsSymbolicLink(zip_t* archive, zip_uint64_t index) {
   zip_uint8_t system = 0;
   zip_uint32_t attributes = 0;
@@ -180,7 +170,8 @@ Plan PlanExtraction(const Listing& listing, const std::string& archivePath, cons
     entry.name = listed.name;
     if (!IsFolder(entry.name)) {
       plan.names.push_back(entry.name);
-      std::string why = listed.symbolicLink ? "symbolic links are not extracted" : UnsafeNameReason(entry.name);
+      std::string why =
+          listed.symbolicLink ? "symbolic links are not extracted" : ZipFileCompression::UnsafeEntryName(entry.name);
       if (!why.empty()) {
         plan.skipped.push_back({entry.name, std::move(why)});
       } else {
@@ -247,6 +238,14 @@ struct ZipFileCompression::Run {
   std::atomic<std::size_t> handledQuietly{0};
   std::string error;
 };
+
+std::string ZipFileCompression::UnsafeEntryName(const std::string& name) {
+  std::string why = ContainedPath::Why(name);
+  if (!why.empty()) return why;
+  if (name == kStagingFolder || name.starts_with(std::string(kStagingFolder) + "/"))
+    return "the name is the extractor's staging folder";
+  return {};
+}
 
 float ZipFileCompression::GetDecompressProgress() { return m_progress.load(); }
 

@@ -42,6 +42,10 @@ class ZipFileCompression : public ICompression, public std::enable_shared_from_t
 
   ZipFileCompression() = default;
 
+  // Why an entry of that name is never extracted ("" when it may be): the containment rule, or the
+  // staging folder's name.
+  static std::string UnsafeEntryName(const std::string& name);
+
   float GetDecompressProgress() override;
   // Packs the folder's files (sorted, names relative to the folder with "/") at the default deflate
   // level into a new file that replaces the destination once it is complete. The destination itself

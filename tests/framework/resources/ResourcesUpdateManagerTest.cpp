@@ -60,15 +60,19 @@ class ResourcesUpdateManagerTest : public test::UpdateTest {
   void InstallFirstVersion() { dataFolder().Write("Persistent/Android/UpdateVersion.txt", FirstVersion()); }
 
   // The patch to the next version with one of its bundles replaced by `bytes`, into a tree of its own.
-  bundlepack::PatchResult MakeBadPatch(const std::string& bundle, const std::vector<std::uint8_t>& bytes) {
+  // With `also` set, that bundle gets the same bytes.
+  bundlepack::PatchResult MakeBadPatch(const std::string& bundle, const std::vector<std::uint8_t>& bytes,
+                                       const std::string& also = {}) {
     m_bad = std::make_unique<test::TempFolder>("update-bad");
     fs::copy(m_next.path(), m_bad->path() / "next", fs::copy_options::recursive);
-    bundlepack::WriteFileAtomically(m_bad->path() / "next/StreamingAssets/Android/AssetBundles" / bundle, bytes);
+    for (const std::string& name : {bundle, also})
+      if (!name.empty())
+        bundlepack::WriteFileAtomically(m_bad->path() / "next/StreamingAssets/Android/AssetBundles" / name, bytes);
     return bundlepack::MakePatch({dataPath(), m_bad->path() / "next", m_bad->path() / "tree", 0, 902});
   }
   // Serves that patch in place of the good one.
-  void ServeBadPatch(const std::string& bundle, const std::vector<std::uint8_t>& bytes) {
-    server().Route(ArchiveRoute(), {.body = ReadText(MakeBadPatch(bundle, bytes).archive)});
+  void ServeBadPatch(const std::string& bundle, const std::vector<std::uint8_t>& bytes, const std::string& also = {}) {
+    server().Route(ArchiveRoute(), {.body = ReadText(MakeBadPatch(bundle, bytes, also).archive)});
   }
 
   std::unique_ptr<test::TempFolder> m_bad;
@@ -82,6 +86,9 @@ TEST_F(ResourcesUpdateManagerTest, FreshInstallTakesTheShippedVersionThenApplies
   EXPECT_TRUE(log().Contains("version inconsistent"));
   EXPECT_EQ(ErrorCount("File Downloaded from " + server().Url(ArchiveRoute())), 1u);
   EXPECT_EQ(ErrorCount(InstalledFile().string() + " doesn't exist"), 1u);
+  // Unpacked while it downloaded: the archive is not extracted a second time.
+  EXPECT_EQ(ErrorCount("解压成功"), 1u);
+  EXPECT_FALSE(log().Contains("is extracted again"));
   // The manager keeps the version it read; the next Init reads the new file.
   EXPECT_EQ(ResourcesUpdateManager::Instance().localVersionMd5, m_patch.fromMd5);
   EXPECT_EQ(RunCheck(), 1);
@@ -230,6 +237,8 @@ TEST_F(ResourcesUpdateManagerTest, FailedDownloadsEndTheCheckWithTheVersionUncha
     EXPECT_EQ(RunCheck(), 1);
     EXPECT_EQ(ErrorCount(c.logged), 1u);
     EXPECT_EQ(Installed(), FirstVersion());
+    // Nothing unpacked while the download ran stays behind.
+    EXPECT_FALSE(fs::exists(ResourcesUpdateHelper::IncomingFolderFor(Bundles().string())));
   }
   EXPECT_EQ(Tree(Bundles()), (std::map<std::string, std::string>{}));
 }
@@ -246,6 +255,8 @@ TEST_F(ResourcesUpdateManagerTest, DamagedArchiveKeepsTheOldVersionAndTheNextChe
   EXPECT_EQ(Tree(Bundles()), (std::map<std::string, std::string>{{"ui/a", "the installed ui/a"}}));
   EXPECT_EQ(ErrorCount("the installed version stays"), 1u);
   EXPECT_EQ(ErrorCount("解压成功"), 0u);
+  // What was unpacked while it downloaded does not count: the extraction proper finds the damage.
+  EXPECT_TRUE(log().Contains("is extracted again, not from its download's unpacking"));
 
   ServeTree();
   EXPECT_EQ(RunCheck(), 1);
@@ -288,6 +299,8 @@ TEST_F(ResourcesUpdateManagerTest, APatchWithABundleThatDoesNotOpenIsRefusedAndT
     const char* what;
     const char* bundle;
     std::vector<std::uint8_t> bytes;
+    // Broken too, but placed after `bundle`: the error names the first in placing order.
+    const char* also = "";
   };
   const std::string garbage = "not a bundle at all";
   const std::vector<Case> cases = {
@@ -295,12 +308,13 @@ TEST_F(ResourcesUpdateManagerTest, APatchWithABundleThatDoesNotOpenIsRefusedAndT
       {"a manifest naming a bundle outside the folder", "AssetBundles",
        bundlepack::ManifestArchive({{"../../escape", "h", {}, {}}})},
       {"a bundle that is no archive", "ui/a", {garbage.begin(), garbage.end()}},
+      {"a bundle and the manifest that are no archives", "ui/a", {garbage.begin(), garbage.end()}, "AssetBundles"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     InstallFirstVersion();
     dataFolder().Write("Persistent/Android/AssetBundles/ui/a", "the installed ui/a");
-    ServeBadPatch(c.bundle, c.bytes);
+    ServeBadPatch(c.bundle, c.bytes, c.also);
     log().Clear();
     EXPECT_EQ(RunCheck(), 1);
     EXPECT_EQ(ErrorCount("Update Error!the patch's bundle \"" + std::string(c.bundle) + "\" cannot be opened"), 1u);
