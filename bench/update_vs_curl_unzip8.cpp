@@ -1,10 +1,10 @@
 // Ours: a whole content update through ResourcesUpdateManager, frames paced at 45 fps: the version
 // answer, the download over loopback of the packer's patch of 2,000 bundles of 100 KB and the manifest
-// (about 101 MB; 200 MB unpacked), its extraction on the extractor's threads, the check of every bundle,
-// the placing, the version write. Peer: `curl -o` of the same archive followed by as many `unzip`
-// processes as the extractor has threads, over disjoint groups of the entries. Fair: the same server,
-// the same bytes, the same threads for the extraction; ours also asks for the version, waits for its
-// frames, stages, checks every bundle and renames. Both end with the same files, checked first. See
+// (about 101 MB; 200 MB unpacked) with its entries unpacked and checked on the pool threads as they
+// arrive, the check of the archive's directory, the placing, the version write. Peer: `curl -o` of the
+// same archive followed by as many `unzip` processes as the pool has threads, over disjoint groups of
+// the entries. Fair: the same server, the same bytes, the same threads for the extraction; ours also
+// asks for the version, waits for its frames, checks every bundle and renames. Both end with the same files, checked first. See
 // support/UpdateBench.h. Goal: at most 1.0x the peer's time.
 #include "support/UpdateBench.h"
 

@@ -1,6 +1,7 @@
 // The content-update benchmarks. Ours: a whole update through ResourcesUpdateManager, from an
-// installed version one behind: the version answer, the download of the patch archive over loopback,
-// its extraction, the check of every bundle it brings, the placing, the delete list, the version write.
+// installed version one behind: the version answer, the download of the patch archive over loopback
+// with its entries unpacked and every bundle checked on the pool threads as they arrive, the check of
+// the archive's directory against what was unpacked, the placing, the delete list, the version write.
 // The frames are paced at 45 fps, the client's frame rate, on the real clock, so the main thread sleeps
 // between frames as it does in the client. Peer: `curl -o` of the same archive, then `unzip` run as as
 // many processes at once as the extractor has threads over disjoint groups of the entries, then (when
