@@ -1,5 +1,6 @@
 // Threads: Start, Finish, Abandon, Wait and DirectoryDiffers on the owner's thread; Follow on a pool
-// thread; RunQueued on pool helpers, on the follower and on the thread in Wait. See the header.
+// thread; RunQueued on pool helpers, on the follower and on the thread in Wait; AbandonAll on the main
+// thread, in a Player's end. See the header.
 #include "framework/resources/PatchStream.h"
 
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "engine/core/Player.h"
 #include "engine/core/ThreadPool.h"
 #include "framework/resources/ContainedPath.h"
 
@@ -346,6 +348,35 @@ void Follow(const std::shared_ptr<State>& shared) {
   state.changed.notify_all();
 }
 
+// Streams still following their downloads. A Player's end stops the web thread, so no download comes to
+// an end or a failure any more; its shutdown hook abandons every stream, or the pool's shutdown would
+// wait for followers that wait for bytes.
+std::mutex g_liveLock;
+std::vector<std::weak_ptr<State>> g_live;
+
+void AbandonAll() {
+  std::vector<std::shared_ptr<State>> live;
+  {
+    std::lock_guard hold(g_liveLock);
+    for (const auto& weak : g_live)
+      if (auto state = weak.lock()) live.push_back(std::move(state));
+    g_live.clear();
+  }
+  for (const auto& state : live) {
+    std::lock_guard hold(state->lock);
+    state->abandoned = true;
+    state->changed.notify_all();
+  }
+}
+
+void Register(const std::shared_ptr<State>& state) {
+  static const char hookKey = 0;
+  engine::Player::AddShutdownHook(&hookKey, &AbandonAll);
+  std::lock_guard hold(g_liveLock);
+  std::erase_if(g_live, [](const auto& weak) { return weak.expired(); });
+  g_live.push_back(state);
+}
+
 }  // namespace
 
 std::shared_ptr<PatchStream> PatchStream::Start(fs::path partial, fs::path finished, fs::path folder,
@@ -363,6 +394,7 @@ std::shared_ptr<PatchStream> PatchStream::Start(fs::path partial, fs::path finis
     state->result.why = "cannot make the folder " + state->folder.string() + ": " + ec.message();
     state->followerDone = true;
   } else {
+    Register(state);
     engine::ThreadPool::Post([state] { Follow(state); });
   }
   return std::shared_ptr<PatchStream>(new PatchStream(std::move(state)));

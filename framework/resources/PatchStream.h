@@ -11,6 +11,9 @@
 // be written) ends the head start, and the apply extracts the archive the usual way, which reports the
 // fault. Nothing outside the folder is written; files are created new, never through a link.
 //
+// A Player's end abandons every stream still following a download (its web thread stops, so the
+// download never ends), which lets the end's wait for the pool finish.
+//
 // Threads: Start, Finish, Abandon and Wait on one owning thread (the main thread, or the apply's pool
 // task); the follower runs on a pool thread and unpacks entries itself when the helpers fall behind, so
 // that it ends even with every other pool thread busy. Wait helps with queued entries too.

@@ -236,4 +236,17 @@ TEST_F(PatchStreamTest, AbandoningEndsAStreamWaitingForBytes) {
   }
 }
 
+// A Player that ends while a download is being followed does not wait for bytes that no longer come.
+TEST_F(PatchStreamTest, APlayersEndAbandonsAStreamStillFollowingItsDownload) {
+  auto stream = Start();
+  bundlepack::ZipWriter writer;
+  writer.Add("a.txt", Filler(100000, 3));
+  const std::vector<std::uint8_t> archive = writer.Finish();
+  Append(Partial(), archive, 0, archive.size() / 2);
+  StopPlayer();
+  EXPECT_FALSE(stream->Wait().complete);
+  stream->Abandon();
+  EXPECT_FALSE(fs::exists(Folder()));
+}
+
 }  // namespace
