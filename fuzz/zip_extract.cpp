@@ -1,9 +1,13 @@
 // The bytes as a patch archive, extracted into a fresh folder that already holds one file, under small
-// limits; and the same bytes as a gzip stream. Whatever the archive, nothing appears outside the target
-// folder, no symbolic link appears inside it, the staging folder is gone afterwards and the limits hold.
-// An extraction that fails leaves the target as it was. A gzip stream that inflates stays within its
-// cap and packs and unpacks to itself again.
-// Threads: the target runs on libFuzzer's thread; the extraction it calls stages entries on the pool.
+// limits; the same bytes unpacked as a downloading patch is (PatchStream); and the same bytes as a gzip
+// stream. Whatever the archive, nothing appears outside the target folder, no symbolic link appears
+// inside it, the staging folder is gone afterwards and the limits hold. An extraction that fails leaves
+// the target as it was. A stream writes only inside its folder, and one whose result the archive's
+// directory confirms holds exactly what the extractor makes of the archive in an empty folder. A gzip
+// stream that inflates stays within its cap and packs and unpacks to itself again.
+// Threads: the target runs on libFuzzer's thread; the extraction it calls stages entries on the pool,
+// where the stream unpacks too.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -12,9 +16,11 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "framework/resources/CompressionHelper.h"
+#include "framework/resources/PatchStream.h"
 #include "framework/resources/ZipFileCompression.h"
 #include "fuzz/support/FuzzSupport.h"
 
@@ -61,6 +67,14 @@ Tree Walk(const fs::path& target) {
   return tree;
 }
 
+ExtractionLimits Limits() {
+  ExtractionLimits limits;
+  limits.maxEntrySize = kEntryCap;
+  limits.maxArchiveSize = kArchiveCap;
+  limits.maxEntries = kEntriesCap;
+  return limits;
+}
+
 void Extract(const fs::path& parent, std::string_view bytes) {
   const fs::path archive = parent / "patch.zip";
   const fs::path target = parent / "target";
@@ -70,9 +84,7 @@ void Extract(const fs::path& parent, std::string_view bytes) {
   fuzz::WriteFile(target / kKept, kKeptText);
 
   ZipFileCompression extractor;
-  extractor.limits.maxEntrySize = kEntryCap;
-  extractor.limits.maxArchiveSize = kArchiveCap;
-  extractor.limits.maxEntries = kEntriesCap;
+  extractor.limits = Limits();
   bool extracted = true;
   try {
     extractor.DeCompressSync(archive.string(), target.string(), true, nullptr);
@@ -96,6 +108,43 @@ void Extract(const fs::path& parent, std::string_view bytes) {
   }
 }
 
+// Every file under `folder` with its bytes.
+std::vector<std::pair<std::string, std::string>> Contents(const fs::path& folder) {
+  std::vector<std::pair<std::string, std::string>> files;
+  // An archive without files may leave no folder at all.
+  if (!fs::exists(folder)) return files;
+  for (const std::string& name : Walk(folder).files) files.emplace_back(name, ReadFile(folder / name));
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+void Stream(const fs::path& parent, std::string_view bytes) {
+  const fs::path archive = parent / "patch.zip";
+  const fs::path folder = parent / "incoming";
+  fuzz::EmptyFolder(parent);
+  fuzz::WriteFile(archive, bytes);
+  auto stream = PatchStream::Start(parent / "patch.zip.part", archive, folder, Limits(), {});
+  stream->Finish();
+  const PatchStream::Result& result = stream->Wait();
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(parent, ec)) {
+    const std::string name = entry.path().filename().string();
+    fuzz::Check(name == "patch.zip" || name == "incoming", "the stream wrote outside its folder: " + name);
+  }
+  fuzz::Check(ReadFile(archive) == bytes, "the stream changed its archive");
+  const auto streamed = Contents(folder);
+  if (!result.complete || !PatchStream::DirectoryDiffers(archive, result.entries).empty()) return;
+  const fs::path fresh = parent / "fresh";
+  ZipFileCompression extractor;
+  extractor.limits = Limits();
+  try {
+    extractor.DeCompressSync(archive.string(), fresh.string(), true, nullptr);
+  } catch (const std::runtime_error& e) {
+    fuzz::Fail(std::string("the directory confirmed a stream of an archive the extractor refuses: ") + e.what());
+  }
+  fuzz::Check(Contents(fresh) == streamed, "the stream and the extractor made different files of one archive");
+}
+
 void Inflate(std::string_view bytes) {
   CompressionHelper::maxDecompressedSize = kArchiveCap;
   CompressionHelper::Bytes data;
@@ -116,6 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)ready;
   const std::string_view bytes = fuzz::Text(data, size);
   Extract(fuzz::ScratchFolder() / "zip", bytes);
+  Stream(fuzz::ScratchFolder() / "stream", bytes);
   Inflate(bytes);
   return 0;
 }

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <fstream>
 #include <system_error>
 #include <unordered_set>
 
@@ -304,7 +305,7 @@ std::string FollowEntries(State& state, const std::shared_ptr<State>& shared) {
     const std::uint64_t data = at + kLocalHeaderSize + nameLength + extraLength;
     const std::uint64_t end = data + packedSize;
     if (state.result.entries.size() + 1 > state.limits.maxEntries) return "the archive has too many entries";
-    PatchStream::Entry entry{name, method, crc, packedSize, size};
+    PatchStream::Entry entry{name, method, crc, packedSize, size, at};
     if (!IsFolderName(name)) {
       if (std::string why = ZipFileCompression::UnsafeEntryName(name); !why.empty())
         return "the entry " + ContainedPath::Quoted(name) + " is not extracted as it stands: " + why;
@@ -436,7 +437,66 @@ void PatchStream::Abandon() {
   fs::remove_all(m_state->folder, ec);
 }
 
+namespace {
+
+constexpr std::size_t kEndRecordSize = 22;
+constexpr std::size_t kCentralHeaderSize = 46;
+
+// The directory's entries as they stand: name and local header place, in order. "" or why it cannot be
+// read so (a ZIP64 directory included, which the patches never need).
+std::string RawDirectory(const fs::path& archivePath, std::vector<std::pair<std::string, std::uint64_t>>& listed) {
+  std::ifstream in(archivePath, std::ios::binary);
+  std::error_code ec;
+  const std::uint64_t size = fs::file_size(archivePath, ec);
+  if (!in || ec || size < kEndRecordSize) return "the archive cannot be read";
+  // The end record, behind a comment of at most 64 KiB: the last one whose comment reaches the end.
+  const std::uint64_t tail = std::min<std::uint64_t>(size, kEndRecordSize + 0xffff);
+  std::vector<unsigned char> end(static_cast<std::size_t>(tail));
+  in.seekg(static_cast<std::streamoff>(size - tail));
+  if (!in.read(reinterpret_cast<char*>(end.data()), static_cast<std::streamsize>(tail)))
+    return "the archive cannot be read";
+  std::size_t record = std::string::npos;
+  for (std::size_t at = end.size() - kEndRecordSize + 1; at-- > 0;)
+    if (Le32(&end[at]) == kEndOfDirectorySignature && at + kEndRecordSize + Le16(&end[at + 20]) == end.size()) {
+      record = at;
+      break;
+    }
+  if (record == std::string::npos) return "the archive has no end record";
+  const std::uint16_t count = Le16(&end[record + 10]);
+  const std::uint32_t directorySize = Le32(&end[record + 12]), directoryOffset = Le32(&end[record + 16]);
+  if (count == 0xffff || directorySize == kZip64Size || directoryOffset == kZip64Size)
+    return "the archive's directory needs ZIP64 records";
+  if (std::uint64_t{directoryOffset} + directorySize > size) return "the archive's directory lies beyond its end";
+  std::vector<unsigned char> directory(directorySize);
+  in.seekg(directoryOffset);
+  if (!in.read(reinterpret_cast<char*>(directory.data()), directorySize)) return "the archive cannot be read";
+  std::size_t at = 0;
+  for (std::uint16_t i = 0; i < count; ++i) {
+    if (at + kCentralHeaderSize > directory.size() || Le32(&directory[at]) != kCentralHeaderSignature)
+      return "the archive's directory ends early";
+    const std::size_t nameLength = Le16(&directory[at + 28]), extraLength = Le16(&directory[at + 30]),
+                      commentLength = Le16(&directory[at + 32]);
+    const std::uint32_t offset = Le32(&directory[at + 42]);
+    if (offset == kZip64Size) return "the archive's directory needs ZIP64 records";
+    if (at + kCentralHeaderSize + nameLength > directory.size()) return "the archive's directory ends early";
+    listed.emplace_back(std::string(reinterpret_cast<const char*>(&directory[at + kCentralHeaderSize]), nameLength),
+                        offset);
+    at += kCentralHeaderSize + nameLength + extraLength + commentLength;
+  }
+  return {};
+}
+
+}  // namespace
+
 std::string PatchStream::DirectoryDiffers(const fs::path& archivePath, const std::vector<Entry>& entries) {
+  std::vector<std::pair<std::string, std::uint64_t>> listed;
+  if (std::string why = RawDirectory(archivePath, listed); !why.empty()) return why;
+  if (listed.size() != entries.size())
+    return "its directory lists " + std::to_string(listed.size()) + " entries, its headers " +
+           std::to_string(entries.size());
+  for (std::size_t i = 0; i < listed.size(); ++i)
+    if (listed[i].first != entries[i].name || listed[i].second != entries[i].headerOffset)
+      return "its directory's entry " + std::to_string(i) + " is not what its header said";
   int code = 0;
   zip_t* archive = zip_open(archivePath.c_str(), ZIP_RDONLY, &code);
   if (!archive) return "the archive " + archivePath.string() + " does not open";

@@ -43,6 +43,8 @@ class PatchStream {
     std::uint32_t crc = 0;
     std::uint64_t packedSize = 0;
     std::uint64_t size = 0;
+    // Where its local header starts in the archive.
+    std::uint64_t headerOffset = 0;
   };
   // Why an unpacked file is refused ("" when it is not). `bytes` holds the whole file when it was
   // unpacked in memory; otherwise it is empty and `file` is to be read. Runs on pool threads.
@@ -83,7 +85,9 @@ class PatchStream {
   void Adopt() { m_adopted = true; }
 
   // Why the archive's directory is not, entry for entry, what the local headers said ("" when it is):
-  // a count, name, size, packed size, CRC or method that differs, encryption, or a symbolic link.
+  // a count, name, size, packed size, CRC, method or local header's place that differs, encryption, a
+  // symbolic link, or a directory that needs ZIP64 records. The directory is read both by libzip, as
+  // the extractor reads it, and as it stands, for the places libzip does not tell.
   static std::string DirectoryDiffers(const std::filesystem::path& archive, const std::vector<Entry>& entries);
 
   struct State;
