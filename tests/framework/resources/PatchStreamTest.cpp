@@ -212,6 +212,10 @@ TEST_F(PatchStreamTest, TheDirectoryMustAgreeEntryForEntry) {
   renamed[1].name = "c.txt";
   EXPECT_NE(PatchStream::DirectoryDiffers(Finished(), renamed).find("entry 1 is not what its header said"),
             std::string::npos);
+  std::vector<PatchStream::Entry> elsewhere = result.entries;
+  elsewhere[1].headerOffset += 1;
+  EXPECT_NE(PatchStream::DirectoryDiffers(Finished(), elsewhere).find("entry 1 is not what its header said"),
+            std::string::npos);
   std::vector<PatchStream::Entry> otherCrc = result.entries;
   otherCrc[0].crc ^= 1;
   EXPECT_NE(PatchStream::DirectoryDiffers(Finished(), otherCrc), "");
