@@ -1,6 +1,6 @@
-// [Camera] drawing: the clear, quads projected (set view and projection matrices too) and blended far first, Render on
-// demand, the active target and read-back; [ScreenCapture] the screen to a PNG; [Texture2D] read-back, destroy and the
-// live count.
+// [Camera] drawing: the clear, quads projected through the camera's matrices (set ones too) and blended
+// far first, Render on demand, the active target and read-back, destroyed targets; [ScreenCapture] the
+// screen to a PNG; [Texture2D] read-back, destroy and the live count.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,11 +11,14 @@
 #include <memory>
 #include <vector>
 
+#include "engine/content/Assets.h"
 #include "engine/content/Texture2D.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QuadRenderer.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenCapture.h"
 #include "support/PlayerFixture.h"
@@ -258,6 +261,43 @@ TEST_F(SoftwareRenderTest, DestroyingATextureFreesItsPixelsAndItsCount) {
   EXPECT_EQ(RenderTexture::liveCount(), targets);
   { Texture2D dropped(2, 2); }
   EXPECT_EQ(Texture2D::liveCount(), textures);
+}
+
+// A destroyed render texture reads null in everything that holds it, and the camera that drew into it
+// draws to the screen again; Destroy waits for the frame's end.
+TEST_F(SoftwareRenderTest, ADestroyedTargetReadsNullInItsCameraAndMaterialAndAsActive) {
+  for (const bool immediate : {true, false}) {
+    RestartPlayer();
+    Camera* camera = MakeCamera(Color::white);
+    auto target = std::make_shared<RenderTexture>(8, 2, 0);
+    camera->SetTargetTexture(target);
+    engine::Material material("shows", "Unlit");
+    material.SetTexture("_MainTex", target);
+    RenderTexture::SetActive(target);
+    EXPECT_EQ(camera->aspect(), 4.0f);
+    if (immediate) {
+      engine::Object::DestroyImmediate(target.get());
+    } else {
+      engine::Object::Destroy(target.get());
+      EXPECT_EQ(camera->targetTexture(), target);
+      EXPECT_EQ(material.GetTexture("_MainTex"), target);
+      EXPECT_EQ(RenderTexture::active(), target);
+      player().RunFrame(0.02f);
+    }
+    EXPECT_FALSE(target->IsAlive()) << immediate;
+    EXPECT_EQ(camera->targetTexture(), nullptr) << immediate;
+    EXPECT_EQ(material.GetTexture("_MainTex"), nullptr) << immediate;
+    EXPECT_EQ(RenderTexture::active(), nullptr) << immediate;
+    // The screen's size, and a render that lands there.
+    EXPECT_EQ(camera->pixelRect().width, static_cast<float>(engine::Screen::width())) << immediate;
+    EXPECT_EQ(camera->aspect(), static_cast<float>(engine::Screen::width()) / engine::Screen::height()) << immediate;
+    camera->Render();
+    EXPECT_EQ(engine::detail::ScreenPixels()[0], Color32(255, 255, 255, 255)) << immediate;
+    // Handed on again, it stays null.
+    Camera* other = MakeCamera(Color::black);
+    other->SetTargetTexture(target);
+    EXPECT_EQ(other->targetTexture(), nullptr) << immediate;
+  }
 }
 
 TEST_F(SoftwareRenderTest, AScreenshotHoldsTheScreenCamerasInDepthOrder) {

@@ -303,6 +303,32 @@ TEST_F(MirrorReflectionTest, TheReflectionTextureHoldsTheSceneMirroredInThePlane
   EXPECT_EQ(differing, 0);
 }
 
+// A reflection texture someone destroyed reads null in the mirror, its material and its reflection
+// camera; the next render makes another.
+TEST_F(MirrorReflectionTest, ADestroyedReflectionTextureReadsNullUntilTheNextRenderMakesAnother) {
+  Camera* main = MakeViewer("Main");
+  MirrorReflection* mirror = MakeMirror("Water", Vector3::zero);
+  Frames(1);
+  const std::shared_ptr<engine::RenderTexture> first = mirror->reflectionTexture();
+  ASSERT_NE(first, nullptr);
+  Camera* reflection = mirror->ReflectionCameraFor(*main);
+  ASSERT_NE(reflection, nullptr);
+  const int live = engine::RenderTexture::liveCount();
+  engine::Object::DestroyImmediate(first.get());
+  EXPECT_EQ(mirror->reflectionTexture(), nullptr);
+  EXPECT_EQ(MaterialOf(*mirror).GetTexture("_ReflectionTex"), nullptr);
+  EXPECT_EQ(reflection->targetTexture(), nullptr);
+  EXPECT_EQ(engine::RenderTexture::liveCount(), live - 1);
+
+  Frames(1);
+  const std::shared_ptr<engine::RenderTexture> next = mirror->reflectionTexture();
+  ASSERT_NE(next, nullptr);
+  EXPECT_NE(next, first);
+  EXPECT_EQ(reflection->targetTexture(), next);
+  EXPECT_EQ(MaterialOf(*mirror).GetTexture("_ReflectionTex"), next);
+  EXPECT_EQ(engine::RenderTexture::liveCount(), live);
+}
+
 TEST_F(MirrorReflectionTest, AMirrorSeenInAReflectionIsNotRenderedAgain) {
   MakeViewer("Main");
   MirrorReflection* first = MakeMirror("First", Vector3::zero);
