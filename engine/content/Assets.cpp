@@ -98,7 +98,8 @@ void Material::SetVector(std::string_view property, Vector4 value) {
 }
 
 std::shared_ptr<Texture> Material::GetTexture(std::string_view property) const {
-  return Find(m_textures, property, std::shared_ptr<Texture>());
+  const auto found = m_textures.find(property);
+  return found == m_textures.end() ? nullptr : found->second.lock();
 }
 
 void Material::SetTexture(std::string_view property, std::shared_ptr<Texture> texture) {

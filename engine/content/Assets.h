@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/AssetPtr.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
@@ -118,7 +119,8 @@ class Material final : public Object {
   std::map<std::string, Color, std::less<>> m_colors;
   std::map<std::string, Vector4, std::less<>> m_vectors;
   std::map<std::string, Matrix4x4, std::less<>> m_matrices;
-  std::map<std::string, std::shared_ptr<Texture>, std::less<>> m_textures;
+  // A destroyed texture reads as none.
+  std::map<std::string, AssetPtr<Texture>, std::less<>> m_textures;
   std::map<std::string, Vector2, std::less<>> m_textureOffsets;
   std::map<std::string, Vector2, std::less<>> m_textureScales;
   std::set<std::string, std::less<>> m_keywords;

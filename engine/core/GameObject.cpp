@@ -358,10 +358,13 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
   return parts;
 }
 
-// Visits active objects depth first; stops when `visit` answers false.
+// Visits active objects depth first; stops when `visit` answers false. An object hidden from the
+// hierarchy is left out with its tree, as a hierarchy listing leaves it out: what the engine makes for
+// itself that way (a mirror's reflection cameras) is never found by name or tag.
 template <class Visit>
 bool VisitActive(GameObject& object, Visit& visit) {
   if (!object.activeInHierarchy()) return true;
+  if ((static_cast<int>(object.hideFlags) & static_cast<int>(HideFlags::HideInHierarchy)) != 0) return true;
   if (!visit(object)) return false;
   Transform* transform = object.transform();
   for (int i = 0; i < transform->childCount(); ++i)

@@ -88,6 +88,7 @@ class GameObject final : public Object {
 
   // An active object by name, or by path ("Hand/Finger": a Finger whose parent is a Hand; "/Root/Child"
   // anchors the path at a root), searching the loaded scenes in order, then the persistent objects.
+  // These three never find an object hidden from the hierarchy, nor anything under one.
   static GameObject* Find(std::string_view nameOrPath);
   static GameObject* FindWithTag(std::string_view tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);

@@ -24,7 +24,8 @@ struct ObjectAnchor {
 }  // namespace detail
 
 // What tools may do with an object: hidden objects are left out of hierarchy listings, unsaved ones out
-// of saved scenes. The running engine only keeps them.
+// of saved scenes. The running engine keeps the rest as set; of a GameObject's, HideInHierarchy also
+// keeps it and its tree from GameObject::Find and the tag look-ups.
 enum class HideFlags : int {
   None = 0,
   HideInHierarchy = 1,

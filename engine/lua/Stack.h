@@ -26,6 +26,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/AssetPtr.h"
 #include "engine/core/Ref.h"
 #include "engine/lua/LuaApi.h"
 #include "engine/lua/LuaError.h"
@@ -378,6 +379,16 @@ struct Stack<std::shared_ptr<T>> {
     return std::shared_ptr<T>(box->owner, object);
   }
   static bool Is(lua_State* L, int index) { return Stack<Object*>::Is(L, index); }
+};
+
+// A host's hold on an asset: as its shared_ptr, nil once the asset is destroyed.
+template <class T>
+struct Stack<engine::AssetPtr<T>> {
+  static void Push(lua_State* L, const engine::AssetPtr<T>& object) {
+    Stack<std::shared_ptr<T>>::Push(L, object.lock());
+  }
+  static engine::AssetPtr<T> Get(lua_State* L, int index) { return Stack<std::shared_ptr<T>>::Get(L, index); }
+  static bool Is(lua_State* L, int index) { return Stack<std::shared_ptr<T>>::Is(L, index); }
 };
 
 }  // namespace engine::lua

@@ -170,6 +170,10 @@ std::vector<Camera*> Camera::allCameras() { return Enabled(); }
 
 Camera* Camera::current() { return g_current.Get(); }
 
+std::shared_ptr<RenderTexture> Camera::targetTexture() const { return m_targetTexture.lock(); }
+
+void Camera::SetTargetTexture(std::shared_ptr<RenderTexture> texture) { m_targetTexture = std::move(texture); }
+
 float Camera::aspect() const {
   if (m_aspect) return *m_aspect;
   const float targetWidth = static_cast<float>(m_targetTexture ? m_targetTexture->width() : Screen::width());

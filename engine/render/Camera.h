@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/AssetPtr.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/EnumNames.h"
 #include "engine/math/Color.h"
@@ -73,9 +74,9 @@ class Camera final : public Behaviour {
   // outside 0..1: a shaken viewport lies a little off the screen's edges.
   Rect rect = Rect(0.0f, 0.0f, 1.0f, 1.0f);
 
-  // Null: the camera draws to the screen.
-  const std::shared_ptr<RenderTexture>& targetTexture() const { return m_targetTexture; }
-  void SetTargetTexture(std::shared_ptr<RenderTexture> texture) { m_targetTexture = std::move(texture); }
+  // Null: the camera draws to the screen, as it does once its texture was destroyed.
+  std::shared_ptr<RenderTexture> targetTexture() const;
+  void SetTargetTexture(std::shared_ptr<RenderTexture> texture);
 
   // Width over height of what the viewport covers of the target texture, or of the screen without one.
   // A viewport without area gives the whole target's aspect.
@@ -129,7 +130,7 @@ class Camera final : public Behaviour {
   // and draws; the previous current camera is current again afterwards.
   void RenderOnce();
 
-  std::shared_ptr<RenderTexture> m_targetTexture;
+  AssetPtr<RenderTexture> m_targetTexture;
   std::optional<Matrix4x4> m_worldToCamera;
   std::optional<Matrix4x4> m_projection;
   std::optional<float> m_aspect;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <numbers>
 #include <vector>
 
 #include "engine/content/Texture2D.h"
@@ -11,6 +10,7 @@
 #include "engine/core/Player.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QuadRenderer.h"
 #include "engine/render/RenderTexture.h"
@@ -174,41 +174,50 @@ void DrawCamera(Camera& camera) {
     }
   }
 
-  // The projection: view space looks down +z; the viewport's pixels span -1..1 on both axes.
-  const Transform& view = *camera.transform();
-  const float viewportWidth = static_cast<float>(x1 - x0);
-  const float viewportHeight = static_cast<float>(y1 - y0);
-  const float aspect = viewportWidth / viewportHeight;
-  const float halfHeight = camera.orthographic
-                               ? camera.orthographicSize
-                               : std::tan(camera.fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
+  // Through the camera's own matrices, overridden or not, so that a mirrored view or an oblique near
+  // plane lands in the target as it would on a device. The viewport keeps its place even where the
+  // target cuts it: a viewport partly off the target shows the part that is on it.
+  const Matrix4x4 worldToView = camera.worldToCameraMatrix();
+  const Matrix4x4 projection = camera.projectionMatrix();
+  const Matrix4x4 worldToClip = projection * worldToView;
+  // An affine projection (orthographic) has no eye for a corner to be behind.
+  const bool perspective =
+      projection(3, 0) != 0.0f || projection(3, 1) != 0.0f || projection(3, 2) != 0.0f || projection(3, 3) != 1.0f;
+  const float left = camera.rect.x * width;
+  const float bottom = camera.rect.y * height;
+  const float viewportWidth = camera.rect.width * width;
+  const float viewportHeight = camera.rect.height * height;
+  const auto clipOf = [&worldToClip](Vector3 world) { return worldToClip * Vector4(world.x, world.y, world.z, 1.0f); };
   std::vector<Projected> quads;
   for (QuadRenderer* quad : QuadRenderer::All()) {
     if (!quad->isVisibleInHierarchy()) continue;
     const int layer = quad->gameObject()->layer();
     if (layer < 0 || layer > 31 || (camera.cullingMask & (1 << layer)) == 0) continue;
     const Transform& place = *quad->transform();
+    // Its centre between the near and the far plane, or the quad is not drawn.
+    const Vector4 centre = clipOf(place.position());
+    if (!(centre.w > 0.0f) || centre.z < -centre.w || centre.z > centre.w) continue;
     const float hx = quad->size.x * 0.5f;
     const float hy = quad->size.y * 0.5f;
     const Vector3 local[4] = {Vector3(-hx, -hy, 0.0f), Vector3(hx, -hy, 0.0f), Vector3(hx, hy, 0.0f),
                               Vector3(-hx, hy, 0.0f)};
     Projected projected;
     projected.color = quad->color;
-    projected.depth = view.InverseTransformPoint(place.position()).z;
-    if (projected.depth < camera.nearClipPlane || projected.depth > camera.farClipPlane) continue;
+    // The view looks down -z.
+    projected.depth = -worldToView.MultiplyPoint3x4(place.position()).z;
     bool behind = false;
     for (int i = 0; i < 4; ++i) {
-      const Vector3 point = view.InverseTransformPoint(place.TransformPoint(local[i]));
-      float scale = 1.0f;
-      if (!camera.orthographic) {
-        // A corner at or behind the eye has no place on the screen; clipping such quads can come later.
-        if (point.z < camera.nearClipPlane) behind = true;
-        scale = point.z;
+      const Vector4 clip = clipOf(place.TransformPoint(local[i]));
+      // A corner at or behind the eye, or nearer than the near plane, has no place on the screen;
+      // clipping such quads can come later.
+      if (perspective && (!(clip.w > 0.0f) || clip.z < -clip.w)) {
+        behind = true;
+        break;
       }
-      const float ndcX = point.x / (scale * halfHeight * aspect);
-      const float ndcY = point.y / (scale * halfHeight);
-      projected.corners[i] = {static_cast<float>(x0) + (ndcX * 0.5f + 0.5f) * viewportWidth,
-                              static_cast<float>(y0) + (ndcY * 0.5f + 0.5f) * viewportHeight};
+      const float ndcX = clip.x / clip.w;
+      const float ndcY = clip.y / clip.w;
+      projected.corners[i] = {left + (ndcX * 0.5f + 0.5f) * viewportWidth,
+                              bottom + (ndcY * 0.5f + 0.5f) * viewportHeight};
     }
     if (!behind) quads.push_back(projected);
   }

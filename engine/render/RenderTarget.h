@@ -1,7 +1,8 @@
 // The software renderer behind the cameras: the screen's pixels, the pixel source Texture2D::ReadPixels
 // reads (the active render target, else the screen) and the drawing of one camera into its target:
 // its viewport is cleared as its clear flags say, then every visible quad of a layer the camera sees is
-// projected through the camera and alpha-blended, the farthest first. Pixels are RGBA32, row 0 at the
+// projected through the camera's view and projection matrices (set ones too: a mirrored view draws
+// mirrored) and alpha-blended, the farthest first. Pixels are RGBA32, row 0 at the
 // bottom. Main thread only.
 #pragma once
 

@@ -51,7 +51,10 @@ void RenderTexture::DestroyNow() {
   m_counted = false;
 }
 
-std::shared_ptr<RenderTexture> RenderTexture::active() { return g_active.lock(); }
+std::shared_ptr<RenderTexture> RenderTexture::active() {
+  std::shared_ptr<RenderTexture> texture = g_active.lock();
+  return texture && texture->IsAlive() ? texture : nullptr;
+}
 
 void RenderTexture::SetActive(std::shared_ptr<RenderTexture> texture) {
   detail::InstallPixelSource();

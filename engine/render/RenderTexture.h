@@ -2,7 +2,8 @@
 // a camera has drawn into it, its RGBA32 pixels (row 0 at the bottom), made on first use so that the many
 // targets nobody reads back weigh nothing. The active render target is what cameras without a texture
 // of their own would leave alone and what Texture2D::ReadPixels reads (the screen when none is active).
-// Shared like every asset (std::shared_ptr). Main thread only.
+// Shared like every asset (std::shared_ptr); destroyed, it reads null in the cameras, materials and
+// widgets that still hold it (AssetPtr.h). Main thread only.
 #pragma once
 
 #include <memory>
@@ -39,7 +40,7 @@ class RenderTexture final : public Texture {
 
   // Null: the screen.
   static std::shared_ptr<RenderTexture> active();
-  // Kept weakly: a target freed while active leaves the screen active.
+  // Kept weakly: a target freed or destroyed while active leaves the screen active.
   static void SetActive(std::shared_ptr<RenderTexture> texture);
 
   // Render textures made and neither destroyed nor freed yet.

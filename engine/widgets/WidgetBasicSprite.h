@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/content/Texture.h"
+#include "engine/core/AssetPtr.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 #include "engine/widgets/Widget.h"
@@ -72,12 +73,12 @@ class WidgetTexture final : public WidgetBasicSprite {
   WidgetTexture();
   ~WidgetTexture() override;
 
-  // Null until one is given.
-  const std::shared_ptr<Texture>& mainTexture() const { return m_mainTexture; }
+  // Null until one is given, and once it is destroyed.
+  std::shared_ptr<Texture> mainTexture() const { return m_mainTexture.lock(); }
   void SetMainTexture(std::shared_ptr<Texture> texture);
 
  private:
-  std::shared_ptr<Texture> m_mainTexture;
+  AssetPtr<Texture> m_mainTexture;
 };
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 // Renders a camera into a texture that a UI widget shows: the first SetTargetTexture makes a render
 // texture of the screen's size without a depth buffer and makes it the camera's target; every call
-// shows that texture in the widget it is given. Main thread only.
+// shows that texture in the widget it is given; once the texture is destroyed the next call makes another.
+// Main thread only.
 #pragma once
 
 #include <memory>
 
+#include "engine/core/AssetPtr.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Camera.h"
@@ -21,8 +23,9 @@ class CameraRenderTexture final : public engine::Behaviour {
 
   engine::Ref<engine::Camera> cam;
 
-  const std::shared_ptr<engine::RenderTexture>& renderTexture() const { return mainRenderTexture; }
+  // Null once destroyed.
+  std::shared_ptr<engine::RenderTexture> renderTexture() const { return mainRenderTexture.lock(); }
 
  private:
-  std::shared_ptr<engine::RenderTexture> mainRenderTexture;
+  engine::AssetPtr<engine::RenderTexture> mainRenderTexture;
 };

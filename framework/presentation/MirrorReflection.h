@@ -9,6 +9,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/core/AssetPtr.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Matrix4x4.h"
@@ -39,7 +40,8 @@ class MirrorReflection final : public engine::Behaviour {
                                          engine::Vector3 lossyScale);
 
   // Read by tests and tools: the current texture and the hidden camera kept for `camera`.
-  const std::shared_ptr<engine::RenderTexture>& reflectionTexture() const { return m_ReflectionTexture; }
+  // Null before the first reflection render, and once destroyed (the next render makes another).
+  std::shared_ptr<engine::RenderTexture> reflectionTexture() const { return m_ReflectionTexture.lock(); }
   engine::Camera* ReflectionCameraFor(const engine::Camera& camera) const;
   static bool insideRendering() { return s_InsideRendering; }
 
@@ -56,7 +58,7 @@ class MirrorReflection final : public engine::Behaviour {
 
   // Keyed by the rendering camera's instance id; the camera itself may be gone.
   std::unordered_map<int, engine::Ref<engine::Camera>> m_ReflectionCameras;
-  std::shared_ptr<engine::RenderTexture> m_ReflectionTexture;
+  engine::AssetPtr<engine::RenderTexture> m_ReflectionTexture;
   int m_OldReflectionTextureSize = 0;
   static bool s_InsideRendering;
 };

@@ -36,7 +36,7 @@ void AimAtBuffer(engine::Camera& camera) {
 }  // namespace
 
 std::int32_t SetRes::pixelScale = 1;
-std::shared_ptr<engine::RenderTexture> SetRes::SceneBuffer;
+engine::AssetPtr<engine::RenderTexture> SetRes::SceneBuffer;
 
 std::int32_t SetRes::ScaleForHeight(int screenHeight) {
   if (screenHeight > 1400) return 4;

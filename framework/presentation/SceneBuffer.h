@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/AssetPtr.h"
 #include "engine/core/Behaviour.h"
 #include "engine/render/RenderTexture.h"
 
@@ -16,9 +17,10 @@ class SetRes final : public engine::Behaviour {
   ENGINE_COMPONENT(SetRes)
 
  public:
-  // 1 and absent until a SetRes starts; scripts may replace both.
+  // 1 and absent until a SetRes starts; scripts may replace both. The buffer reads null (nil) once
+  // destroyed.
   static std::int32_t pixelScale;
-  static std::shared_ptr<engine::RenderTexture> SceneBuffer;
+  static engine::AssetPtr<engine::RenderTexture> SceneBuffer;
 
   // The reduction for a screen this many pixels high.
   static std::int32_t ScaleForHeight(int screenHeight);

@@ -27,6 +27,11 @@ void ExportSceneBuffer(LuaEnv& env) {
   env.Class<SetChild, Behaviour>("SetChild");
   env.Class<SetSceneBuffer, Behaviour>("SetSceneBuffer");
   env.Class<GetRes, Behaviour>("GetRes").Property("resSet", &GetRes::resSet);
+  // What tools and the demo read of a mirror, its cameras being hidden from GameObject.Find: the camera
+  // it renders through for a camera (nil before that camera first looked at it) and its texture.
+  env.Class<MirrorReflection, Behaviour>("MirrorReflection")
+      .Method("ReflectionCameraFor", &MirrorReflection::ReflectionCameraFor)
+      .Property("reflectionTexture", &MirrorReflection::reflectionTexture);
 }
 
 void ExportAnimators(LuaEnv& env) {

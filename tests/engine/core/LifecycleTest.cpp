@@ -545,6 +545,39 @@ TEST_F(BehaviourLifeTest, FindSeesOnlyActiveObjectsByNamePathAndTag) {
   EXPECT_EQ(world->tag(), "Untagged");
 }
 
+// What the engine makes for itself, hidden from the hierarchy, is not found by name or tag, nor is what
+// lies under it; the other flags change nothing.
+TEST_F(BehaviourLifeTest, FindLeavesOutObjectsHiddenFromTheHierarchyWithTheirTrees) {
+  struct Case {
+    engine::HideFlags flags;
+    bool found;
+  } cases[] = {
+      {engine::HideFlags::None, true},
+      {engine::HideFlags::HideInHierarchy, false},
+      {engine::HideFlags::HideAndDontSave, false},
+      {engine::HideFlags::DontSave, true},
+      {engine::HideFlags::HideInInspector, true},
+  };
+  for (const Case& c : cases) {
+    auto* hidden = GameObject::Create("Hidden");
+    auto* child = GameObject::Create("Child", hidden->transform());
+    hidden->SetTag("Player");
+    child->SetTag("Player");
+    hidden->hideFlags = c.flags;
+    const int flags = static_cast<int>(c.flags);
+    EXPECT_EQ(GameObject::Find("Hidden") == hidden, c.found) << flags;
+    EXPECT_EQ(GameObject::Find("Hidden/Child") == child, c.found) << flags;
+    EXPECT_EQ(GameObject::Find("Child") == child, c.found) << flags;
+    EXPECT_EQ(GameObject::FindWithTag("Player") == hidden, c.found) << flags;
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Player").size(), c.found ? 2u : 0u) << flags;
+    // A visible object of the same name is found past the hidden one.
+    auto* visible = GameObject::Create("Hidden");
+    EXPECT_EQ(GameObject::Find("Hidden"), c.found ? hidden : visible) << flags;
+    Object::DestroyImmediate(hidden);
+    Object::DestroyImmediate(visible);
+  }
+}
+
 TEST_F(BehaviourLifeTest, LayerOutsideRangeIsAnErrorAndIgnored) {
   auto* object = GameObject::Create("O");
   object->SetLayer(8);

@@ -1,19 +1,24 @@
-// [Camera] drawing: the clear, quads projected and blended far first, Render on demand, the active
-// target and read-back; [ScreenCapture] the screen to a PNG; [Texture2D] read-back, destroy and the live
-// count.
+// [Camera] drawing: the clear, quads projected through the camera's matrices (set ones too) and blended
+// far first, Render on demand, the active target and read-back, destroyed targets; [ScreenCapture] the
+// screen to a PNG; [Texture2D] read-back, destroy and the live count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <vector>
 
+#include "engine/content/Assets.h"
 #include "engine/content/Texture2D.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QuadRenderer.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenCapture.h"
 #include "support/PlayerFixture.h"
@@ -122,6 +127,75 @@ TEST_F(SoftwareRenderTest, PerspectiveAndViewportPlaceTheQuad) {
   }
 }
 
+// What the camera's own matrices say is what lands in the target, set ones included.
+TEST_F(SoftwareRenderTest, SetViewAndProjectionMatricesDecideWhereTheQuadLands) {
+  struct Case {
+    const char* name;
+    bool mirrored;
+    bool wideProjection;
+    // The red quad's pixel columns and rows, end exclusive.
+    int x0, x1, y0, y1;
+  } cases[] = {
+      // The 4 × 4 quad at x -5 of the 20 × 10 units in view: left of the centre.
+      {"from the transform and lens", false, false, 6, 14, 6, 14},
+      // Mirrored in the plane x = 0: the same quad right of the centre.
+      {"mirrored view", true, false, 26, 34, 6, 14},
+      // Twice the units in view on both axes: the quad at half the size, nearer the centre.
+      {"wider projection", false, true, 13, 17, 8, 12},
+      {"both", true, true, 23, 27, 8, 12},
+  };
+  for (const Case& c : cases) {
+    RestartPlayer();
+    Camera* camera = MakeCamera(Color::black);
+    auto target = std::make_shared<RenderTexture>(40, 20, 0);
+    camera->SetTargetTexture(target);
+    MakeQuad(Color::red, Vector3(-5, 0, 0), 4, 4);
+    // A second quad keeps the scene lopsided in y as well: only x may flip.
+    MakeQuad(Color::green, Vector3(-5, 4, 0), 2, 2);
+    if (c.mirrored)
+      camera->SetWorldToCameraMatrix(camera->worldToCameraMatrix() * engine::Matrix4x4::Scale(Vector3(-1, 1, 1)));
+    if (c.wideProjection) camera->SetProjectionMatrix(engine::Matrix4x4::Ortho(-20, 20, -10, 10, 0.3f, 1000));
+    // The flag mirrored renders set changes nothing of where quads land: they have no back.
+    engine::GL::invertCulling = c.mirrored;
+    camera->Render();
+    engine::GL::invertCulling = false;
+    const auto pixels = target->Pixels();
+    int greenRowFrom = 20;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const Color32 pixel = pixels[static_cast<size_t>(y * 40 + x)];
+        if (pixel == Color32(0, 255, 0, 255)) greenRowFrom = std::min(greenRowFrom, y);
+        const bool red = x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1;
+        ASSERT_EQ(pixel == Color32(255, 0, 0, 255), red) << c.name << " at " << x << "," << y;
+      }
+    EXPECT_GE(greenRowFrom, c.y1) << c.name << ": the green quad stays above the red one";
+  }
+}
+
+// A perspective camera whose projection is set to another lens draws through that lens.
+TEST_F(SoftwareRenderTest, ASetPerspectiveProjectionReplacesTheLens) {
+  Camera* camera = MakeCamera(Color::black);
+  camera->orthographic = false;
+  camera->fieldOfView = 90.0f;
+  auto target = std::make_shared<RenderTexture>(40, 20, 0);
+  camera->SetTargetTexture(target);
+  MakeQuad(Color::white, Vector3(0, 0, 0), 10, 10);
+  // Half the angle's tangent: the 10-unit quad at 10 units covers the whole height.
+  camera->SetProjectionMatrix(
+      engine::Matrix4x4::Perspective(2.0f * std::atan(0.5f) * 180.0f / 3.14159265f, 2.0f, 0.3f, 1000));
+  camera->Render();
+  const auto pixels = target->Pixels();
+  EXPECT_EQ(pixels[static_cast<size_t>(0 * 40 + 20)], Color32(255, 255, 255, 255));
+  EXPECT_EQ(pixels[static_cast<size_t>(19 * 40 + 10)], Color32(255, 255, 255, 255));
+  EXPECT_EQ(pixels[static_cast<size_t>(10 * 40 + 9)], Color32(0, 0, 0, 255));
+  EXPECT_EQ(pixels[static_cast<size_t>(10 * 40 + 30)], Color32(0, 0, 0, 255));
+  // Reset: the camera's own 90 degrees again, half the height.
+  camera->ResetProjectionMatrix();
+  camera->Render();
+  EXPECT_EQ(pixels[static_cast<size_t>(0 * 40 + 20)], Color32(0, 0, 0, 255));
+  EXPECT_EQ(pixels[static_cast<size_t>(10 * 40 + 20)], Color32(255, 255, 255, 255));
+}
+
 TEST_F(SoftwareRenderTest, ClearFlagsDecideWhatStaysOfTheLastDraw) {
   Camera* camera = MakeCamera(Color::white);
   auto target = std::make_shared<RenderTexture>(4, 4, 0);
@@ -187,6 +261,43 @@ TEST_F(SoftwareRenderTest, DestroyingATextureFreesItsPixelsAndItsCount) {
   EXPECT_EQ(RenderTexture::liveCount(), targets);
   { Texture2D dropped(2, 2); }
   EXPECT_EQ(Texture2D::liveCount(), textures);
+}
+
+// A destroyed render texture reads null in everything that holds it, and the camera that drew into it
+// draws to the screen again; Destroy waits for the frame's end.
+TEST_F(SoftwareRenderTest, ADestroyedTargetReadsNullInItsCameraAndMaterialAndAsActive) {
+  for (const bool immediate : {true, false}) {
+    RestartPlayer();
+    Camera* camera = MakeCamera(Color::white);
+    auto target = std::make_shared<RenderTexture>(8, 2, 0);
+    camera->SetTargetTexture(target);
+    engine::Material material("shows", "Unlit");
+    material.SetTexture("_MainTex", target);
+    RenderTexture::SetActive(target);
+    EXPECT_EQ(camera->aspect(), 4.0f);
+    if (immediate) {
+      engine::Object::DestroyImmediate(target.get());
+    } else {
+      engine::Object::Destroy(target.get());
+      EXPECT_EQ(camera->targetTexture(), target);
+      EXPECT_EQ(material.GetTexture("_MainTex"), target);
+      EXPECT_EQ(RenderTexture::active(), target);
+      player().RunFrame(0.02f);
+    }
+    EXPECT_FALSE(target->IsAlive()) << immediate;
+    EXPECT_EQ(camera->targetTexture(), nullptr) << immediate;
+    EXPECT_EQ(material.GetTexture("_MainTex"), nullptr) << immediate;
+    EXPECT_EQ(RenderTexture::active(), nullptr) << immediate;
+    // The screen's size, and a render that lands there.
+    EXPECT_EQ(camera->pixelRect().width, static_cast<float>(engine::Screen::width())) << immediate;
+    EXPECT_EQ(camera->aspect(), static_cast<float>(engine::Screen::width()) / engine::Screen::height()) << immediate;
+    camera->Render();
+    EXPECT_EQ(engine::detail::ScreenPixels()[0], Color32(255, 255, 255, 255)) << immediate;
+    // Handed on again, it stays null.
+    Camera* other = MakeCamera(Color::black);
+    other->SetTargetTexture(target);
+    EXPECT_EQ(other->targetTexture(), nullptr) << immediate;
+  }
 }
 
 TEST_F(SoftwareRenderTest, AScreenshotHoldsTheScreenCamerasInDepthOrder) {

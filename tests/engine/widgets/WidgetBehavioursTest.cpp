@@ -229,6 +229,18 @@ TEST_F(WidgetBehavioursTest, ATextureWidgetShowsAFilesTextureOrOneACameraRenders
   EXPECT_EQ(screen->mainTexture(), file);
 }
 
+TEST_F(WidgetBehavioursTest, ATextureWidgetsDestroyedTextureReadsNullAndAnotherCanBeShown) {
+  engine::WidgetPanel* panel = MakePanel("Panel", 0);
+  auto* screen = GameObject::Create("Screen", panel->transform())->AddComponent<engine::WidgetTexture>();
+  const auto rendered = std::make_shared<engine::RenderTexture>(320, 180, 0);
+  screen->SetMainTexture(rendered);
+  engine::Object::DestroyImmediate(rendered.get());
+  EXPECT_EQ(screen->mainTexture(), nullptr);
+  const auto next = std::make_shared<engine::RenderTexture>(320, 180, 0);
+  screen->SetMainTexture(next);
+  EXPECT_EQ(screen->mainTexture(), next);
+}
+
 TEST_F(WidgetBehavioursTest, TemplatesAuthorTheToolkitsFields) {
   engine::RegisterEngineComponents();
   const auto tree = engine::TemplateLoader().LoadTemplate(R"({"name": "Window", "components": [

@@ -263,6 +263,23 @@ TEST_F(CameraHelpersTest, EachBehaviourDoesItsPart) {
          EXPECT_EQ(second->mainTexture(), texture);
          EXPECT_THROW(render->SetTargetTexture(nullptr), std::invalid_argument);
        }},
+      {"a destroyed render texture reads null, and the next widget given gets a new one",
+       [] {
+         auto* render = Add<CameraRenderTexture>("Mirror");
+         render->cam = render->gameObject()->AddComponent<engine::Camera>();
+         auto* widget = Add<engine::WidgetTexture>("Screen");
+         render->SetTargetTexture(widget);
+         const std::shared_ptr<engine::RenderTexture> texture = render->renderTexture();
+         engine::Object::DestroyImmediate(texture.get());
+         EXPECT_EQ(render->renderTexture(), nullptr);
+         EXPECT_EQ(render->cam->targetTexture(), nullptr);
+         EXPECT_EQ(widget->mainTexture(), nullptr);
+         render->SetTargetTexture(widget);
+         ASSERT_NE(render->renderTexture(), nullptr);
+         EXPECT_NE(render->renderTexture(), texture);
+         EXPECT_EQ(render->cam->targetTexture(), render->renderTexture());
+         EXPECT_EQ(widget->mainTexture(), render->renderTexture());
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,9 +1,10 @@
 // [MirrorReflection] the reflection and oblique matrices, the texture matrix handed to the shaders,
-// and the reflection render each camera's view of a mirror makes.
+// and the reflection render each camera's view of a mirror makes, down to the mirrored pixels.
 #include "framework/presentation/MirrorReflection.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Light.h"
+#include "engine/render/QuadRenderer.h"
 #include "engine/render/RenderLog.h"
 #include "engine/render/Renderer.h"
 
@@ -196,6 +198,7 @@ TEST_F(MirrorReflectionTest, EachCameraGetsAHiddenReflectionCameraAndTheMaterial
             "Mirror Refl Camera id" + id + " for " + std::to_string(second->GetInstanceID()));
   EXPECT_FALSE(forMain->enabled());
   EXPECT_EQ(forMain->gameObject()->hideFlags, engine::HideFlags::HideAndDontSave);
+  EXPECT_EQ(GameObject::Find(forMain->gameObject()->name()), nullptr) << "hidden: not found by name";
   EXPECT_NE(forMain->gameObject()->GetComponent<engine::Skybox>(), nullptr);
   EXPECT_NE(forMain->gameObject()->GetComponent<engine::FlareLayer>(), nullptr);
   EXPECT_EQ(forMain->cullingMask & (1 << 4), 0) << "layer 4 never shows";
@@ -244,6 +247,86 @@ TEST_F(MirrorReflectionTest, EachCameraGetsAHiddenReflectionCameraAndTheMaterial
   Frames(1);
   EXPECT_NE(mirror->ReflectionCameraFor(*main), nullptr);
   EXPECT_EQ(mirror->reflectionTexture()->width(), 512);
+}
+
+// The texture holds the mirrored view: what the viewer sees of the scene flipped in the water's plane
+// (the oblique near plane changes only depths), not what it sees of the scene itself.
+TEST_F(MirrorReflectionTest, TheReflectionTextureHoldsTheSceneMirroredInThePlane) {
+  Camera* main = MakeViewer("Main");
+  main->clearFlags = engine::CameraClearFlags::SolidColor;
+  main->backgroundColor = engine::Color::black;
+  MirrorReflection* mirror = MakeMirror("Water", Vector3::zero);
+  mirror->m_TextureSize = 128;
+  const auto addQuad = [](const char* name, engine::Color color, Vector3 position, float size) {
+    auto* quad = MakeObject(name, position)->AddComponent<engine::QuadRenderer>();
+    quad->color = color;
+    quad->size = engine::Vector2(size, size);
+    return quad;
+  };
+  auto* red = addQuad("Red", engine::Color::red, Vector3(1, 2, 3), 2.0f);
+  auto* green = addQuad("Green", engine::Color::green, Vector3(-1.5f, 0.8f, 2), 1.0f);
+  Frames(1);
+  ASSERT_NE(mirror->reflectionTexture(), nullptr);
+  const auto reflected = mirror->reflectionTexture()->Pixels();
+  const std::vector<engine::Color32> reflection(reflected.begin(), reflected.end());
+
+  // The viewer's pose and lens, into a texture of the reflection's size.
+  auto* check = MakeObject("Check", main->transform()->position())->AddComponent<Camera>();
+  check->transform()->SetRotation(main->transform()->rotation());
+  check->SetEnabled(false);
+  check->clearFlags = engine::CameraClearFlags::SolidColor;
+  check->backgroundColor = engine::Color::black;
+  check->SetAspect(main->aspect());
+  check->SetTargetTexture(std::make_shared<engine::RenderTexture>(128, 128, 0));
+  const auto view = [check] {
+    check->Render();
+    const auto pixels = check->targetTexture()->Pixels();
+    return std::vector<engine::Color32>(pixels.begin(), pixels.end());
+  };
+  const std::vector<engine::Color32> direct = view();
+  // Flipped in the plane y = the clip offset; flat quads facing the viewer keep their shape.
+  const float plane = mirror->m_ClipPlaneOffset;
+  for (auto* quad : {red, green}) {
+    const Vector3 p = quad->transform()->position();
+    quad->transform()->SetPosition(Vector3(p.x, 2.0f * plane - p.y, p.z));
+  }
+  const std::vector<engine::Color32> mirrored = view();
+
+  const auto count = [](const std::vector<engine::Color32>& pixels, engine::Color32 colour) {
+    return std::count(pixels.begin(), pixels.end(), colour);
+  };
+  EXPECT_GT(count(reflection, engine::Color32(255, 0, 0, 255)), 50);
+  EXPECT_GT(count(reflection, engine::Color32(0, 255, 0, 255)), 20);
+  EXPECT_NE(reflection, direct);
+  int differing = 0;
+  for (size_t i = 0; i < reflection.size(); ++i) differing += reflection[i] != mirrored[i] ? 1 : 0;
+  EXPECT_EQ(differing, 0);
+}
+
+// A reflection texture someone destroyed reads null in the mirror, its material and its reflection
+// camera; the next render makes another.
+TEST_F(MirrorReflectionTest, ADestroyedReflectionTextureReadsNullUntilTheNextRenderMakesAnother) {
+  Camera* main = MakeViewer("Main");
+  MirrorReflection* mirror = MakeMirror("Water", Vector3::zero);
+  Frames(1);
+  const std::shared_ptr<engine::RenderTexture> first = mirror->reflectionTexture();
+  ASSERT_NE(first, nullptr);
+  Camera* reflection = mirror->ReflectionCameraFor(*main);
+  ASSERT_NE(reflection, nullptr);
+  const int live = engine::RenderTexture::liveCount();
+  engine::Object::DestroyImmediate(first.get());
+  EXPECT_EQ(mirror->reflectionTexture(), nullptr);
+  EXPECT_EQ(MaterialOf(*mirror).GetTexture("_ReflectionTex"), nullptr);
+  EXPECT_EQ(reflection->targetTexture(), nullptr);
+  EXPECT_EQ(engine::RenderTexture::liveCount(), live - 1);
+
+  Frames(1);
+  const std::shared_ptr<engine::RenderTexture> next = mirror->reflectionTexture();
+  ASSERT_NE(next, nullptr);
+  EXPECT_NE(next, first);
+  EXPECT_EQ(reflection->targetTexture(), next);
+  EXPECT_EQ(MaterialOf(*mirror).GetTexture("_ReflectionTex"), next);
+  EXPECT_EQ(engine::RenderTexture::liveCount(), live);
 }
 
 TEST_F(MirrorReflectionTest, AMirrorSeenInAReflectionIsNotRenderedAgain) {

@@ -1,4 +1,4 @@
-// [SetRes, SetChild, SetSceneBuffer, GetRes] the low-resolution scene buffer; [RandomRotation, rote,
+// [SetRes, SetChild, SetSceneBuffer, GetRes] the low-resolution scene buffer, destroyed too; [RandomRotation, rote,
 // AutoRotary, Rotator, RotationConstraint, DelayedDestroyController] the transform animators.
 #include <gtest/gtest.h>
 
@@ -12,10 +12,13 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/lua/Lua.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Renderer.h"
 #include "framework/presentation/SceneBuffer.h"
 #include "framework/presentation/TransformAnimators.h"
+#include "framework/scripting/LuaManager.h"
+#include "support/LuaSnippet.h"
 
 namespace {
 
@@ -95,6 +98,59 @@ TEST_F(RenderingHelpersTest, WithoutAnInterfaceCameraSetResStoresTheBufferAimsIt
   EXPECT_EQ(SetRes::SceneBuffer->width(), 640);
   EXPECT_EQ(scene->targetTexture(), SetRes::SceneBuffer);
   EXPECT_EQ(ErrorCount("no object is tagged InterfaceCamera"), 1u);
+}
+
+// Once the buffer is destroyed every hold on it reads null: SetRes's, the cameras' targets, the quad's
+// material and what the scripts keep; Destroy waits for the frame's end, DestroyImmediate does not.
+TEST_F(RenderingHelpersTest, ADestroyedSceneBufferReadsNullWhereverItIsHeld) {
+  const struct {
+    const char* how;
+    const char* destroy;
+    bool waitsForTheFrame;
+  } cases[] = {
+      {"DestroyImmediate", "Object.DestroyImmediate(SetRes.SceneBuffer)", false},
+      {"Destroy", "Object.Destroy(SetRes.SceneBuffer)", true},
+  };
+  StartScripts();
+  engine::lua::LuaEnv& env = *LuaManager::GetUniqueEnv();
+  for (const auto& c : cases) {
+    Camera* interface = MakeCamera("UI", "InterfaceCamera");
+    Camera* scene = MakeCamera("Scene");
+    scene->gameObject()->AddComponent<SetRes>();
+    GameObject* quad = GameObject::Create("Quad");
+    auto material = std::make_shared<engine::Material>("buffer", "Unlit");
+    quad->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+    quad->AddComponent<GetRes>();
+    Frames(1);
+    const std::shared_ptr<engine::RenderTexture> buffer = SetRes::SceneBuffer.lock();
+    ASSERT_NE(buffer, nullptr) << c.how;
+    ASSERT_EQ(material->GetTexture("_MainTex"), buffer) << c.how;
+    const int live = engine::RenderTexture::liveCount();
+    EXPECT_EQ(test::RunSnippet(
+                  env, std::string("held = SetRes.SceneBuffer ") + c.destroy + " return tostring(held:IsNull())"),
+              c.waitsForTheFrame ? "false" : "true")
+        << c.how;
+    if (c.waitsForTheFrame) {
+      EXPECT_EQ(scene->targetTexture(), buffer) << c.how;
+      EXPECT_EQ(material->GetTexture("_MainTex"), buffer) << c.how;
+      // The end of this frame destroys it; SetRes's aiming again in it finds the buffer still there.
+      Frames(1);
+    }
+    EXPECT_FALSE(buffer->IsAlive()) << c.how;
+    EXPECT_EQ(engine::RenderTexture::liveCount(), live - 1) << c.how;
+    EXPECT_EQ(SetRes::SceneBuffer, nullptr) << c.how;
+    EXPECT_EQ(scene->targetTexture(), nullptr) << c.how;
+    EXPECT_EQ(interface->targetTexture(), nullptr) << c.how;
+    EXPECT_EQ(material->GetTexture("_MainTex"), nullptr) << c.how;
+    EXPECT_EQ(test::RunSnippet(env,
+                               "return tostring(SetRes.SceneBuffer == nil) .. ' ' .. tostring(held:IsNull()) .. ' ' .. "
+                               "tostring(GameObject.Find('Scene'):GetComponent('Camera').targetTexture == nil)"),
+              "true true true")
+        << c.how;
+    for (GameObject* object : {interface->gameObject(), scene->gameObject(), quad})
+      engine::Object::DestroyImmediate(object);
+    SetRes::ResetStatics();
+  }
 }
 
 TEST_F(RenderingHelpersTest, GetResCoversTheMainCameraViewOnceAndFailsEveryFrameWithoutOne) {

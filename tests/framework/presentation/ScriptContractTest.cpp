@@ -330,6 +330,8 @@ constexpr test::ScriptMember kEffectContract[] = {
     {"MirrorReflection", "m_TextureSize", kWrite},
     {"MirrorReflection", "m_ClipPlaneOffset", kWrite},
     {"MirrorReflection", "m_ReflectLayers", kWrite},
+    {"MirrorReflection", "ReflectionCameraFor", kMethod},
+    {"MirrorReflection", "reflectionTexture", kRead},
     {"SetRes", "pixelScale", kStaticWrite},
     {"SetRes", "SceneBuffer", kStaticWrite},
     {"SetChild", "enabled", kWrite},

@@ -1,6 +1,7 @@
 -- The demo's rendering helpers in the world scene: the scene buffer SetRes made (its reduction and
 -- size), the quad GetRes placed in front of the main camera, the water's reflection camera kept for the
--- main camera, and the city hall the Rotator turns.
+-- main camera (hidden: GameObject.Find does not see it) and its texture, and the city hall the Rotator
+-- turns.
 local DebugHelper = GameCommon.DebugTools.DebugHelper
 local Start = GameCommon.DebugTools.DebugTypeEnum.Start
 
@@ -18,9 +19,11 @@ function demo_rendering.OnWorldSceneLoaded()
     log("the buffer quad is placed: " .. tostring(quad:GetComponent("GetRes").resSet))
     local water = GameObject.Find("Water"):GetComponent("MirrorReflection")
     local camera = Camera.main
-    local name = "Mirror Refl Camera id" .. water:GetInstanceID() .. " for " .. camera:GetInstanceID()
-    local reflection = GameObject.Find(name)
-    log("the mirror renders through its camera for the main camera: " .. tostring(reflection ~= nil))
+    local reflection = water:ReflectionCameraFor(camera)
+    local texture = reflection and reflection.targetTexture
+    log("the mirror renders through its camera for the main camera: " .. tostring(reflection ~= nil) ..
+      (texture and string.format(", into %d x %d", texture.width, texture.height) or ""))
+    log("the reflection camera is found by name: " .. tostring(reflection ~= nil and GameObject.Find(reflection.name) ~= nil))
     local yaw = GameObject.Find("CityHall").transform.eulerAngles.y
     log("the city hall has turned: " .. tostring(yaw > 0))
   end, 1, "rendering check")
