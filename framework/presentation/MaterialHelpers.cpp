@@ -298,18 +298,22 @@ const ShaderPropertyInterface::StaticMethod& ShaderPropertyInterface::Find(const
   return found->second;
 }
 
+std::shared_ptr<engine::Shader> ShaderPropertyInterface::ShaderOf(const engine::Material& material) {
+  return engine::Shader::Find(material.shaderName());
+}
+
 int ShaderPropertyInterface::GetPropertyCount(const engine::Material& material) {
-  const std::any parameters[] = {material.shaderName()};
+  const std::any parameters[] = {ShaderOf(material)};
   return Call<int>("GetPropertyCount", parameters);
 }
 
 int ShaderPropertyInterface::GetPropertyType(const engine::Material& material, int index) {
-  const std::any parameters[] = {material.shaderName(), index};
+  const std::any parameters[] = {ShaderOf(material), index};
   return Call<int>("GetPropertyType", parameters);
 }
 
 std::string ShaderPropertyInterface::GetPropertyName(const engine::Material& material, int index) {
-  const std::any parameters[] = {material.shaderName(), index};
+  const std::any parameters[] = {ShaderOf(material), index};
   return Call<std::string>("GetPropertyName", parameters);
 }
 
