@@ -13,8 +13,11 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -185,14 +188,17 @@ class ShaderPropertyInterface {
 
   static std::map<std::string, StaticMethod>& methods();
 
-  // std::runtime_error without the method, std::bad_any_cast for a result of another type; T std::any
-  // takes the result as it comes.
+  // std::runtime_error without the method, or for a result of another type; T std::any takes the
+  // result as it comes.
   template <class T>
   static T Call(const std::string& name, std::span<const std::any> parameters) {
-    if constexpr (std::is_same_v<T, std::any>)
-      return Find(name)(parameters);
-    else
-      return std::any_cast<T>(Find(name)(parameters));
+    std::any result = Find(name)(parameters);
+    if constexpr (std::is_same_v<T, std::any>) {
+      return result;
+    } else {
+      if (T* value = std::any_cast<T>(&result)) return std::move(*value);
+      throw std::runtime_error(WrongResult(name, typeid(T), result));
+    }
   }
 
   static int GetPropertyCount(const engine::Material& material);
@@ -207,4 +213,5 @@ class ShaderPropertyInterface {
 
  private:
   static const StaticMethod& Find(const std::string& name);
+  static std::string WrongResult(const std::string& name, const std::type_info& expected, const std::any& result);
 };

@@ -170,10 +170,14 @@ std::any FromScript(const Value& value) {
 // A script's function in the table: the host's parameters go in as Lua values and its first result
 // comes back as the host's. It reads back as the function the script put in.
 struct ScriptMethod {
+  std::string name;
   Value function;
   Apply apply;
 
   std::any operator()(std::span<const std::any> parameters) const {
+    if (!function.IsAlive())
+      throw std::runtime_error("ShaderPropertyInterface: the method \"" + name +
+                               "\" is a function of a Lua environment that has ended");
     ScriptArgs arguments;
     for (const std::any& parameter : parameters) arguments.push_back(ToScript(parameter));
     return FromScript(apply(function, static_cast<int>(arguments.size()), arguments));
@@ -298,7 +302,7 @@ void ExportShaderPropertyInterface(LuaEnv& env) {
                          const Value& method) {
     if (method.Type() != engine::lua::ValueType::Function)
       throw std::invalid_argument("ShaderPropertyInterface.methods: \"" + name + "\" must be a function");
-    table[name] = ScriptMethod{method, *apply};
+    table[name] = ScriptMethod{name, method, *apply};
   };
   // A host method put back in, under its own name or another: the host's own, not a call of itself.
   auto hostMethod = [](const std::map<std::string, SPI::StaticMethod>& table, const std::string& name) {

@@ -6,6 +6,7 @@
 #include <any>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/content/Texture2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "framework/entry/Exports.h"
 #include "framework/presentation/MaterialHelpers.h"
 #include "framework/scripting/LuaManager.h"
 #include "support/LuaSnippet.h"
@@ -179,6 +181,11 @@ TEST_F(MaterialsLuaTest, ScriptFunctionsInTheTableAreWhatTheOperationsCall) {
        "return tostring(select(2, pcall(ShaderPropertyInterface.GetPropertyCount, water)):find('utility broke') ~= "
        "nil)",
        "true"},
+      {"a result of another kind is named",
+       "ShaderPropertyInterface.methods.GetPropertyCount = function() return 'five' end "
+       "local _, e = pcall(ShaderPropertyInterface.GetPropertyCount, water) "
+       "return e:match('the method \"GetPropertyCount\" answered a string where an integer was expected')",
+       "the method \"GetPropertyCount\" answered a string where an integer was expected"},
       {"nil takes one out",
        "ShaderPropertyInterface.methods.GetPropertyCount = nil "
        "return tostring(ShaderPropertyInterface.methods.GetPropertyCount)",
@@ -221,6 +228,22 @@ TEST_F(MaterialsLuaTest, AssigningTheTableReplacesEveryMethod) {
   };
   RunCases(cases, &Run);
   EXPECT_TRUE(ShaderPropertyInterface::methods().empty());
+}
+
+TEST_F(MaterialsLuaTest, AFunctionOfAnEndedEnvironmentIsAnErrorNamingTheMethod) {
+  {
+    engine::lua::LuaEnv other;
+    RegisterAllExports(other);
+    test::RunSnippet(other, kUtility);
+  }
+  try {
+    ShaderPropertyInterface::GetPropertyCount(*m_material);
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(),
+                 "ShaderPropertyInterface: the method \"GetPropertyCount\" is a function of a Lua environment that "
+                 "has ended");
+  }
 }
 
 }  // namespace
