@@ -238,7 +238,8 @@ void ExportShaders(LuaEnv& env) {
       .Method("GetPropertyType",
               [](const Shader& self, int index) { return static_cast<int>(self.GetPropertyType(index)); });
 
-  // The engine's shorthands for the usual property names.
+  // The engine's shorthands for the usual property names; `shader` is nil while no shader of the
+  // material's shader name is loaded.
   env.Class<Material, engine::Object>("Material")
       .Property(
           "shader", [](const Material& self) { return Shader::Find(self.shaderName()); },
@@ -350,7 +351,6 @@ void ExportShaderPropertyInterface(LuaEnv& env) {
       .Static("GetProperty",
               [](const std::shared_ptr<Material>& material, int index) -> std::optional<PropertyValue> {
                 SPI::Value value = SPI::GetProperty(MaterialArg(material), index);
-                if (std::holds_alternative<std::monostate>(value)) return std::nullopt;
                 return std::visit(
                     [](auto&& held) -> std::optional<PropertyValue> {
                       if constexpr (std::is_same_v<std::decay_t<decltype(held)>, std::monostate>)
