@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -96,17 +97,53 @@ class JsonReader {
   const std::string& m_source;
 };
 
+// A bare name is a float: what the files without kinds meant by one.
+ShaderProperty ShaderPropertyOf(const json& entry, const std::string& at, const JsonReader& reader) {
+  ShaderProperty property;
+  if (entry.is_string()) {
+    property.name = entry.get<std::string>();
+  } else {
+    if (!entry.is_object()) reader.Fail(at, "expected a name or an object with a name and a type, got " + entry.dump());
+    reader.CheckObject(entry, at, {"name", "type"});
+    const auto name = entry.find("name");
+    if (name == entry.end()) reader.Fail(at + "/name", "missing (the name materials set the property by)");
+    property.name = reader.String(*name, at + "/name");
+    const auto type = entry.find("type");
+    if (type == entry.end()) reader.Fail(at + "/type", "missing (color, vector, float, range or texture)");
+    const std::string kind = reader.String(*type, at + "/type");
+    bool known = false;
+    for (const ShaderPropertyType candidate :
+         {ShaderPropertyType::Color, ShaderPropertyType::Vector, ShaderPropertyType::Float, ShaderPropertyType::Range,
+          ShaderPropertyType::Texture})
+      if (ShaderPropertyTypeName(candidate) == kind) {
+        property.type = candidate;
+        known = true;
+      }
+    if (!known)
+      reader.Fail(at + "/type", "unknown type \"" + kind + "\" (expected color, vector, float, range or texture)");
+  }
+  if (property.name.empty()) reader.Fail(at, "a property needs a name, got an empty one");
+  return property;
+}
+
 std::shared_ptr<Shader> DecodeShader(const std::vector<std::uint8_t>& bytes, const std::string& source) {
   const json document = ParseJson(bytes, source);
   const JsonReader reader(source);
   reader.CheckObject(document, "/", {"name", "properties", "renderQueue"});
   const auto name = document.find("name");
   if (name == document.end()) reader.Fail("/name", "missing (the name materials use for the shader)");
-  std::vector<std::string> properties;
+  std::vector<ShaderProperty> properties;
   if (const auto list = document.find("properties"); list != document.end()) {
-    if (!list->is_array()) reader.Fail("/properties", "expected an array of names, got " + list->dump());
-    for (size_t i = 0; i < list->size(); ++i)
-      properties.push_back(reader.String((*list)[i], "/properties/" + std::to_string(i)));
+    if (!list->is_array()) reader.Fail("/properties", "expected an array of properties, got " + list->dump());
+    std::map<std::string, size_t, std::less<>> declared;
+    for (size_t i = 0; i < list->size(); ++i) {
+      const std::string at = "/properties/" + std::to_string(i);
+      properties.push_back(ShaderPropertyOf((*list)[i], at, reader));
+      const auto [first, added] = declared.try_emplace(properties.back().name, i);
+      if (!added)
+        reader.Fail(at, "the property \"" + first->first + "\" is declared twice (first at /properties/" +
+                            std::to_string(first->second) + ")");
+    }
   }
   int renderQueue = Shader::kDefaultRenderQueue;
   if (const auto queue = document.find("renderQueue"); queue != document.end())

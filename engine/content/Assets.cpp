@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 
 #include "engine/content/Texture2D.h"
 
@@ -26,6 +28,13 @@ ShaderList& Shaders() {
   return *list;
 }
 
+std::vector<ShaderProperty> Floats(std::vector<std::string> names) {
+  std::vector<ShaderProperty> properties;
+  properties.reserve(names.size());
+  for (std::string& name : names) properties.push_back(ShaderProperty{std::move(name), ShaderPropertyType::Float});
+  return properties;
+}
+
 }  // namespace
 
 TextAsset::TextAsset(std::string name, std::vector<std::uint8_t> bytes)
@@ -35,8 +44,24 @@ std::string_view TextAsset::text() const {
   return std::string_view(reinterpret_cast<const char*>(m_bytes.data()), m_bytes.size());
 }
 
+std::string_view ShaderPropertyTypeName(ShaderPropertyType type) {
+  switch (type) {
+    case ShaderPropertyType::Color: return "color";
+    case ShaderPropertyType::Vector: return "vector";
+    case ShaderPropertyType::Float: return "float";
+    case ShaderPropertyType::Range: return "range";
+    case ShaderPropertyType::Texture: return "texture";
+  }
+  return "unknown";
+}
+
 Shader::Shader(std::string name, std::vector<std::string> properties, int renderQueue)
+    : Shader(std::move(name), Floats(std::move(properties)), renderQueue) {}
+
+Shader::Shader(std::string name, std::vector<ShaderProperty> properties, int renderQueue)
     : Object(std::move(name)), m_properties(std::move(properties)), m_renderQueue(renderQueue) {
+  m_names.reserve(m_properties.size());
+  for (const ShaderProperty& property : m_properties) m_names.push_back(property.name);
   ShaderList& list = Shaders();
   std::lock_guard lock(list.mutex);
   list.shaders.push_back(this);
@@ -60,8 +85,19 @@ std::shared_ptr<Shader> Shader::Find(std::string_view name) {
 }
 
 bool Shader::HasProperty(std::string_view property) const {
-  return std::find(m_properties.begin(), m_properties.end(), property) != m_properties.end();
+  return std::find(m_names.begin(), m_names.end(), property) != m_names.end();
 }
+
+const ShaderProperty& Shader::At(int index) const {
+  if (index < 0 || index >= GetPropertyCount())
+    throw std::out_of_range("the shader \"" + name() + "\" has no property " + std::to_string(index) + " (it has " +
+                            std::to_string(GetPropertyCount()) + ")");
+  return m_properties[static_cast<std::size_t>(index)];
+}
+
+const std::string& Shader::GetPropertyName(int index) const { return At(index).name; }
+
+ShaderPropertyType Shader::GetPropertyType(int index) const { return At(index).type; }
 
 Material::Material(std::string name, std::string shaderName)
     : Object(std::move(name)), m_shaderName(std::move(shaderName)) {}

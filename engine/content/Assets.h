@@ -39,9 +39,23 @@ class TextAsset final : public Object {
   std::vector<std::uint8_t> m_bytes;
 };
 
+// What a shader property holds, numbered as the editor's shader utility reports a property's type.
+enum class ShaderPropertyType { Color = 0, Vector = 1, Float = 2, Range = 3, Texture = 4 };
+
+struct ShaderProperty {
+  std::string name;
+  ShaderPropertyType type = ShaderPropertyType::Float;
+};
+
+// The kinds as content files spell them: "color", "vector", "float", "range", "texture".
+std::string_view ShaderPropertyTypeName(ShaderPropertyType type);
+
 // A shader as the headless engine knows one: its name (what materials and look-ups name it by), the
-// properties it declares and its default render queue. Authored as JSON (".shader"):
-//   { "name": "AlphaTexture", "properties": ["_MainTex", "_Alpha"], "renderQueue": 3000 }
+// properties it declares, in order and each with its kind, and its default render queue. Authored as
+// JSON (".shader"); a property is a name with its kind, or a bare name, which older files carry and
+// which is a float:
+//   { "name": "AlphaTexture", "renderQueue": 3000,
+//     "properties": [{ "name": "_MainTex", "type": "texture" }, { "name": "_Color", "type": "color" }, "_Alpha"] }
 // Every live shader can be looked up by name (Find), as materials name theirs.
 class Shader final : public Object, public std::enable_shared_from_this<Shader> {
  public:
@@ -49,18 +63,29 @@ class Shader final : public Object, public std::enable_shared_from_this<Shader> 
   std::string_view GetTypeName() const override { return AssetTypeName; }
   static constexpr int kDefaultRenderQueue = 2000;
 
+  // Floats, each of them.
   Shader(std::string name, std::vector<std::string> properties, int renderQueue);
+  Shader(std::string name, std::vector<ShaderProperty> properties, int renderQueue);
   ~Shader() override;
 
   // The most recently made live shader of that name; null when none is loaded. Safe from any thread.
   static std::shared_ptr<Shader> Find(std::string_view name);
 
-  const std::vector<std::string>& properties() const { return m_properties; }
+  // The names, in order.
+  const std::vector<std::string>& properties() const { return m_names; }
   bool HasProperty(std::string_view property) const;
   int renderQueue() const { return m_renderQueue; }
 
+  int GetPropertyCount() const { return static_cast<int>(m_properties.size()); }
+  // std::out_of_range naming the shader for an index outside [0, count).
+  const std::string& GetPropertyName(int index) const;
+  ShaderPropertyType GetPropertyType(int index) const;
+
  private:
-  std::vector<std::string> m_properties;
+  const ShaderProperty& At(int index) const;
+
+  std::vector<ShaderProperty> m_properties;
+  std::vector<std::string> m_names;
   int m_renderQueue;
 };
 

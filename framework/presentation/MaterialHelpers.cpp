@@ -298,18 +298,41 @@ const ShaderPropertyInterface::StaticMethod& ShaderPropertyInterface::Find(const
   return found->second;
 }
 
+std::shared_ptr<engine::Shader> ShaderPropertyInterface::ShaderOf(const engine::Material& material) {
+  return engine::Shader::Find(material.shaderName());
+}
+
+namespace {
+
+std::string ResultTypeName(const std::type_info& type) {
+  if (type == typeid(void)) return "nothing";
+  if (type == typeid(int)) return "an integer";
+  if (type == typeid(float) || type == typeid(double)) return "a number";
+  if (type == typeid(bool)) return "a boolean";
+  if (type == typeid(std::string)) return "a string";
+  return std::string("a ") + type.name();
+}
+
+}  // namespace
+
+std::string ShaderPropertyInterface::WrongResult(const std::string& name, const std::type_info& expected,
+                                                 const std::any& result) {
+  return "ShaderPropertyInterface: the method \"" + name + "\" answered " + ResultTypeName(result.type()) + " where " +
+         ResultTypeName(expected) + " was expected";
+}
+
 int ShaderPropertyInterface::GetPropertyCount(const engine::Material& material) {
-  const std::any parameters[] = {material.shaderName()};
+  const std::any parameters[] = {ShaderOf(material)};
   return Call<int>("GetPropertyCount", parameters);
 }
 
 int ShaderPropertyInterface::GetPropertyType(const engine::Material& material, int index) {
-  const std::any parameters[] = {material.shaderName(), index};
+  const std::any parameters[] = {ShaderOf(material), index};
   return Call<int>("GetPropertyType", parameters);
 }
 
 std::string ShaderPropertyInterface::GetPropertyName(const engine::Material& material, int index) {
-  const std::any parameters[] = {material.shaderName(), index};
+  const std::any parameters[] = {ShaderOf(material), index};
   return Call<std::string>("GetPropertyName", parameters);
 }
 

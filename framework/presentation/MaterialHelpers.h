@@ -13,7 +13,11 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -174,7 +178,8 @@ class SoftNormalsToVertexColor final : public engine::Behaviour {
 };
 
 // Reads and writes a material's properties by index through the editor's shader utility, whose
-// static methods `methods` holds by name. A device has no such utility: `methods` stays empty and
+// static methods `methods` holds by name; each is handed the material's loaded shader (null when
+// none of its name is loaded) and the index. A device has no such utility: `methods` stays empty and
 // every operation fails with an error naming the method it lacks.
 class ShaderPropertyInterface {
  public:
@@ -183,10 +188,17 @@ class ShaderPropertyInterface {
 
   static std::map<std::string, StaticMethod>& methods();
 
-  // std::runtime_error without the method, std::bad_any_cast for a result of another type.
+  // std::runtime_error without the method, or for a result of another type; T std::any takes the
+  // result as it comes.
   template <class T>
   static T Call(const std::string& name, std::span<const std::any> parameters) {
-    return std::any_cast<T>(Find(name)(parameters));
+    std::any result = Find(name)(parameters);
+    if constexpr (std::is_same_v<T, std::any>) {
+      return result;
+    } else {
+      if (T* value = std::any_cast<T>(&result)) return std::move(*value);
+      throw std::runtime_error(WrongResult(name, typeid(T), result));
+    }
   }
 
   static int GetPropertyCount(const engine::Material& material);
@@ -196,7 +208,10 @@ class ShaderPropertyInterface {
   static Value GetProperty(const engine::Material& material, int index);
   static void SetProperty(engine::Material& material, int index, const Value& value);
   static std::vector<std::shared_ptr<engine::Texture>> GetTextures(const engine::Material& material);
+  // What the methods are handed for the material.
+  static std::shared_ptr<engine::Shader> ShaderOf(const engine::Material& material);
 
  private:
   static const StaticMethod& Find(const std::string& name);
+  static std::string WrongResult(const std::string& name, const std::type_info& expected, const std::any& result);
 };

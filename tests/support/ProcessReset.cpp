@@ -7,6 +7,7 @@
 #include "framework/net/LuaMessage.h"
 #include "framework/platform/AndroidTools.h"
 #include "framework/platform/SystemHardInfo.h"
+#include "framework/presentation/MaterialHelpers.h"
 #include "framework/resources/AssetBundlePath.h"
 #include "framework/resources/ResLoaderDefines.h"
 #include "framework/resources/ResourceManager.h"
@@ -40,6 +41,8 @@ void ResetProcessSingletons() {
   engine::NetworkInterfaces::Install(std::nullopt);
   CacheScene::Clear();
   engine::WidgetEventListener::ResetStaticHooks();
+  // The shader utility's methods, which scripts may have filled with their functions.
+  ShaderPropertyInterface::methods().clear();
 
   engine::AssetBundle::UnloadAllAssetBundles(true);
 }

@@ -244,6 +244,8 @@ TEST_F(BundlePackTest, BadContentIsAnErrorNamingTheContentFileAndWritesNothing) 
       {"ui/common/bg.png", "not an image", "ui/common/bg.png: not a texture"},
       {"ui/common/hit.wav", "RIFF....WAVEnothing", "ui/common/hit.wav: not an audio clip"},
       {"ui/common/glow.shader", R"({"properties": []})", "ui/common/glow.shader: /name: missing"},
+      {"ui/common/glow.shader", R"({"name": "Glow", "properties": [{"name": "_Tint", "type": "colour"}]})",
+       "ui/common/glow.shader: /properties/0/type: unknown type \"colour\""},
       {"ui/common/glow.mat", R"({"shader": "Glow", "textures": {"_MainTex": {"asset": "nowhere.png"}}})",
        "ui/common/glow.mat: /textures/_MainTex/asset: no bundle holds the asset \"nowhere.png\""},
       {"ui/login/login.prefab", test::ObjectChain(256, R"("transform": {"position": [0, 0, 0]})"),

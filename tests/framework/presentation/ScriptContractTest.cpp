@@ -398,6 +398,36 @@ constexpr test::ScriptMember kEffectContract[] = {
     {"ShaderPropertyInterface", "GetPropertyName", kStatic},
 };
 
+// Materials and shaders as the rendering helpers hand them to scripts, and the helpers' material fields.
+constexpr test::ScriptMember kMaterialContract[] = {
+    {"Shader", "Find", kStatic},
+    {"Shader", "renderQueue", kRead},
+    {"Shader", "HasProperty", kMethod},
+    {"Shader", "GetPropertyCount", kMethod},
+    {"Shader", "GetPropertyName", kMethod},
+    {"Shader", "GetPropertyType", kMethod},
+    {"Material", "shader", kWrite},
+    {"Material", "color", kWrite},
+    {"Material", "mainTexture", kWrite},
+    {"Material", "mainTextureOffset", kWrite},
+    {"Material", "mainTextureScale", kWrite},
+    {"Material", "GetTexture", kMethod},
+    {"Material", "SetTexture", kMethod},
+    {"Material", "GetTextureOffset", kMethod},
+    {"Material", "SetTextureOffset", kMethod},
+    {"Material", "GetTextureScale", kMethod},
+    {"Material", "SetTextureScale", kMethod},
+    {"SetTimeToShader", "ps_renderer", kWrite},
+    {"SetTimeToShader", "ps", kWrite},
+    {"SetTimeToShader", "ps_mat", kWrite},
+    {"UVmove_tile", "_Material", kWrite},
+    {"test_uv", "material", kWrite},
+    {"ShaderPropertyInterface", "methods", kStaticWrite},
+    {"ShaderPropertyInterface", "GetProperty", kStatic},
+    {"ShaderPropertyInterface", "SetProperty", kStatic},
+    {"ShaderPropertyInterface", "GetTextures", kStatic},
+};
+
 class PresentationScriptContractTest : public test::ProcessResetTest {};
 
 TEST_F(PresentationScriptContractTest, TheCombinedMeshesHaveTheirScriptShapes) {
@@ -418,6 +448,10 @@ TEST_F(PresentationScriptContractTest, TheEffectsHaveTheirScriptShapes) { test::
 
 TEST_F(PresentationScriptContractTest, ThePresentationExportsHaveTheirScriptShapes) {
   test::ExpectScriptContract(kPresentationContract);
+}
+
+TEST_F(PresentationScriptContractTest, MaterialsAndShadersHaveTheirScriptShapes) {
+  test::ExpectScriptContract(kMaterialContract);
 }
 
 }  // namespace
