@@ -2,6 +2,7 @@
 -- the scripts switch it to the far preset, shake it, move it with an ease and play a bullet-time show
 -- around the runner and a rival, logging the distance, the field of view and how often the cameras
 -- told the characters' heads to follow ("CharacterManager"."UpdateAllHead").
+local Once = require("demo_once")
 local DebugHelper = GameCommon.DebugTools.DebugHelper
 local Start = GameCommon.DebugTools.DebugTypeEnum.Start
 
@@ -22,7 +23,7 @@ end
 
 -- Runs `fn` once `seconds` of real time from now: the show slows the game's time, not the demo's.
 local function after(seconds, fn, name)
-  TimeTaskManager.Instance:AddTask(fn, seconds, name, true)
+  Once(fn, seconds, name, true)
 end
 
 -- Called before the world scene is asked for: the client does not quit before the camera has shown

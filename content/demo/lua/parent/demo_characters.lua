@@ -1,6 +1,7 @@
 -- The demo's characters and monsters in the world scene: the scene's lighting set-up and colours, the
 -- hero's bone list and an animation event reaching its mesh script, and the monsters baked into one
 -- combined skinned mesh by MonsterManager, whose parts start hidden until shown.
+local Once = require("demo_once")
 local DebugHelper = GameCommon.DebugTools.DebugHelper
 local Start = GameCommon.DebugTools.DebugTypeEnum.Start
 
@@ -59,7 +60,7 @@ end
 
 function demo_characters.OnWorldSceneLoaded()
   -- The lighting set-up runs on the scene's first frame.
-  TimeTaskManager.Instance:AddTask(LogScene, 0.05, "lighting check")
+  Once(LogScene, 0.05, "lighting check")
   LogHero()
   BakeMonsters()
 end

@@ -1,6 +1,7 @@
 -- The demo's effects in the world scene: a burst that removes itself after one run, an aura bound to a
 -- moving torch that goes when the torch is put out, and a bolt that flies to a moving dummy and tells
 -- "SkillUseCheckManager" when it arrives.
+local Once = require("demo_once")
 local DebugHelper = GameCommon.DebugTools.DebugHelper
 local Start = GameCommon.DebugTools.DebugTypeEnum.Start
 
@@ -19,7 +20,7 @@ end
 
 -- Runs `fn` once `seconds` of real time from now.
 local function after(seconds, fn, name)
-  TimeTaskManager.Instance:AddTask(fn, seconds, name, true)
+  Once(fn, seconds, name, true)
 end
 
 function demo_effects.Expect()

@@ -1,5 +1,6 @@
 -- The lists window: a 3-column wrap list showing 100 data entries on 12 items, scrolled by the script;
 -- floating combat text merging two hits; a drop-down list whose pick is logged.
+local Once = require("demo_once")
 local DebugHelper = GameCommon.DebugTools.DebugHelper
 local Start = GameCommon.DebugTools.DebugTypeEnum.Start
 
@@ -49,7 +50,7 @@ function demo_lists.Start()
   special["uilists"] = "ui/lists"
   UIBase.specialUiDir = special
   UIManager.Instance:OpenUI("UILists")
-  TimeTaskManager.Instance:AddTask(function()
+  Once(function()
     local ui = UIManager.Instance:GetUI("UILists")
     scroll(ui)
     floatingText(ui)

@@ -1,5 +1,6 @@
 -- The demo's map queries: once the world scene has loaded, read the map list and every map file,
 -- make the scene's map current and ask it about its NPCs, a portal and the safe area.
+local Once = require("demo_once")
 local DebugHelper = GameCommon.DebugTools.DebugHelper
 local Start = GameCommon.DebugTools.DebugTypeEnum.Start
 
@@ -75,7 +76,7 @@ function demo_maps.QueryWorld()
   local agent = GameObject.Find("Walker"):GetComponent("NavMeshAgent")
   agent:SetDestination(Vector3(20, 0, 25))
   for _, seconds in ipairs({ 0.25, 0.5 }) do
-    TimeTaskManager.Instance:AddTask(function()
+    Once(function()
       log(string.format("walker after %gs heads on from (%.1f, %.1f, %.1f)", seconds, LuaCallBridge.GetAgentNextPos(agent)))
     end, seconds, "walker " .. seconds)
   end

@@ -3,6 +3,7 @@
 -- main camera (hidden: GameObject.Find does not see it) and its texture, and the city hall the Rotator
 -- turns. The water's shader declares its properties' kinds, which the scripts read through the shader
 -- utility's methods they put in.
+local Once = require("demo_once")
 local DebugHelper = GameCommon.DebugTools.DebugHelper
 local Start = GameCommon.DebugTools.DebugTypeEnum.Start
 
@@ -37,7 +38,7 @@ function demo_rendering.OnWorldSceneLoaded()
   -- Kept while the scene runs: materials find their shader among the loaded ones.
   demo_rendering.waterShader = ResourceManager.LoadAsset("Shaders/MirrorWater", nil)
   fill_shader_utility()
-  TimeTaskManager.Instance:AddTask(function()
+  Once(function()
     local buffer = SetRes.SceneBuffer
     log(string.format("pixelScale %d, scene buffer %d x %d", SetRes.pixelScale, buffer.width, buffer.height))
     local quad = GameObject.Find("Main Camera/Buffer Quad")

@@ -1,6 +1,7 @@
 -- The demo's world scene: once the start-up has shown its window, the scene loader opens the scene's
 -- bundle and loads it in place of the start scene; then the map queries run, the gate's trigger
 -- sends the traveller who stands in it to the far side of the map, and the world camera shows itself.
+local Once = require("demo_once")
 local DebugHelper = GameCommon.DebugTools.DebugHelper
 local Start = GameCommon.DebugTools.DebugTypeEnum.Start
 
@@ -28,7 +29,7 @@ local function OnWorldSceneLoaded()
 
   local traveller = GameObject.Find("Portal/Traveller")
   log("the traveller stands in the gate at " .. point(traveller.transform.position))
-  TimeTaskManager.Instance:AddTask(function()
+  Once(function()
     log("after the gate's trigger the traveller stands at " .. point(traveller.transform.position))
   end, 0.1, "teleport check")
 end
@@ -37,7 +38,7 @@ end
 function demo_scene.Begin(delay)
   require("demo_camera").Expect()
   require("demo_effects").Expect()
-  TimeTaskManager.Instance:AddTask(function()
+  Once(function()
     log("loading " .. worldScene .. " from its bundle")
     Scene.SceneLoader.Instance:LoadScene(worldScene, OnWorldSceneLoaded)
   end, delay, "world scene")

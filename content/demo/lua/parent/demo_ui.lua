@@ -1,6 +1,7 @@
 -- The demo's windows: the login window opens from its bundle, its button is clicked through the
 -- listener (the click hooks run and the click lock refuses a second click at once), and a notice
 -- window opens over it. The listener hooks are bound after StartUp, so the clicks wait for a timer.
+local Once = require("demo_once")
 local DebugHelper = GameCommon.DebugTools.DebugHelper
 local Start = GameCommon.DebugTools.DebugTypeEnum.Start
 
@@ -24,7 +25,7 @@ function demo_ui.Start()
   special["uinotice"] = "ui/notice"
   UIBase.specialUiDir = special
   UIManager.Instance:OpenUI("UILogin")
-  TimeTaskManager.Instance:AddTask(function()
+  Once(function()
     click("once")
     click("again at once")
     UIManager.Instance:OpenUI("UINotice")
@@ -32,7 +33,7 @@ function demo_ui.Start()
     DebugHelper.Log(Start, "ui: the notice starts at render queue " .. notice:GetStartingRenderQueue() ..
                            ", the login at " .. UIManager.Instance:GetUI("UILogin"):GetStartingRenderQueue())
   end, 0.1, "open")
-  TimeTaskManager.Instance:AddTask(function()
+  Once(function()
     click("after the lock")
     UIManager.Instance:CloseUI("UINotice")
   end, 0.4, "close")

@@ -1,5 +1,6 @@
 -- The script entry module: the host's Game runs StartUp once the Lua host is up, then Update every
 -- frame, FixedUpdate every physics step and Exit when the client quits.
+local Once = require("demo_once")
 local DebugHelper = GameCommon.DebugTools.DebugHelper
 local Start = GameCommon.DebugTools.DebugTypeEnum.Start
 local rapidjson = require "rapidjson"
@@ -30,7 +31,7 @@ function Game.StartUp()
   demo_pathtable.Start()
   require("demo_ui").Start()
   require("demo_lists").Start()
-  TimeTaskManager.Instance:AddTask(function()
+  Once(function()
     DebugHelper.Log(Start, "game: timer fired at frame " .. frames)
   end, 0.3, "timer")
   demo_net.Start()
