@@ -2,6 +2,7 @@
 
 #include "engine/content/AssetBundle.h"
 #include "engine/device/NetworkInterfaces.h"
+#include "engine/render/Light.h"
 #include "engine/widgets/WidgetEventListener.h"
 #include "framework/core/SingleInstance.h"
 #include "framework/net/LuaMessage.h"
@@ -43,6 +44,8 @@ void ResetProcessSingletons() {
   engine::WidgetEventListener::ResetStaticHooks();
   // The shader utility's methods, which scripts may have filled with their functions.
   ShaderPropertyInterface::methods().clear();
+  // Shadow and pixel-light settings a test (or the lighting control it ran) changed.
+  engine::QualitySettings::Reset();
 
   engine::AssetBundle::UnloadAllAssetBundles(true);
 }
