@@ -12,7 +12,7 @@ TEST(ServerListResponseTest, ReadsEveryGroupAndServer) {
   const ServerListResponse list = ServerListResponse::FromJson(R"({
     "Groups": [
       {"Order": 2, "Name": "晨曦", "Servers": [
-        {"Id": 7, "Info": "new", "Status": 1, "Url": "127.0.0.1:7000", "Load": 0.5},
+        {"Id": 7, "Info": "new", "Status": 1, "Url": "192.0.2.7:7000", "Load": 0.5},
         {"Id": 8, "Url": null}
       ]},
       {"Name": "Dusk"},
@@ -28,7 +28,7 @@ TEST(ServerListResponseTest, ReadsEveryGroupAndServer) {
   EXPECT_EQ(first.Servers[0].Id, 7);
   EXPECT_EQ(first.Servers[0].Info, "new");
   EXPECT_EQ(first.Servers[0].Status, 1);
-  EXPECT_EQ(first.Servers[0].Url, "127.0.0.1:7000");
+  EXPECT_EQ(first.Servers[0].Url, "192.0.2.7:7000");
   // Keys left out, or null, keep their defaults; so does a null group.
   EXPECT_EQ(first.Servers[1].Id, 8);
   EXPECT_EQ(first.Servers[1].Url, "");

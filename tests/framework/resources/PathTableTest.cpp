@@ -37,7 +37,7 @@ TEST_F(PathTableTest, EntriesGiveTheirPathsByKind) {
   WriteTable(Table({{"a", "Units/A", "1"},
                     {"b", "b.bundle", "3"},
                     {"c", "streamed/c.bundle", "2"},
-                    {"w", "http://127.0.0.1:1/w.bundle", "0"},
+                    {"w", "http://192.0.2.1:1/w.bundle", "0"},
                     {"odd", "Units/Odd", "7"}}));
   ASSERT_TRUE(Init());
   struct Case {
@@ -50,7 +50,7 @@ TEST_F(PathTableTest, EntriesGiveTheirPathsByKind) {
       {"b", "file:///" + Persistent() + "/b.bundle", ResourceType::Type_Download},
       // Streamed entries name the persistent data folder too, not the streaming-assets folder.
       {"c", "file:///" + Persistent() + "/streamed/c.bundle", ResourceType::Type_Stream},
-      {"w", "http://127.0.0.1:1/w.bundle", ResourceType::Type_NONE},
+      {"w", "http://192.0.2.1:1/w.bundle", ResourceType::Type_NONE},
       {"odd", "Units/Odd", static_cast<ResourceType>(7)},
   };
   for (const Case& c : cases) {
