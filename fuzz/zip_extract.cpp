@@ -75,6 +75,16 @@ ExtractionLimits Limits() {
   return limits;
 }
 
+// Beside `folder` in `parent` stands only the archive, unchanged.
+void CheckOutside(const fs::path& parent, const std::string& folder, std::string_view bytes, const std::string& who) {
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(parent, ec)) {
+    const std::string name = entry.path().filename().string();
+    fuzz::Check(name == "patch.zip" || name == folder, who + " wrote outside its folder: " + name);
+  }
+  fuzz::Check(ReadFile(parent / "patch.zip") == bytes, who + " changed its archive");
+}
+
 void Extract(const fs::path& parent, std::string_view bytes) {
   const fs::path archive = parent / "patch.zip";
   const fs::path target = parent / "target";
@@ -92,12 +102,7 @@ void Extract(const fs::path& parent, std::string_view bytes) {
     extracted = false;
   }
 
-  std::error_code ec;
-  for (const fs::directory_entry& entry : fs::directory_iterator(parent, ec)) {
-    const std::string name = entry.path().filename().string();
-    fuzz::Check(name == "patch.zip" || name == "target", "the extraction wrote outside its target: " + name);
-  }
-  fuzz::Check(ReadFile(archive) == bytes, "the extraction changed its archive");
+  CheckOutside(parent, "target", bytes, "the extraction");
   const Tree tree = Walk(target);
   fuzz::Check(tree.files.size() <= kEntriesCap + 1, "more files than the entry count limit");
   fuzz::Check(tree.bytes <= kArchiveCap + std::char_traits<char>::length(kKeptText),
@@ -126,12 +131,7 @@ void Stream(const fs::path& parent, std::string_view bytes) {
   auto stream = PatchStream::Start(parent / "patch.zip.part", archive, folder, Limits(), {});
   stream->Finish();
   const PatchStream::Result& result = stream->Wait();
-  std::error_code ec;
-  for (const fs::directory_entry& entry : fs::directory_iterator(parent, ec)) {
-    const std::string name = entry.path().filename().string();
-    fuzz::Check(name == "patch.zip" || name == "incoming", "the stream wrote outside its folder: " + name);
-  }
-  fuzz::Check(ReadFile(archive) == bytes, "the stream changed its archive");
+  CheckOutside(parent, "incoming", bytes, "the stream");
   const auto streamed = Contents(folder);
   if (!result.complete || !PatchStream::DirectoryDiffers(archive, result.entries).empty()) return;
   const fs::path fresh = parent / "fresh";

@@ -21,6 +21,7 @@
 #include "engine/core/Player.h"
 #include "engine/core/ThreadPool.h"
 #include "framework/resources/ContainedPath.h"
+#include "framework/resources/ZipFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -58,17 +59,6 @@ bool ReadAt(int fd, unsigned char* into, std::size_t size, std::uint64_t at) {
     into += n;
     size -= static_cast<std::size_t>(n);
     at += static_cast<std::uint64_t>(n);
-  }
-  return true;
-}
-
-bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
   }
   return true;
 }
@@ -150,7 +140,7 @@ std::string Unpack(State& state, const Job& job) {
     crc = crc32_z(crc, data, size);
     if (inMemory) {
       whole.insert(whole.end(), data, data + size);
-    } else if (!WriteAll(out, data, size)) {
+    } else if (!ZipFiles::WriteAll(out, data, size)) {
       return "cannot write " + path.string();
     }
     return {};
@@ -203,7 +193,7 @@ std::string Unpack(State& state, const Job& job) {
   }
   if (produced != entry.size || crc != entry.crc)
     return "the entry " + entry.name + " does not unpack to its stated size and CRC";
-  if (inMemory && !WriteAll(out, whole.data(), whole.size())) return "cannot write " + path.string();
+  if (inMemory && !ZipFiles::WriteAll(out, whole.data(), whole.size())) return "cannot write " + path.string();
   if (::close(std::exchange(closer.fd, -1)) != 0) return "cannot write " + path.string();
 
   if (state.check) {
@@ -283,25 +273,26 @@ std::string FollowEntries(State& state, const std::shared_ptr<State>& shared) {
   std::uint64_t at = 0, total = 0;
   std::array<unsigned char, kLocalHeaderSize> header{};
   for (;;) {
-    const std::string where = " at byte " + std::to_string(at) + " of the archive";
-    if (!WaitForBytes(state, at + 4) || !ReadAt(state.fd, header.data(), 4, at)) return "the archive ended" + where;
+    // Made only for the message of a head start that ends here.
+    const auto where = [at] { return " at byte " + std::to_string(at) + " of the archive"; };
+    if (!WaitForBytes(state, at + 4) || !ReadAt(state.fd, header.data(), 4, at)) return "the archive ended" + where();
     const std::uint32_t signature = Le32(header.data());
     if (signature == kCentralHeaderSignature || signature == kEndOfDirectorySignature) return {};
-    if (signature != kLocalHeaderSignature) return "no entry starts" + where;
+    if (signature != kLocalHeaderSignature) return "no entry starts" + where();
     if (!WaitForBytes(state, at + kLocalHeaderSize) || !ReadAt(state.fd, header.data(), kLocalHeaderSize, at))
-      return "the archive ended" + where;
+      return "the archive ended" + where();
     const std::uint16_t flags = Le16(&header[6]), method = Le16(&header[8]);
     const std::uint32_t crc = Le32(&header[14]), packedSize = Le32(&header[18]), size = Le32(&header[22]);
     const std::uint16_t nameLength = Le16(&header[26]), extraLength = Le16(&header[28]);
-    if (flags & (kEncrypted | kDataDescriptor)) return "an entry is encrypted or has a data descriptor" + where;
+    if (flags & (kEncrypted | kDataDescriptor)) return "an entry is encrypted or has a data descriptor" + where();
     if (method != kStored && method != kDeflated)
-      return "an entry is packed by method " + std::to_string(method) + where;
-    if (packedSize == kZip64Size || size == kZip64Size) return "an entry has ZIP64 sizes" + where;
-    if (method == kStored && packedSize != size) return "a stored entry's sizes differ" + where;
+      return "an entry is packed by method " + std::to_string(method) + where();
+    if (packedSize == kZip64Size || size == kZip64Size) return "an entry has ZIP64 sizes" + where();
+    if (method == kStored && packedSize != size) return "a stored entry's sizes differ" + where();
     std::string name(nameLength, '\0');
     if (!WaitForBytes(state, at + kLocalHeaderSize + nameLength) ||
         !ReadAt(state.fd, reinterpret_cast<unsigned char*>(name.data()), nameLength, at + kLocalHeaderSize))
-      return "the archive ended" + where;
+      return "the archive ended" + where();
     const std::uint64_t data = at + kLocalHeaderSize + nameLength + extraLength;
     const std::uint64_t end = data + packedSize;
     if (state.result.entries.size() + 1 > state.limits.maxEntries) return "the archive has too many entries";
@@ -518,10 +509,7 @@ std::string PatchStream::DirectoryDiffers(const fs::path& archivePath, const std
                       stat.crc == entry.crc && stat.comp_method == entry.method &&
                       stat.encryption_method == ZIP_EM_NONE;
     if (!same) return "its directory's entry " + std::to_string(i) + " is not what its header said";
-    zip_uint8_t system = 0;
-    zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, i, 0, &system, &attributes) == 0 && system == ZIP_OPSYS_UNIX &&
-        S_ISLNK(attributes >> 16))
+    if (ZipFiles::IsSymbolicLink(archive, i))
       return "its entry " + ContainedPath::Quoted(entry.name) + " is a symbolic link";
   }
   return {};

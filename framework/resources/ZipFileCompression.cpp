@@ -32,6 +32,7 @@
 #include "framework/resources/ContainedPath.h"
 #include "framework/resources/UpdateSteps.h"
 #include "framework/resources/ZipFileCompressionSteps.h"
+#include "framework/resources/ZipFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -57,26 +58,8 @@ struct ArchiveCloser {
 };
 using ArchiveHandle = std::unique_ptr<zip_t, ArchiveCloser>;
 
-bool IsSymbolicLink(zip_t* archive, zip_uint64_t index) {
-  zip_uint8_t system = 0;
-  zip_uint32_t attributes = 0;
-  if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return false;
-  return system == ZIP_OPSYS_UNIX && S_ISLNK(attributes >> 16);
-}
-
 // Each participant's buffer for one entry's bytes, made once and kept for all its entries.
 constexpr std::size_t kCopyBufferSize = std::size_t{256} << 10;
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 bool IsFolder(const std::string& name) { return !name.empty() && name.back() == '/'; }
 
@@ -102,7 +85,7 @@ ZipExtraction::Listing ListEntries(zip_t* archive, const std::string& archivePat
     entry.index = i;
     entry.name = stat.name;
     if (stat.valid & ZIP_STAT_SIZE) entry.size = stat.size;
-    if (!IsFolder(entry.name)) entry.symbolicLink = IsSymbolicLink(archive, i);
+    if (!IsFolder(entry.name)) entry.symbolicLink = ZipFiles::IsSymbolicLink(archive, i);
     listing.entries.push_back(std::move(entry));
   }
   return listing;
@@ -311,7 +294,7 @@ class StagedFile {
     if (m_written > m_stated)
       return "the entry " + m_name + " holds more than its stated " + std::to_string(m_stated) + " bytes";
     m_crc = crc32_z(m_crc, reinterpret_cast<const Bytef*>(data), size);
-    if (!WriteAll(m_fd, data, size)) return "cannot write " + m_path.string() + " for the entry " + m_name;
+    if (!ZipFiles::WriteAll(m_fd, data, size)) return "cannot write " + m_path.string() + " for the entry " + m_name;
     return {};
   }
   // Throws for a failed close, a short entry, or a CRC other than `crc` (when one is to be checked).
