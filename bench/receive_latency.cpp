@@ -32,8 +32,8 @@
 #include "framework/net/MessageProcesser.h"
 #include "framework/net/ProtoCompromise.h"
 #include "framework/scripting/LuaManager.h"
+#include "support/LoopbackListener.h"
 #include "support/Ratio.h"
-#include "tests/support/Loopback.h"
 
 namespace {
 
@@ -55,19 +55,8 @@ std::int64_t NowNanoseconds() {
 // Floods whoever connects (after the greeting) at a steady rate and slips in a probe every 10 ms.
 class FloodServer {
  public:
-  FloodServer() {
-    m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    m_port = test::BindLoopback(m_listen, 1);
-    if (m_port == 0) throw std::runtime_error("cannot listen on 127.0.0.1");
-    m_thread = std::thread([this] { Serve(); });
-  }
-  ~FloodServer() {
-    m_stop = true;
-    shutdown(m_listen, SHUT_RDWR);
-    m_thread.join();
-    close(m_listen);
-  }
-  int Port() const { return m_port; }
+  FloodServer() : m_listener(1, [](int listen, const std::atomic<bool>& stop) { Serve(listen, stop); }) {}
+  int Port() const { return m_listener.Port(); }
 
  private:
   static void Frame(std::vector<std::uint8_t>& out, std::uint8_t type, const void* payload, std::size_t size) {
@@ -90,16 +79,9 @@ class FloodServer {
     }
     return true;
   }
-  void Serve() {
-    const int client = accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+  static void Serve(int listen, const std::atomic<bool>& stop) {
+    const int client = bench::AcceptGreeted(listen);
     if (client < 0) return;
-    std::uint8_t greeting[6];
-    std::size_t got = 0;
-    while (got < sizeof greeting) {
-      const ssize_t n = recv(client, greeting + got, sizeof greeting - got, 0);
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
     std::uint8_t filler[kFrameSize - 4];
     for (std::size_t i = 0; i < sizeof filler; ++i) filler[i] = static_cast<std::uint8_t>(i);
     const auto tick = std::chrono::milliseconds(1);
@@ -107,7 +89,7 @@ class FloodServer {
     double owed = 0;
     auto next = Clock::now(), nextProbe = next;
     std::vector<std::uint8_t> batch;
-    while (!m_stop) {
+    while (!stop) {
       std::this_thread::sleep_until(next);
       next += tick;
       batch.clear();
@@ -117,15 +99,12 @@ class FloodServer {
         const std::int64_t sentAt = NowNanoseconds();
         Frame(batch, kProbeType, &sentAt, sizeof sentAt);
       }
-      if (!SendAll(client, batch, m_stop)) break;
+      if (!SendAll(client, batch, stop)) break;
     }
     close(client);
   }
 
-  int m_listen = -1;
-  int m_port = 0;
-  std::atomic<bool> m_stop{false};
-  std::thread m_thread;
+  bench::LoopbackListener m_listener;
 };
 
 std::vector<double>* g_latencies = nullptr;

@@ -46,20 +46,24 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 enum class RatioOf { Time, Throughput };
 
 // `measured` and `peer` are benchmark names as Google Benchmark prints them.
-inline int RunWithRatio(int argc, char** argv, const char* id, const std::string& measured, const std::string& peer,
-                        RatioOf ratioOf = RatioOf::Time) {
-  // Repetitions of the measured benchmark and its peer are interleaved, so that a spell of load on the
-  // machine falls on both medians instead of on one of them.
+// Runs the benchmarks the command line names, with their repetitions interleaved (so that a spell of load
+// on the machine falls on both medians instead of on one of them) and the framework registered as the
+// client registers it.
+inline void RunInterleaved(int argc, char** argv, RecordingReporter& reporter) {
   std::string interleave = "--benchmark_enable_random_interleaving=true";
   std::vector<char*> args(argv, argv + argc);
   args.insert(args.begin() + (argc > 0 ? 1 : 0), interleave.data());
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  // The benchmarks run the framework as the client does.
   RegisterFrameworkComponents();
-  RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+}
+
+inline int RunWithRatio(int argc, char** argv, const char* id, const std::string& measured, const std::string& peer,
+                        RatioOf ratioOf = RatioOf::Time) {
+  RecordingReporter reporter;
+  RunInterleaved(argc, argv, reporter);
   const double a = reporter.Time(measured), b = reporter.Time(peer);
   if (a <= 0.0 || b <= 0.0) {
     std::fprintf(stderr, "%s: %s or %s did not run\n", id, measured.c_str(), peer.c_str());
@@ -73,15 +77,8 @@ inline int RunWithRatio(int argc, char** argv, const char* id, const std::string
 // per iteration): prints each one's ratio, then, last, `<id>: <ratio>` for the worst of them.
 inline int RunWithWorstRatio(int argc, char** argv, const char* id, const std::vector<std::string>& measured,
                              const std::string& peer) {
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  std::vector<char*> args(argv, argv + argc);
-  args.insert(args.begin() + (argc > 0 ? 1 : 0), interleave.data());
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  RegisterFrameworkComponents();
   RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  RunInterleaved(argc, argv, reporter);
   const double b = reporter.Time(peer);
   double worst = 0.0;
   for (const std::string& name : measured) {

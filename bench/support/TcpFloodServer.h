@@ -12,11 +12,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
-#include <stdexcept>
-#include <thread>
 #include <vector>
 
-#include "tests/support/Loopback.h"
+#include "support/LoopbackListener.h"
 
 namespace bench {
 
@@ -24,38 +22,21 @@ class TcpFloodServer {
  public:
   enum class Repeat { Once, Forever };
 
-  TcpFloodServer(std::vector<std::uint8_t> wire, Repeat repeat) : m_wire(std::move(wire)), m_repeat(repeat) {
-    m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    m_port = test::BindLoopback(m_listen, 4);
-    if (m_port == 0) throw std::runtime_error("cannot listen on 127.0.0.1");
-    m_thread = std::thread([this] { Serve(); });
-  }
-  ~TcpFloodServer() {
-    m_stop = true;
-    shutdown(m_listen, SHUT_RDWR);
-    m_thread.join();
-    close(m_listen);
-  }
-  TcpFloodServer(const TcpFloodServer&) = delete;
-  TcpFloodServer& operator=(const TcpFloodServer&) = delete;
+  TcpFloodServer(std::vector<std::uint8_t> wire, Repeat repeat)
+      : m_wire(std::move(wire)),
+        m_repeat(repeat),
+        m_listener(4, [this](int listen, const std::atomic<bool>& stop) { Serve(listen, stop); }) {}
 
-  int Port() const { return m_port; }
+  int Port() const { return m_listener.Port(); }
 
  private:
-  void Serve() {
-    while (!m_stop) {
-      const int client = accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+  void Serve(int listen, const std::atomic<bool>& stop) {
+    while (!stop) {
+      const int client = AcceptGreeted(listen);
       if (client < 0) return;
-      std::uint8_t greeting[6];
-      std::size_t got = 0;
-      while (got < sizeof greeting) {
-        const ssize_t n = recv(client, greeting + got, sizeof greeting - got, 0);
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-      }
       std::size_t offset = 0;
       std::size_t sent = 0;
-      while (!m_stop && (m_repeat == Repeat::Forever || sent < m_wire.size())) {
+      while (!stop && (m_repeat == Repeat::Forever || sent < m_wire.size())) {
         pollfd wait{client, POLLOUT, 0};
         if (poll(&wait, 1, 50) <= 0) continue;
         const ssize_t n = send(client, m_wire.data() + offset, m_wire.size() - offset, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -65,7 +46,7 @@ class TcpFloodServer {
         offset = (offset + static_cast<std::size_t>(n)) % m_wire.size();
       }
       // Until the client goes.
-      while (!m_stop) {
+      while (!stop) {
         pollfd wait{client, POLLIN, 0};
         const int ready = poll(&wait, 1, 50);
         if (ready < 0 && errno != EINTR) break;
@@ -78,10 +59,8 @@ class TcpFloodServer {
 
   const std::vector<std::uint8_t> m_wire;
   const Repeat m_repeat;
-  int m_listen = -1;
-  int m_port = 0;
-  std::atomic<bool> m_stop{false};
-  std::thread m_thread;
+  // Last: its thread serves with the members above.
+  LoopbackListener m_listener;
 };
 
 }  // namespace bench

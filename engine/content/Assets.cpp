@@ -60,8 +60,6 @@ Shader::Shader(std::string name, std::vector<std::string> properties, int render
 
 Shader::Shader(std::string name, std::vector<ShaderProperty> properties, int renderQueue)
     : Object(std::move(name)), m_properties(std::move(properties)), m_renderQueue(renderQueue) {
-  m_names.reserve(m_properties.size());
-  for (const ShaderProperty& property : m_properties) m_names.push_back(property.name);
   ShaderList& list = Shaders();
   std::lock_guard lock(list.mutex);
   list.shaders.push_back(this);
@@ -85,7 +83,8 @@ std::shared_ptr<Shader> Shader::Find(std::string_view name) {
 }
 
 bool Shader::HasProperty(std::string_view property) const {
-  return std::find(m_names.begin(), m_names.end(), property) != m_names.end();
+  return std::any_of(m_properties.begin(), m_properties.end(),
+                     [property](const ShaderProperty& declared) { return declared.name == property; });
 }
 
 const ShaderProperty& Shader::At(int index) const {

@@ -71,8 +71,6 @@ class Shader final : public Object, public std::enable_shared_from_this<Shader> 
   // The most recently made live shader of that name; null when none is loaded. Safe from any thread.
   static std::shared_ptr<Shader> Find(std::string_view name);
 
-  // The names, in order.
-  const std::vector<std::string>& properties() const { return m_names; }
   bool HasProperty(std::string_view property) const;
   int renderQueue() const { return m_renderQueue; }
 
@@ -85,7 +83,6 @@ class Shader final : public Object, public std::enable_shared_from_this<Shader> 
   const ShaderProperty& At(int index) const;
 
   std::vector<ShaderProperty> m_properties;
-  std::vector<std::string> m_names;
   int m_renderQueue;
 };
 

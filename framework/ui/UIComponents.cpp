@@ -16,6 +16,26 @@
 #include "framework/ui/UIViewBase.h"
 #include "framework/ui/WrapGridContent.h"
 
+namespace {
+
+// The grid's fields, which the newer wrap content authors under the same names.
+template <class T>
+void RegisterWrapContent() {
+  GameCommon::GameUnitCreater::RegisterGameType<T>()
+      .Field("rowNum", &WrapGridContent::rowNum)
+      .Field("rowSize", &WrapGridContent::rowSize)
+      .Field("wrapPivot", &WrapGridContent::wrapPivot, WrapPivotNames())
+      .Field("offsetXNum", &WrapGridContent::offsetXNum)
+      .Field("itemSize", &WrapGridContent::itemSize)
+      .Field("cullContent", &WrapGridContent::cullContent)
+      .Field("minIndex", &WrapGridContent::minIndex)
+      .Field("maxIndex", &WrapGridContent::maxIndex)
+      .Field("hideInactive", &WrapGridContent::hideInactive)
+      .Field("enableOnMove", &WrapGridContent::enableOnMove);
+}
+
+}  // namespace
+
 void RegisterUIComponents() {
   using GameCommon::GameUnitCreater;
   GameUnitCreater::RegisterGameType<UIViewBase>()
@@ -42,29 +62,8 @@ void RegisterUIComponents() {
       .Field("m_Widget", &UIEffectRenderQueue::m_Widget);
 
   // The lists, floating text and small UI behaviours.
-  const auto pivots = WrapPivotNames();
-  GameUnitCreater::RegisterGameType<WrapGridContent>()
-      .Field("rowNum", &WrapGridContent::rowNum)
-      .Field("rowSize", &WrapGridContent::rowSize)
-      .Field("wrapPivot", &WrapGridContent::wrapPivot, pivots)
-      .Field("offsetXNum", &WrapGridContent::offsetXNum)
-      .Field("itemSize", &WrapGridContent::itemSize)
-      .Field("cullContent", &WrapGridContent::cullContent)
-      .Field("minIndex", &WrapGridContent::minIndex)
-      .Field("maxIndex", &WrapGridContent::maxIndex)
-      .Field("hideInactive", &WrapGridContent::hideInactive)
-      .Field("enableOnMove", &WrapGridContent::enableOnMove);
-  GameUnitCreater::RegisterGameType<UINewWrapContent>()
-      .Field("rowNum", &WrapGridContent::rowNum)
-      .Field("rowSize", &WrapGridContent::rowSize)
-      .Field("wrapPivot", &WrapGridContent::wrapPivot, pivots)
-      .Field("offsetXNum", &WrapGridContent::offsetXNum)
-      .Field("itemSize", &WrapGridContent::itemSize)
-      .Field("cullContent", &WrapGridContent::cullContent)
-      .Field("minIndex", &WrapGridContent::minIndex)
-      .Field("maxIndex", &WrapGridContent::maxIndex)
-      .Field("hideInactive", &WrapGridContent::hideInactive)
-      .Field("enableOnMove", &WrapGridContent::enableOnMove);
+  RegisterWrapContent<WrapGridContent>();
+  RegisterWrapContent<UINewWrapContent>();
   GameUnitCreater::RegisterGameType<FloatingText>()
       .Field("font", &FloatingText::font)
       .Field("effect", &FloatingText::effect, engine::WidgetLabel::EffectNames())
