@@ -27,6 +27,20 @@ struct ArchiveSpec {
   const char* name = "patch";
 };
 
+// The bytes of entry `index`, `size` of them: compressible text for even indices, random bytes for odd.
+inline void FillEntry(std::string& bytes, std::size_t size, std::size_t index, std::mt19937_64& random) {
+  static const std::string words = "bundle asset texture window effect scene module ";
+  bytes.resize(size);
+  if (index % 2 == 0) {
+    for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = words[(k * 7 + index + (k >> 9)) % words.size()];
+    return;
+  }
+  for (std::size_t k = 0; k < bytes.size(); k += 8) {
+    const std::uint64_t v = random();
+    for (std::size_t b = 0; b < 8 && k + b < bytes.size(); ++b) bytes[k + b] = static_cast<char>(v >> (8 * b));
+  }
+}
+
 class PatchArchive {
  public:
   explicit PatchArchive(ArchiveSpec spec = {})
@@ -57,7 +71,6 @@ class PatchArchive {
     std::mt19937_64 random(11);
     std::uniform_int_distribution<std::size_t> size(m_spec.minSize, m_spec.maxSize);
     std::vector<std::string> data(m_spec.entries);
-    const std::string words = "bundle asset texture window effect scene module ";
     int code = 0;
     zip_t* zip = zip_open(archive().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!zip) throw std::runtime_error("cannot create the bench archive");
@@ -68,15 +81,7 @@ class PatchArchive {
     };
     for (int i = 0; i < m_spec.entries; ++i) {
       std::string& bytes = data[i];
-      bytes.resize(size(random));
-      if (i % 2 == 0) {
-        for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = words[(k * 7 + i + (k >> 9)) % words.size()];
-      } else {
-        for (std::size_t k = 0; k < bytes.size(); k += 8) {
-          const std::uint64_t v = random();
-          for (std::size_t b = 0; b < 8 && k + b < bytes.size(); ++b) bytes[k + b] = static_cast<char>(v >> (8 * b));
-        }
-      }
+      FillEntry(bytes, size(random), static_cast<std::size_t>(i), random);
       add("bundles/group" + std::to_string(i % 20) + "/bundle" + std::to_string(i), bytes);
     }
     if (zip_close(zip) != 0) throw std::runtime_error("cannot write the bench archive");

@@ -36,6 +36,7 @@
 #include "framework/resources/AssetBundlePath.h"
 #include "framework/resources/ResourcesUpdateManager.h"
 #include "support/LoopbackHttp.h"
+#include "support/PatchArchive.h"
 #include "support/Ratio.h"
 #include "support/UnzipPeer.h"
 #include "tools/bundle-pack/PackFiles.h"
@@ -66,19 +67,10 @@ struct UpdateSpec {
 inline void PackContent(const fs::path& source, const fs::path& data, const std::vector<std::string>& names,
                         const std::vector<std::size_t>& sizes, int version) {
   std::mt19937_64 random(11);
-  const std::string words = "bundle asset texture window effect scene module ";
   nlohmann::json bundles = nlohmann::json::object();
   std::string bytes;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    bytes.resize(sizes[i]);
-    if (i % 2 == 0) {
-      for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = words[(k * 7 + i + (k >> 9)) % words.size()];
-    } else {
-      for (std::size_t k = 0; k < bytes.size(); k += 8) {
-        const std::uint64_t v = random();
-        for (std::size_t b = 0; b < 8 && k + b < bytes.size(); ++b) bytes[k + b] = static_cast<char>(v >> (8 * b));
-      }
-    }
+    FillEntry(bytes, sizes[i], i, random);
     bundlepack::WriteFileAtomically(source / (names[i] + ".bytes"), bytes);
     bundles[names[i]] = {{"files", {names[i] + ".bytes"}}};
   }

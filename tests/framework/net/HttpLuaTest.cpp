@@ -7,10 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/lua/Lua.h"
-#include "framework/entry/Exports.h"
 #include "framework/net/HttpServerConnection.h"
-#include "support/LuaSnippet.h"
+#include "support/ExportsFixture.h"
 #include "support/WebTestSupport.h"
 
 namespace {
@@ -20,28 +18,18 @@ constexpr const char* kServerList = R"({"Groups": [
   {"Order": 2, "Name": "Dusk", "Servers": []}
 ]})";
 
-class HttpLuaTest : public test::WebTest {
+class HttpLuaTest : public test::ExportsFixture<test::WebTest> {
  protected:
   void SetUp() override {
-    WebTest::SetUp();
-    m_env = std::make_unique<engine::lua::LuaEnv>();
-    RegisterAllExports(*m_env);
+    ExportsFixture::SetUp();
     Run("RESULT = nil");
   }
-  void TearDown() override {
-    m_env.reset();
-    WebTest::TearDown();
-  }
-
-  std::string Run(const std::string& code) { return test::RunSnippet(*m_env, code); }
   void SetUrl(const std::string& path) { Run("URL = '" + server().Url(path) + "'"); }
   // Runs frames until a callback set RESULT; its text, or "<none>" when none came.
   std::string AwaitResult() {
     const bool came = PumpUntil([this] { return Run("return tostring(RESULT)") != "nil"; });
     return came ? Run("return RESULT") : std::string("<none>");
   }
-
-  std::unique_ptr<engine::lua::LuaEnv> m_env;
 };
 
 // What every GET of these tests does with its outcome: the list read into its records, or what went

@@ -6,33 +6,20 @@
 #include <memory>
 #include <string>
 
-#include "engine/lua/Lua.h"
-#include "framework/entry/Exports.h"
 #include "framework/resources/ResourceSystem.h"
-#include "support/LuaSnippet.h"
-#include "support/PlayerFixture.h"
+#include "support/ExportsFixture.h"
 
 namespace {
 
-class UnitsLuaTest : public test::PlayerFixture {
+class UnitsLuaTest : public test::ExportsFixture<> {
  protected:
   void SetUp() override {
-    PlayerFixture::SetUp();
+    ExportsFixture::SetUp();
     dataFolder().Write("Resources/Units/Crystal.prefab", R"({"name": "Crystal"})");
     dataFolder().Write("Resources/ResourcePathList.xml",
                        "<root><e head=\"crystal\" value=\"Units/Crystal\" type=\"1\"/></root>");
     ASSERT_TRUE(GameCommon::ResLoader::ResourceSystem::Init(nullptr));
-    m_env = std::make_unique<engine::lua::LuaEnv>();
-    RegisterAllExports(*m_env);
   }
-  void TearDown() override {
-    m_env.reset();
-    PlayerFixture::TearDown();
-  }
-
-  std::string Run(const std::string& code) { return test::RunSnippet(*m_env, code); }
-
-  std::unique_ptr<engine::lua::LuaEnv> m_env;
 };
 
 TEST_F(UnitsLuaTest, AScriptsUnitLoadsItsMeshByHead) {

@@ -10,29 +10,13 @@
 #include "engine/widgets/WidgetPanel.h"
 #include "engine/widgets/WidgetPopupList.h"
 #include "engine/widgets/WidgetScrollView.h"
-#include "framework/entry/Exports.h"
 #include "framework/ui/FloatingText.h"
 #include "framework/ui/WrapGridContent.h"
-#include "support/LuaSnippet.h"
-#include "support/PlayerFixture.h"
+#include "support/ExportsFixture.h"
 
 namespace {
 
-class ListsLuaTest : public test::PlayerFixture {
- protected:
-  void SetUp() override {
-    PlayerFixture::SetUp();
-    m_env = std::make_unique<engine::lua::LuaEnv>();
-    RegisterAllExports(*m_env);
-  }
-  void TearDown() override {
-    m_env.reset();
-    PlayerFixture::TearDown();
-  }
-  std::string Run(const std::string& code) { return test::RunSnippet(*m_env, code); }
-
-  std::unique_ptr<engine::lua::LuaEnv> m_env;
-};
+class ListsLuaTest : public test::ExportsFixture<> {};
 
 TEST_F(ListsLuaTest, ScriptsHearWhichDataEachItemShowsAndEveryClipMove) {
   engine::GameObject* view = engine::GameObject::Create("View");
@@ -42,8 +26,8 @@ TEST_F(ListsLuaTest, ScriptsHearWhichDataEachItemShowsAndEveryClipMove) {
   for (int i = 0; i < 9; ++i) engine::GameObject::Create("Item" + std::to_string(i), content->transform());
   auto* list = content->AddComponent<UINewWrapContent>();
   content->SetActive(true);
-  m_env->Set("list", static_cast<WrapGridContent*>(list));
-  m_env->Set("scroll", view->GetComponent<engine::WidgetScrollView>());
+  env().Set("list", static_cast<WrapGridContent*>(list));
+  env().Set("scroll", view->GetComponent<engine::WidgetScrollView>());
   EXPECT_EQ(Run(R"(
     shown, moves = {}, 0
     list.rowNum = 3
@@ -64,7 +48,7 @@ TEST_F(ListsLuaTest, ANumberIsAValueAndAStringIsText) {
   player().RunFrame(0.0f);
   auto* text = engine::GameObject::Create("Head")->AddComponent<FloatingText>();
   player().RunFrame(0.0f);
-  m_env->Set("text", text);
+  env().Set("text", text);
   EXPECT_EQ(Run(R"(
     text:_Add(-120, Color.white, 1, ShowHUDType.CENTER, 30)
     text:_Add(-80, Color.white, 1, ShowHUDType.CENTER, 30)
@@ -81,7 +65,7 @@ TEST_F(ListsLuaTest, ANumberIsAValueAndAStringIsText) {
 
 TEST_F(ListsLuaTest, DropDownItemsCarryTheirOptionAsTheirListenersParameter) {
   engine::WidgetPopupList::SetParameterMaker([this](const std::string& option) {
-    lua_State* L = m_env->State();
+    lua_State* L = env().State();
     lua_pushlstring(L, option.data(), option.size());
     engine::lua::Value value = engine::lua::Value::At(L, -1);
     lua_pop(L, 1);
@@ -90,7 +74,7 @@ TEST_F(ListsLuaTest, DropDownItemsCarryTheirOptionAsTheirListenersParameter) {
   auto* list = engine::GameObject::Create("List")->AddComponent<engine::WidgetPopupList>();
   list->items = {"Price", "Level"};
   list->separatePanel = false;
-  m_env->Set("list", list);
+  env().Set("list", list);
   EXPECT_EQ(Run(R"(
     list:OnClick()
     local item = WidgetPopupList.mChild.transform:Find("Level").gameObject
